@@ -1,0 +1,66 @@
+#pragma once
+// The state shared by every window: paths, display settings, the texts, the tool table and the
+// re-entrancy flags. Start-up creates one and hands it to the windows; tests build a fresh one
+// per case.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/tool_table.h"
+#include "settings/settings.h"
+#include "texts/messages.h"
+
+namespace pelkano {
+
+inline constexpr const char* kVersion = "1.70";
+inline constexpr const char* kIniFileName = "Pelkano.INI";
+inline constexpr const char* kMsgFileName = "Pelkano.msg";
+inline constexpr const char* kHelpFileName = "Pelkano_Help.txt";
+inline constexpr const char* kDefaultToolFile = "C:\\MIRDASHSIM\\Atc.ttl";
+
+// Re-entrancy guards of the single user-interface thread, not locks.
+struct AppFlags {
+  bool startingUp = false;
+  bool redrawing = false;
+  bool fillingFields = false;
+  bool derivingFields = false;
+  bool redrawFromList = false;
+};
+
+struct AppState {
+  std::string appPath;  // the program folder, ending in its separator
+  std::string iniPath;
+  std::string workDir;
+  std::string msgFilePath;
+  std::string codePage = kDefaultCodePage;
+
+  bool extendedKindsEnabled = true;
+  int16_t columnHeaderFontSize = 8;
+  int16_t textBoxFontSize = 11;
+  int16_t listViewFontSize = 9;
+  int16_t buttonFontSize = 11;
+  bool buttonFontBold = true;
+  int16_t supportPenMax = 16;
+  bool fileFromCommandLine = false;
+
+  ToolTable table;
+  MessageTables texts;
+  KindTexts kindTexts;
+  AppFlags flags;
+
+  Settings settings() const { return Settings(iniPath); }
+  std::string GetMsg(std::string_view section, std::string_view key) const {
+    return texts.GetMsg(section, key);
+  }
+  int16_t magazineMax() const { return table.magazineMax(); }
+};
+
+// The folder separator of this system, used where the program builds paths itself.
+inline constexpr char kPathSeparator = '/';
+
+// The program folder: the value of PELKANO_HOME when set and not empty, else the executable's
+// folder; always ending in a separator.
+std::string ProgramFolder(const std::string& executableDir, const char* homeEnv);
+
+}  // namespace pelkano

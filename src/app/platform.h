@@ -1,0 +1,66 @@
+#pragma once
+// What the program asks of its platform beside drawing: message boxes, the file-open dialog,
+// starting another program and the beep. Windows and start-up talk only to these interfaces, so
+// tests answer them by script and nothing modal ever blocks a test.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelkano {
+
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgButtons { Ok, YesNo, OkCancel };
+enum class MsgResult { Ok, Cancel, Yes, No };
+
+inline constexpr const char* kProgramTitle = "Pelkano";
+
+class MessageService {
+ public:
+  virtual ~MessageService() = default;
+  // An empty title shows the program's name.
+  virtual MsgResult Show(const std::string& text, MsgIcon icon, MsgButtons buttons,
+                         const std::string& title = {}) = 0;
+};
+
+struct FileFilter {
+  std::string description;  // e.g. "Tool file (*.TTL)"
+  std::string pattern;      // e.g. "*.TTL"
+};
+
+struct FileDialogRequest {
+  std::string title;
+  std::vector<FileFilter> filters;
+  std::string defaultExtension;  // with its dot, e.g. ".TTL"
+  std::string initialFile;
+  std::string initialFolder;
+};
+
+class FileDialogService {
+ public:
+  virtual ~FileDialogService() = default;
+  // The chosen file, or nullopt when the user cancelled.
+  virtual std::optional<std::string> OpenFile(const FileDialogRequest& request) = 0;
+};
+
+class ProcessLauncher {
+ public:
+  virtual ~ProcessLauncher() = default;
+  // Starts program with args (no shell), without waiting; false when it could not be started.
+  virtual bool StartDetached(const std::string& program, const std::vector<std::string>& args) = 0;
+};
+
+class Beeper {
+ public:
+  virtual ~Beeper() = default;
+  virtual void Beep() = 0;
+};
+
+struct Platform {
+  MessageService& messages;
+  FileDialogService& files;
+  ProcessLauncher& processes;
+  Beeper& beeper;
+};
+
+}  // namespace pelkano

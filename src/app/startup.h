@@ -1,0 +1,36 @@
+#pragma once
+// The start routine. RunStartSequence prepares the shared state before any window exists (paths,
+// display settings, the text definition file, the tool table) and returns false when the program
+// must end without a window. RunWindowSequence then hands over to the windows: it shows the list
+// window with startingUp set, creates the hidden dialogs and loads the current slot into the
+// editor, through whatever WindowHost the program provides.
+
+#include <string>
+
+#include "app/app_state.h"
+#include "app/platform.h"
+
+namespace pelkano {
+
+bool RunStartSequence(AppState& state, const std::string& programFolder, MessageService& messages);
+
+class WindowHost {
+ public:
+  virtual ~WindowHost() = default;
+  // Creates and shows the list window; its load handler runs inside.
+  virtual void ShowListWindow() = 0;
+  // Lets every pending paint and activation event run once.
+  virtual void ProcessPendingEvents() = 0;
+  // Creates the editor and its two side dialogs, hidden, in that order.
+  virtual void CreateHiddenDialogs() = 0;
+  // Writes text into the editor's magazine number box, which loads that slot.
+  virtual void SetEditorMagazineNumber(const std::string& text) = 0;
+};
+
+void RunWindowSequence(AppState& state, WindowHost& host);
+
+// The texts of the two start-up messages.
+std::string MissingMsgFileText(const std::string& path);
+std::string OldMsgFileText(const std::string& path);
+
+}  // namespace pelkano

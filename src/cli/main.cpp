@@ -1,0 +1,41 @@
+// pelkano-tool: the program's core on the command line, for scripts and for checking files
+// without a display.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+
+namespace {
+
+void PrintUsage() {
+  std::fputs(
+      "usage:\n"
+      "  pelkano-tool dump FILE [--magazine-max N] [--texts MSGFILE]\n"
+      "  pelkano-tool normalize IN OUT [--magazine-max N] [--texts MSGFILE]\n"
+      "  pelkano-tool check FILE [--magazine-max N] [--texts MSGFILE]\n"
+      "  pelkano-tool draw SNAPSHOT.json [--record] [--svg OUT.svg] [--png OUT.png]\n",
+      stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    PrintUsage();
+    return pelkano::cli::kUsageError;
+  }
+  std::string command = argv[1];
+  std::vector<std::string> args(argv + 2, argv + argc);
+  int status = -1;
+  if (command == "dump") status = pelkano::cli::RunDump(args);
+  else if (command == "normalize") status = pelkano::cli::RunNormalize(args);
+  else if (command == "check") status = pelkano::cli::RunCheck(args);
+  else if (command == "draw") status = pelkano::cli::RunDraw(args);
+  if (status == pelkano::cli::kUsageError || status < 0) {
+    if (status < 0) std::fprintf(stderr, "pelkano-tool: unknown command '%s'\n", command.c_str());
+    PrintUsage();
+    return pelkano::cli::kUsageError;
+  }
+  return status;
+}

@@ -1,0 +1,290 @@
+#include "common/text_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/strings.h"
+
+namespace pelkano {
+
+namespace {
+
+// Converts all of in with iconv; nullopt on any invalid or incomplete sequence.
+std::optional<std::string> Convert(std::string_view in, const char* to, const char* from) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out;
+  out.resize(in.size() * 4 + 16);
+  char* inPtr = const_cast<char*>(in.data());
+  size_t inLeft = in.size();
+  char* outPtr = out.data();
+  size_t outLeft = out.size();
+  bool ok = true;
+  while (inLeft > 0) {
+    size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    if (r == static_cast<size_t>(-1)) {
+      if (errno == E2BIG) {
+        size_t used = static_cast<size_t>(outPtr - out.data());
+        out.resize(out.size() * 2);
+        outPtr = out.data() + used;
+        outLeft = out.size() - used;
+        continue;
+      }
+      ok = false;
+      break;
+    }
+    // glibc counts characters it replaced irreversibly; those would change bytes.
+    if (r > 0) {
+      ok = false;
+      break;
+    }
+  }
+  if (ok) {
+    size_t r = iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+    if (r == static_cast<size_t>(-1)) ok = false;
+  }
+  iconv_close(cd);
+  if (!ok) return std::nullopt;
+  out.resize(static_cast<size_t>(outPtr - out.data()));
+  return out;
+}
+
+std::string Latin1ToUtf8(std::string_view in) {
+  std::string out;
+  out.reserve(in.size() * 2);
+  for (char ch : in) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out += ch;
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> Utf8ToLatin1(std::string_view in) {
+  std::string out;
+  out.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(in[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if ((c == 0xC2 || c == 0xC3) && i + 1 < in.size()) {
+      unsigned char c2 = static_cast<unsigned char>(in[++i]);
+      out += static_cast<char>(((c & 0x03) << 6) | (c2 & 0x3F));
+    } else {
+      return std::nullopt;
+    }
+  }
+  return out;
+}
+
+bool IsAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+std::vector<std::string> SplitLines(std::string_view text, size_t maxLines) {
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  while (pos < text.size() && lines.size() < maxLines) {
+    size_t nl = text.find('\n', pos);
+    size_t end = nl == std::string_view::npos ? text.size() : nl;
+    size_t lineEnd = end;
+    if (lineEnd > pos && text[lineEnd - 1] == '\r') --lineEnd;
+    lines.emplace_back(text.substr(pos, lineEnd - pos));
+    if (nl == std::string_view::npos) break;
+    pos = nl + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+DecodedText DecodeLines(std::string_view bytes, const std::string& codePage, size_t maxLines) {
+  DecodedText out;
+  out.encoding.codePage = codePage.empty() ? kDefaultCodePage : codePage;
+  static constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  if (StartsWith(bytes, kBom) && IsValidUtf8(bytes.substr(kBom.size()))) {
+    out.encoding.kind = TextEncodingKind::Utf8;
+    out.encoding.bom = true;
+    out.lines = SplitLines(bytes.substr(kBom.size()), maxLines);
+    return out;
+  }
+  if (IsAscii(bytes)) {
+    // Plain ASCII reads the same in every encoding; it stays in the code page.
+    out.encoding.kind = TextEncodingKind::CodePage;
+    out.lines = SplitLines(bytes, maxLines);
+    return out;
+  }
+  if (IsValidUtf8(bytes)) {
+    out.encoding.kind = TextEncodingKind::Utf8;
+    out.lines = SplitLines(bytes, maxLines);
+    return out;
+  }
+  if (auto text = Convert(bytes, "UTF-8", out.encoding.codePage.c_str())) {
+    // Only a code page that gives the same bytes back may be used to write the file again.
+    if (auto back = Convert(*text, out.encoding.codePage.c_str(), "UTF-8"); back && *back == bytes) {
+      out.encoding.kind = TextEncodingKind::CodePage;
+      out.lines = SplitLines(*text, maxLines);
+      return out;
+    }
+  }
+  out.encoding.kind = TextEncodingKind::Latin1;
+  out.lines = SplitLines(Latin1ToUtf8(bytes), maxLines);
+  return out;
+}
+
+std::optional<std::string> EncodeText(std::string_view utf8, const TextEncoding& encoding) {
+  if (!IsValidUtf8(utf8)) return std::nullopt;
+  switch (encoding.kind) {
+    case TextEncodingKind::Utf8:
+      return std::string(utf8);
+    case TextEncodingKind::Latin1:
+      return Utf8ToLatin1(utf8);
+    case TextEncodingKind::CodePage:
+      if (IsAscii(utf8)) return std::string(utf8);
+      return Convert(utf8, encoding.codePage.c_str(), "UTF-8");
+  }
+  return std::nullopt;
+}
+
+EncodeResult EncodeLines(const std::vector<std::string>& lines, const TextEncoding& encoding) {
+  EncodeResult r;
+  if (encoding.kind == TextEncodingKind::Utf8 && encoding.bom) r.bytes = "\xEF\xBB\xBF";
+  for (size_t i = 0; i < lines.size(); ++i) {
+    auto enc = EncodeText(lines[i], encoding);
+    if (!enc) {
+      r.badLine = static_cast<long>(i);
+      r.error = "line " + std::to_string(i + 1) + " cannot be written in the file's encoding";
+      r.bytes.clear();
+      return r;
+    }
+    r.bytes += *enc;
+    r.bytes += "\r\n";
+  }
+  r.ok = true;
+  return r;
+}
+
+std::optional<std::string> ReadFileBytes(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string data;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return std::nullopt;
+  return data;
+}
+
+TextReadResult ReadTextFile(const std::string& path, const std::string& codePage,
+                            size_t maxLines) {
+  TextReadResult r;
+  if (!FileExists(path)) {
+    r.status = ReadStatus::NotFound;
+    return r;
+  }
+  auto bytes = ReadFileBytes(path);
+  if (!bytes) {
+    r.status = ReadStatus::Failed;
+    r.error = std::strerror(errno);
+    return r;
+  }
+  r.text = DecodeLines(*bytes, codePage, maxLines);
+  r.status = ReadStatus::Ok;
+  return r;
+}
+
+WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes) {
+  WriteResult r;
+  struct stat st {};
+  bool existed = ::stat(path.c_str(), &st) == 0;
+  if (existed && !S_ISREG(st.st_mode)) {
+    r.error = "not a regular file";
+    return r;
+  }
+  if (existed && ::access(path.c_str(), W_OK) != 0) {
+    r.error = std::strerror(errno);
+    return r;
+  }
+  std::string tmpl = path + ".tmpXXXXXX";
+  int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) {
+    r.error = std::strerror(errno);
+    return r;
+  }
+  auto fail = [&](int err) {
+    ::close(fd);
+    ::unlink(tmpl.c_str());
+    r.error = std::strerror(err);
+    return r;
+  };
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t w = ::write(fd, p, left);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    p += w;
+    left -= static_cast<size_t>(w);
+  }
+  mode_t mode = existed ? (st.st_mode & 07777) : 0666;
+  if (!existed) {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode &= ~mask;
+  }
+  if (::fchmod(fd, mode) != 0) return fail(errno);
+  if (::fsync(fd) != 0) return fail(errno);
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlink(tmpl.c_str());
+    r.error = std::strerror(err);
+    return r;
+  }
+  if (::rename(tmpl.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tmpl.c_str());
+    r.error = std::strerror(err);
+    return r;
+  }
+  r.ok = true;
+  return r;
+}
+
+WriteResult WriteTextFile(const std::string& path, const std::vector<std::string>& lines,
+                          const TextEncoding& encoding) {
+  EncodeResult enc = EncodeLines(lines, encoding);
+  if (!enc.ok) {
+    WriteResult r;
+    r.error = enc.error;
+    r.badLine = enc.badLine;
+    return r;
+  }
+  return WriteFileAtomic(path, enc.bytes);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirExists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace pelkano

@@ -1,0 +1,46 @@
+#pragma once
+// The settings file ("Pelkano.INI") and the path helpers. Every operation opens, reads or writes
+// and closes the file; a missing file reads as empty and is created by the first write. A write
+// that fails (read-only file, missing folder, a text the file's encoding cannot hold) reports 0
+// and leaves the file as it was.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pelkano {
+
+class Settings {
+ public:
+  explicit Settings(std::string iniPath) : iniPath_(std::move(iniPath)) {}
+
+  // The value (at most 254 characters); a missing or empty value writes default back and returns
+  // it.
+  std::string ReadIni(std::string_view section, std::string_view key, std::string_view def) const;
+  // Nonzero when the file was written. Values are cut to 256 characters.
+  int16_t WriteIni(std::string_view section, std::string_view key, std::string_view value) const;
+  // The value without the default write-back: empty when missing.
+  std::string Peek(std::string_view section, std::string_view key) const;
+
+  // The 8-bit code page for files that are not UTF-8: [Config] "CODE PAGE", else CP932. Read
+  // without writing a default back.
+  std::string CodePage() const;
+
+  const std::string& path() const { return iniPath_; }
+
+ private:
+  std::string iniPath_;
+};
+
+// Reads key of section from any file of the profile layout; empty when missing. No write-back.
+std::string ReadMsgIni(std::string_view section, std::string_view key, const std::string& file);
+
+// The folder part including its last separator ("\" or "/"); empty when there is none.
+std::string PathOf(std::string_view path);
+// The part after the last separator; empty when the path has no separator at all.
+std::string FileNameOf(std::string_view path);
+
+inline constexpr size_t kIniReadMax = 254;
+inline constexpr size_t kIniWriteMax = 256;
+
+}  // namespace pelkano

@@ -1,0 +1,31 @@
+#pragma once
+// Reads a tool definition file (".TTL") into the tool table. Result codes: 0 read to the end,
+// 1 no such file (table untouched), 2 a token lacks a required separator (the table holds what
+// was read up to it). The optional report adds warnings and the place of a fault; it never
+// changes the table or the result.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/tool_table.h"
+#include "common/text_file.h"
+
+namespace pelkano {
+
+struct ReadWarning {
+  long line = 0;  // 1-based
+  std::string text;
+};
+
+struct ReadReport {
+  std::vector<ReadWarning> warnings;
+  long errorLine = 0;    // 1-based, result 2 only
+  long errorColumn = 0;  // 1-based, result 2 only
+  std::string errorText;
+};
+
+int16_t ReadToolFile(const std::string& path, ToolTable& table,
+                     const std::string& codePage = kDefaultCodePage, ReadReport* report = nullptr);
+
+}  // namespace pelkano

@@ -1,0 +1,76 @@
+#include "ui/platform/qt_platform.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+
+namespace pelkano {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QMessageBox::Icon IconOf(MsgIcon icon) {
+  switch (icon) {
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+MsgResult QtMessageService::Show(const std::string& text, MsgIcon icon, MsgButtons buttons,
+                                 const std::string& title) {
+  QMessageBox box(IconOf(icon), title.empty() ? QString(kProgramTitle) : Q(title),
+                  Q(text).replace("\r\n", "\n"), QMessageBox::NoButton,
+                  QApplication::activeWindow());
+  switch (buttons) {
+    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    case QMessageBox::Cancel: return MsgResult::Cancel;
+    default: break;
+  }
+  // Closing the box with its close button counts as the negative answer.
+  if (box.clickedButton() == nullptr)
+    return buttons == MsgButtons::YesNo ? MsgResult::No
+           : buttons == MsgButtons::OkCancel ? MsgResult::Cancel
+                                             : MsgResult::Ok;
+  return MsgResult::Ok;
+}
+
+std::optional<std::string> QtFileDialogService::OpenFile(const FileDialogRequest& request) {
+  QStringList filters;
+  for (const auto& f : request.filters) filters << Q(f.description);
+  QFileDialog dialog(QApplication::activeWindow(), Q(request.title), Q(request.initialFolder));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setNameFilters(filters);
+  QString ext = Q(request.defaultExtension);
+  if (ext.startsWith('.')) ext.remove(0, 1);
+  dialog.setDefaultSuffix(ext);
+  if (!request.initialFile.empty()) dialog.selectFile(QFileInfo(Q(request.initialFile)).fileName());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first().toStdString();
+}
+
+bool QtProcessLauncher::StartDetached(const std::string& program,
+                                      const std::vector<std::string>& args) {
+  QStringList list;
+  for (const auto& a : args) list << Q(a);
+  return QProcess::startDetached(Q(program), list);
+}
+
+void QtBeeper::Beep() { QApplication::beep(); }
+
+}  // namespace pelkano

@@ -1,0 +1,69 @@
+#pragma once
+// Test doubles of the platform interfaces: every message, dialog, start and beep is recorded,
+// and answered from a script queued by the test. An unexpected message box fails the test
+// instead of blocking it.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/platform.h"
+
+namespace pelkano::test {
+
+struct ShownMessage {
+  std::string text;
+  MsgIcon icon;
+  MsgButtons buttons;
+  std::string title;
+};
+
+class ScriptedMessages : public MessageService {
+ public:
+  MsgResult Show(const std::string& text, MsgIcon icon, MsgButtons buttons,
+                 const std::string& title = {}) override;
+  void Answer(MsgResult r) { answers_.push_back(r); }
+  std::vector<ShownMessage> shown;
+
+ private:
+  std::deque<MsgResult> answers_;
+};
+
+class ScriptedFileDialog : public FileDialogService {
+ public:
+  std::optional<std::string> OpenFile(const FileDialogRequest& request) override;
+  void Answer(std::optional<std::string> file) { answers_.push_back(std::move(file)); }
+  std::vector<FileDialogRequest> requests;
+
+ private:
+  std::deque<std::optional<std::string>> answers_;
+};
+
+struct StartedProcess {
+  std::string program;
+  std::vector<std::string> args;
+};
+
+class ScriptedProcesses : public ProcessLauncher {
+ public:
+  bool StartDetached(const std::string& program, const std::vector<std::string>& args) override;
+  bool succeed = true;
+  std::vector<StartedProcess> started;
+};
+
+class CountingBeeper : public Beeper {
+ public:
+  void Beep() override { ++beeps; }
+  int beeps = 0;
+};
+
+struct ScriptedPlatform {
+  ScriptedMessages messages;
+  ScriptedFileDialog files;
+  ScriptedProcesses processes;
+  CountingBeeper beeper;
+  Platform platform() { return Platform{messages, files, processes, beeper}; }
+};
+
+}  // namespace pelkano::test
