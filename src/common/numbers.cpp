@@ -55,7 +55,9 @@ std::string PlainFromScientific(const char* first, const char* last) {
   size_t epos = sci.find('e');
   std::string_view mant = sci.substr(0, epos);
   int exp = 0;
-  std::from_chars(sci.data() + epos + 1, sci.data() + sci.size(), exp);
+  std::string_view expText = sci.substr(epos + 1);
+  if (!expText.empty() && expText[0] == '+') expText.remove_prefix(1);
+  std::from_chars(expText.data(), expText.data() + expText.size(), exp);
   std::string digits;
   for (char c : mant)
     if (c != '.') digits += c;
@@ -132,18 +134,37 @@ std::string FormatFixed(double value, int minDecimals, int maxDecimals) {
   if (std::isnan(value)) value = 0;
   if (std::isinf(value)) value = value > 0 ? std::numeric_limits<double>::max()
                                            : -std::numeric_limits<double>::max();
+  // Extra digits first, then round half away from zero by hand, as display formats do (5.25
+  // shows as 5.3, where to_chars alone would round the exact tie to even).
   std::array<char, 400> buf{};
-  auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed,
-                         maxDecimals);
+  auto r = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
+                         std::chars_format::fixed, maxDecimals + 20);
   std::string s(buf.data(), r.ptr);
   size_t point = s.find('.');
+  size_t cut = point + 1 + static_cast<size_t>(maxDecimals);
+  bool up = s[cut] >= '5';
+  s.resize(maxDecimals > 0 ? cut : point);
+  if (up) {
+    long i = static_cast<long>(s.size()) - 1;
+    for (; i >= 0; --i) {
+      if (s[static_cast<size_t>(i)] == '.') continue;
+      if (s[static_cast<size_t>(i)] == '9') {
+        s[static_cast<size_t>(i)] = '0';
+      } else {
+        ++s[static_cast<size_t>(i)];
+        break;
+      }
+    }
+    if (i < 0) s.insert(0, 1, '1');
+  }
+  point = s.find('.');
   if (point != std::string::npos) {
     size_t keep = point + 1 + static_cast<size_t>(minDecimals);
     while (s.size() > keep && s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();
   }
   // A value that rounds to zero shows no sign.
-  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  if (value < 0 && s.find_first_not_of("0.") != std::string::npos) s.insert(0, 1, '-');
   return s;
 }
 

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: ./test.sh [--sanitize]
+#   --sanitize  a separate AddressSanitizer + UndefinedBehaviorSanitizer build of the same tests
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/setup.sh
+pelkano_setup
+
+dir=build
+opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "${1:-}" = "--sanitize" ]; then
+  dir=build-asan
+  opts=(-DCMAKE_BUILD_TYPE=Debug -DPELKANO_SANITIZE=ON -DPELKANO_BUILD_BENCH=OFF)
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
+cmake -S . -B "$dir" -G Ninja "${opts[@]}"
+cmake --build "$dir" -j "$(nproc)"
+ctest --test-dir "$dir" -j "$(nproc)" --output-on-failure --timeout 300
+
+if [ "${1:-}" != "--sanitize" ] && [ -x fuzz/run.sh ]; then
+  fuzz/run.sh 30
+fi

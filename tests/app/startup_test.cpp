@@ -1,0 +1,192 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "support/scripted_platform.h"
+#include "support/temp_dir.h"
+
+namespace pelkano {
+namespace {
+
+using test::ScriptedMessages;
+using test::TempDir;
+
+const char* kMsg =
+    "[Config]\r\nVersion=1.70\r\n"
+    "[STRING]\r\nStr1=CUT\r\nStr2=BAL\r\nStr15=T-T\r\nStr10=none\r\nStr21=taper\r\n";
+
+struct Started {
+  AppState state;
+  ScriptedMessages messages;
+  bool ok = false;
+};
+
+void Start(Started& s, const TempDir& dir) {
+  s.ok = RunStartSequence(s.state, dir.path(), s.messages);
+}
+
+TEST(StartSequence, FirstStartFillsTheSettingsWithDefaultsInOrder) {
+  TempDir dir;
+  dir.Write("Pelkano.msg", kMsg);
+  Started s;
+  Start(s, dir);
+  ASSERT_TRUE(s.ok);
+  EXPECT_TRUE(s.messages.shown.empty());
+  EXPECT_EQ(dir.Read("Pelkano.INI"),
+            "[Config]\r\n"
+            "COLUMNHEADER FONT SIZE=8\r\n"
+            "TEXTBOX FONT SIZE=11\r\n"
+            "LISTVIEW FONT SIZE=9\r\n"
+            "BUTTON FONT SIZE=11\r\n"
+            "BUTTON FONT BOLD=1\r\n"
+            "SUPPORT PEN MAX=16\r\n"
+            "Magazine Max=100\r\n");
+  const AppState& st = s.state;
+  EXPECT_EQ(st.appPath, dir.path());
+  EXPECT_EQ(st.iniPath, dir.path() + "Pelkano.INI");
+  EXPECT_EQ(st.workDir, dir.path());
+  EXPECT_EQ(st.msgFilePath, dir.path() + "Pelkano.msg");
+  EXPECT_TRUE(st.extendedKindsEnabled);
+  EXPECT_EQ(st.columnHeaderFontSize, 8);
+  EXPECT_EQ(st.textBoxFontSize, 11);
+  EXPECT_EQ(st.listViewFontSize, 9);
+  EXPECT_EQ(st.buttonFontSize, 11);
+  EXPECT_TRUE(st.buttonFontBold);
+  EXPECT_EQ(st.supportPenMax, 16);
+  EXPECT_FALSE(st.fileFromCommandLine);
+  EXPECT_FALSE(st.table.foreignFile);
+  EXPECT_FALSE(st.flags.startingUp);
+  ASSERT_EQ(st.table.magazineMax(), 100);
+  for (const auto& r : st.table.records) EXPECT_EQ(r.kind, kKindEmpty);
+  EXPECT_EQ(st.kindTexts.kindKeyword[1], "CUT");
+  EXPECT_EQ(st.kindTexts.kindKeyword[10], "T-T");
+  EXPECT_EQ(st.kindTexts.arborKindText[0], "none");
+  EXPECT_EQ(st.kindTexts.stageTypeText[1], "taper");
+}
+
+TEST(StartSequence, SettingsValuesAndTheirFallbacks) {
+  struct Case {
+    const char* config;
+    int magazineMax;
+    bool bold;
+    int textBox;
+    int penMax;
+  } cases[] = {
+      {"Magazine Max=250\r\nBUTTON FONT BOLD=0\r\n", 250, false, 11, 16},
+      {"Magazine Max=abc\r\nBUTTON FONT BOLD=5\r\n", 100, true, 11, 16},
+      {"Magazine Max=0\r\nBUTTON FONT BOLD=bold\r\n", 100, true, 11, 16},
+      {"Magazine Max=40000\r\nTEXTBOX FONT SIZE=14\r\n", 100, true, 14, 16},
+      {"Magazine Max=32767\r\nSUPPORT PEN MAX=x\r\n", 32767, true, 11, 16},
+      {"Magazine Max=1\r\nSUPPORT PEN MAX=64\r\nTEXTBOX FONT SIZE=12.6\r\n", 1, true, 13, 64},
+      {"Magazine Max=-5\r\nBUTTON FONT BOLD=0.0\r\n", 100, false, 11, 16},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("Pelkano.msg", kMsg);
+    dir.Write("Pelkano.INI", std::string("[Config]\r\n") + c.config);
+    Started s;
+    Start(s, dir);
+    ASSERT_TRUE(s.ok);
+    EXPECT_EQ(s.state.table.magazineMax(), c.magazineMax) << c.config;
+    EXPECT_EQ(s.state.buttonFontBold, c.bold) << c.config;
+    EXPECT_EQ(s.state.textBoxFontSize, c.textBox) << c.config;
+    EXPECT_EQ(s.state.supportPenMax, c.penMax) << c.config;
+    // The file keeps the text the user wrote.
+    EXPECT_NE(dir.Read("Pelkano.INI").find(c.config), std::string::npos);
+  }
+}
+
+TEST(StartSequence, MissingTextFileShowsOnlyTheCriticalMessage) {
+  TempDir dir;
+  Started s;
+  Start(s, dir);
+  EXPECT_FALSE(s.ok);
+  ASSERT_EQ(s.messages.shown.size(), 1u);
+  EXPECT_EQ(s.messages.shown[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(s.messages.shown[0].text,
+            "A text definition file \"" + dir.path() + "Pelkano.msg\" is not found.");
+  EXPECT_TRUE(s.messages.shown[0].title.empty());
+  std::string ini = dir.Read("Pelkano.INI");
+  EXPECT_NE(ini.find("SUPPORT PEN MAX=16"), std::string::npos);
+  EXPECT_EQ(ini.find("Magazine Max"), std::string::npos);
+}
+
+TEST(StartSequence, OldTextFileWarnsOnceAndGoesOn) {
+  for (const char* config : {"[Config]\r\nVersion=1.60\r\n", "[Other]\r\nVersion=1.70\r\n"}) {
+    TempDir dir;
+    dir.Write("Pelkano.msg", std::string(config) + "[MSG]\r\nMSG1=Not a number\r\n");
+    Started s;
+    Start(s, dir);
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(s.messages.shown.size(), 1u);
+    EXPECT_EQ(s.messages.shown[0].icon, MsgIcon::Information);
+    EXPECT_EQ(s.messages.shown[0].text,
+              "There is a possibility that the text definition file is old.\r\n"
+              "In this case, a part of text is not displayed.\r\n\r\n"
+              "Text definition file : \"" +
+                  dir.path() + "Pelkano.msg\"");
+    EXPECT_EQ(s.state.GetMsg("MSG", "MSG1"), "Not a number");
+    EXPECT_EQ(s.state.table.magazineMax(), 100);
+  }
+}
+
+TEST(StartSequence, TakesTheChosenTextFileWhenItIsInTheProgramFolder) {
+  TempDir dir;
+  dir.Write("Pelkano.msg", std::string(kMsg) + "[MSG]\r\nMSG1=English\r\n");
+  dir.Write("Pelkano_ja.msg", std::string(kMsg) + "[MSG]\r\nMSG1=Japanese\r\n");
+  struct Case {
+    const char* chosen;
+    const char* file;
+  } cases[] = {
+      {"Pelkano_ja.msg", "Pelkano_ja.msg"},
+      {"missing.msg", "Pelkano.msg"},
+      {"../Pelkano_ja.msg", "Pelkano.msg"},  // a path is no choice of the dialog
+  };
+  for (const auto& c : cases) {
+    dir.Write("Pelkano.INI", std::string("[Config]\r\nTEXT FILE=") + c.chosen + "\r\n");
+    Started s;
+    Start(s, dir);
+    ASSERT_TRUE(s.ok);
+    EXPECT_EQ(s.state.msgFilePath, dir.path() + c.file) << c.chosen;
+  }
+}
+
+TEST(StartSequence, ProgramFolderComesFromTheEnvironmentFirst) {
+  EXPECT_EQ(ProgramFolder("/opt/pelkano/bin", nullptr), "/opt/pelkano/bin/");
+  EXPECT_EQ(ProgramFolder("/opt/pelkano/bin", ""), "/opt/pelkano/bin/");
+  EXPECT_EQ(ProgramFolder("/opt/pelkano/bin", "/home/u/pk/"), "/home/u/pk/");
+  EXPECT_EQ(ProgramFolder("/opt/pelkano/bin", "/home/u/pk"), "/home/u/pk/");
+}
+
+class RecordingHost : public WindowHost {
+ public:
+  explicit RecordingHost(AppState& s) : state(s) {}
+  void ShowListWindow() override {
+    calls.push_back(state.flags.startingUp ? "show(startingUp)" : "show");
+    // The list window's automatic read sets the current slot.
+    state.table.curSlot = 4;
+  }
+  void ProcessPendingEvents() override {
+    calls.push_back(state.flags.startingUp ? "events(startingUp)" : "events");
+  }
+  void CreateHiddenDialogs() override {
+    calls.push_back(state.flags.startingUp ? "dialogs(startingUp)" : "dialogs");
+  }
+  void SetEditorMagazineNumber(const std::string& text) override {
+    calls.push_back("MagNo=" + text);
+  }
+  AppState& state;
+  std::vector<std::string> calls;
+};
+
+TEST(WindowSequence, ShowsTheListWhileStartingUpThenLoadsTheCurrentSlot) {
+  AppState state;
+  RecordingHost host(state);
+  RunWindowSequence(state, host);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"show(startingUp)", "events(startingUp)",
+                                                  "dialogs", "MagNo=5"}));
+  EXPECT_FALSE(state.flags.startingUp);
+}
+
+}  // namespace
+}  // namespace pelkano
