@@ -1,6 +1,10 @@
 #include "ui/window_host.h"
 
 #include <QApplication>
+#include <QDir>
+
+#include "ui/list/editor_link.h"
+#include "ui/list/tool_list.h"
 
 namespace pelkano {
 
@@ -9,16 +13,33 @@ QtWindowHost::QtWindowHost(AppState& state, Platform platform, std::string comma
 
 QtWindowHost::~QtWindowHost() = default;
 
-// The list window arrives with the list window work; until then start-up ends here.
-void QtWindowHost::ShowListWindow() {}
+void QtWindowHost::ShowListWindow() {
+  // The list window ends the program itself when it is unloaded; Qt must not end it earlier,
+  // when the last message box closes after the window is already hidden.
+  QApplication::setQuitOnLastWindowClosed(false);
+  ToolListOptions options;
+  options.commandLine = commandLine_;
+  options.currentDir = QDir::currentPath().toStdString();
+  options.endProgram = [] {
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+  };
+  list_ = std::make_unique<ToolList>(state_, platform_, std::move(options));
+  list_->Load();
+  list_->show();
+  list_->activateWindow();
+}
 
 void QtWindowHost::ProcessPendingEvents() { QApplication::processEvents(); }
 
-// The editor and its two side dialogs arrive with the editor work.
-void QtWindowHost::CreateHiddenDialogs() {}
+void QtWindowHost::CreateHiddenDialogs() {
+  // The editor and its two side dialogs are created here once they exist; then:
+  if (list_ && editor_) list_->SetEditor(editor_.get());
+}
 
-void QtWindowHost::SetEditorMagazineNumber(const std::string&) {}
+void QtWindowHost::SetEditorMagazineNumber(const std::string& text) {
+  if (editor_) editor_->SetMagazineNumber(text);
+}
 
-bool QtWindowHost::HasWindow() const { return false; }
+bool QtWindowHost::HasWindow() const { return list_ != nullptr && list_->isVisible(); }
 
 }  // namespace pelkano

@@ -10,6 +10,9 @@
 
 namespace pelkano {
 
+class EditorLink;
+class ToolList;
+
 class QtWindowHost : public WindowHost {
  public:
   // commandLine: the program's arguments joined as one text (the tool file to open, if any).
@@ -23,11 +26,15 @@ class QtWindowHost : public WindowHost {
 
   // True once a window the user can work with is shown.
   bool HasWindow() const;
+  ToolList* listWindow() const { return list_.get(); }
 
  private:
   AppState& state_;
   Platform platform_;
   std::string commandLine_;
+  std::unique_ptr<ToolList> list_;
+  // The editor and its side dialogs; none until the editor exists, and then nothing is driven.
+  std::unique_ptr<EditorLink> editor_;
 };
 
 }  // namespace pelkano

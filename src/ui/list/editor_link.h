@@ -1,0 +1,23 @@
+#pragma once
+// The editor dialog as the list window and start-up drive it. The editor implements this; until
+// it exists there is no link, and the list window then shows rows and parameter text without a
+// preview drawing.
+
+#include <string>
+
+class QWidget;
+
+namespace pelkano {
+
+class EditorLink {
+ public:
+  virtual ~EditorLink() = default;
+  // Writes text into the editor's magazine number box, which loads that slot.
+  virtual void SetMagazineNumber(const std::string& text) = 0;
+  // Draws the tool loaded in the editor into the list window's preview area.
+  virtual void DrawPreview(QWidget& view) = 0;
+  // Unloads the editor and its side dialogs when the list window goes.
+  virtual void CloseDialogs() = 0;
+};
+
+}  // namespace pelkano

@@ -1,0 +1,48 @@
+#pragma once
+// The texts of the list window that come straight from the tool table: the cells of one row, the
+// parameter text of a tool, the batch arbor kind, and the defaults of a new tool. Plain functions
+// over the table and the texts, so they are tested without a window; none of them can fail.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "app/tool_table.h"
+#include "texts/messages.h"
+
+namespace pelkano {
+
+inline constexpr int kListColumns = 9;
+// Each column's share of the list's width, in column order.
+inline constexpr std::array<double, kListColumns> kListColumnFractions = {
+    0.06, 0.11, 0.08, 0.08, 0.28, 0.1, 0.08, 0.08, 0.08};
+inline constexpr size_t kListNameLength = 20;
+inline constexpr size_t kParamFieldWidth = 10;
+
+// The first cell of a row: the magazine number (slot + 1) right-aligned in six characters.
+std::string RowNumberText(int slot);
+
+// One cell of the row of slot; column 0 is the row number, 1..8 the design's cells. An empty slot
+// has only its row number. feedOnText is the [STRING] text shown when a feed table is present.
+std::string CellText(const ToolRecord& record, int slot, int column, const KindTexts& kindTexts,
+                     std::string_view feedOnText);
+std::array<std::string, kListColumns> FillRow(const ToolRecord& record, int slot,
+                                              const KindTexts& kindTexts,
+                                              std::string_view feedOnText);
+
+// The text of the batch arbor kind box.
+std::string BatchArborKindText(const ToolTable& table, const KindTexts& kindTexts,
+                               const MessageTables& texts);
+
+// A value right-aligned in the ten-character field. A longer value is shown whole after one
+// space, so it is never cut and never runs into the label before it.
+std::string ParamField(std::string_view value);
+
+// The parameter text of a tool: label and value items, lines joined by CR LF. An empty slot has
+// no parameters and gives the empty text.
+std::string MakeParamString(const ToolRecord& record, const MessageTables& texts);
+
+// Makes slot a new ball end mill with the default values; everything else is cleared.
+void NewDataSet(ToolTable& table, int slot);
+
+}  // namespace pelkano

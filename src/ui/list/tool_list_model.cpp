@@ -1,0 +1,69 @@
+#include "ui/list/tool_list_model.h"
+
+#include "ui/list/list_rows.h"
+
+namespace pelkano {
+
+ToolListModel::ToolListModel(const AppState& state, QObject* parent)
+    : QAbstractTableModel(parent), state_(state) {}
+
+int ToolListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : rows_;
+}
+
+int ToolListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kListColumns;
+}
+
+QVariant ToolListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rows_ || !state_.table.IsSlot(index.row())) return {};
+  const int column = index.column();
+  if (role == Qt::DisplayRole) {
+    const ToolRecord& r = state_.table.records[static_cast<size_t>(index.row())];
+    return QString::fromStdString(
+        CellText(r, index.row(), column, state_.kindTexts, feedOnUtf8_));
+  }
+  if (role == Qt::TextAlignmentRole) {
+    const bool number = column == 0 || column == 2 || column == 3 || column == 6 || column == 7;
+    return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+  }
+  return {};
+}
+
+QVariant ToolListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  std::string text;
+  switch (section) {
+    case 0: text = state_.GetMsg("frmList", "Text2"); break;
+    case 1: text = state_.GetMsg("frmList", "Text3"); break;
+    case 2: text = state_.GetMsg("frmList", "Text4"); break;
+    case 3: text = state_.GetMsg("frmList", "Text5"); break;
+    case 4: text = state_.GetMsg("frmList", "Text6"); break;
+    case 5: text = state_.GetMsg("frmList", "Text7"); break;
+    case 6: text = state_.GetMsg("frmList", "Text8"); break;
+    case 7: text = state_.GetMsg("frmList", "Text9"); break;
+    case 8: text = state_.GetMsg("frmList", "Text10"); break;
+    default: return {};
+  }
+  return QString::fromStdString(text);
+}
+
+void ToolListModel::Rebuild() {
+  feedOnUtf8_ = state_.GetMsg("String", "Str31");
+  const int rows = state_.table.magazineMax();
+  if (rows == rows_) {
+    // Same slots: new texts without a reset keeps the scroll position.
+    if (rows_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, kListColumns - 1));
+    return;
+  }
+  beginResetModel();
+  rows_ = rows;
+  endResetModel();
+}
+
+void ToolListModel::RefreshRow(int slot) {
+  if (slot < 0 || slot >= rows_) return;
+  emit dataChanged(index(slot, 0), index(slot, kListColumns - 1));
+}
+
+}  // namespace pelkano

@@ -1,0 +1,644 @@
+// The list window with its real widgets, offscreen, in a fresh program folder; every message,
+// file dialog and process start is answered by script.
+#include "ui/list/tool_list.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "app/startup.h"
+#include "settings/settings.h"
+#include "support/scripted_platform.h"
+#include "support/temp_dir.h"
+#include "ui/list/list_rows.h"
+#include "ui/list_test_texts.h"
+#include "ui/list/tool_list_model.h"
+#include "ui/list/tool_list_view.h"
+
+namespace pelkano {
+namespace {
+
+using test::ShownMessage;
+
+// Two tools, a start magazine and a batch arbor.
+constexpr const char* kTwoTools =
+    "INI = MAGAZINE02\r\n"
+    "ARBOR/40,60\r\n"
+    "MAGAZINE01 = BAL/6,20,\"BALL 6\"\r\n"
+    "             PEN/2\r\n"
+    "MAGAZINE03 = TAP/1.5,3,25\r\n";
+
+// No start magazine line: the reader leaves iniMagazine 0.
+constexpr const char* kNoStart = "MAGAZINE05 = FLA/10,25\r\n";
+
+// A format error on line 3 (no "/" after the kind).
+constexpr const char* kBroken =
+    "INI = MAGAZINE01\r\n"
+    "MAGAZINE01 = BAL/6,20\r\n"
+    "MAGAZINE02 = FLA 10,25\r\n"
+    "MAGAZINE03 = FLA/8,20\r\n";
+
+class ToolListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QApplication::setQuitOnLastWindowClosed(false);
+    dir_.Write("Pelkano.msg", test::kListTestMsg);
+  }
+
+  // Settings lines for [Files] (and anything else) before the window opens.
+  void Ini(const std::string& text) { dir_.Write("Pelkano.INI", text); }
+  void IniFile(const std::string& ttl, const char* autoRead = "1") {
+    Ini("[Files]\r\nTTL File=" + ttl + "\r\nAuto Read=" + autoRead + "\r\n");
+  }
+
+  ToolList& Open(const std::string& commandLine = {}, const std::string& currentDir = {}) {
+    EXPECT_TRUE(RunStartSequence(state_, dir_.path(), platform_.messages));
+    ToolListOptions options;
+    options.commandLine = commandLine;
+    options.currentDir = currentDir.empty() ? dir_.path() : currentDir;
+    options.endProgram = [this] { ++ended_; };
+    list_ = std::make_unique<ToolList>(state_, platform_.platform(), options);
+    list_->Load();
+    list_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(list_.get()));
+    return *list_;
+  }
+
+  template <class T>
+  T* Find(const char* name) {
+    T* w = list_->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  std::string Text(const char* lineEdit) { return Find<QLineEdit>(lineEdit)->text().toStdString(); }
+  void Click(const char* button) { QTest::mouseClick(Find<QAbstractButton>(button), Qt::LeftButton); }
+  bool SaveEnabled() { return Find<QPushButton>("Command4")->isEnabled(); }
+  int Rows() { return list_->model().rowCount(); }
+  std::string Cell(int row, int column) {
+    return list_->model().index(row, column).data().toString().toStdString();
+  }
+  std::vector<std::string> MessageTexts() const {
+    std::vector<std::string> texts;
+    for (const ShownMessage& m : platform_.messages.shown) texts.push_back(m.text);
+    return texts;
+  }
+  std::string Setting(const char* section, const char* key) const {
+    return Settings(dir_.File("Pelkano.INI")).Peek(section, key);
+  }
+
+  test::TempDir dir_;
+  AppState state_;
+  test::ScriptedPlatform platform_;
+  std::unique_ptr<ToolList> list_;
+  int ended_ = 0;
+};
+
+using Strings = std::vector<std::string>;
+
+// ---- the window --------------------------------------------------------------------------------
+
+TEST_F(ToolListTest, CaptionsFontsAndColumns) {
+  Ini("[Config]\r\nCOLUMNHEADER FONT SIZE=13\r\nTEXTBOX FONT SIZE=15\r\nLISTVIEW FONT SIZE=12\r\n"
+      "BUTTON FONT SIZE=14\r\nBUTTON FONT BOLD=0\r\n[Files]\r\nAuto Read=0\r\n");
+  ToolList& w = Open();
+  EXPECT_EQ(w.windowTitle().toStdString(), "Pelkano  ver_1.70    Tool List");
+  const std::pair<const char*, const char*> captions[] = {
+      {"Label1", "L1"},      {"Label11", "L11"},    {"Label12", "L12"},    {"Label13", "L13"},
+      {"aArbEditB", "L14"},  {"autoRead", "L15"},   {"Command1", "L21"},   {"Command2", "L22"},
+      {"Command3", "L23"},   {"Command4", "L24"},   {"Command5", "L25"},   {"Command6", "L26"},
+      {"Command7", "L27"},   {"Command8", "L28"},   {"Command9", "L29"}};
+  for (auto [name, caption] : captions) {
+    QWidget* widget = Find<QWidget>(name);
+    QString text = widget->property("text").toString();
+    EXPECT_EQ(text.toStdString(), caption) << name;
+  }
+  const char* headings[] = {"No.", "Kind", "Dia", "Rad", "Name", "Arb", "Shift", "Pen", "Feed"};
+  for (int c = 0; c < kListColumns; ++c)
+    EXPECT_EQ(w.model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString(),
+              headings[c]);
+
+  EXPECT_EQ(Find<QLineEdit>("MagIni")->font().pointSize(), 15);
+  EXPECT_EQ(Find<QLineEdit>("aArbType")->font().pointSize(), 15);
+  EXPECT_EQ(w.listView().font().pointSize(), 12);
+  EXPECT_EQ(w.listView().header()->font().pointSize(), 13);
+  EXPECT_EQ(Find<QLabel>("Label11")->font().pointSize(), 13);
+  for (const char* b : {"Command1", "Command4", "Command9"}) {
+    EXPECT_EQ(Find<QPushButton>(b)->font().pointSize(), 14) << b;
+    EXPECT_FALSE(Find<QPushButton>(b)->font().bold()) << b;
+  }
+  EXPECT_NE(Find<QWidget>("View"), nullptr);
+  EXPECT_NE(Find<QPlainTextEdit>("Param"), nullptr);
+  // Nothing read: no rows, nothing to save.
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_FALSE(SaveEnabled());
+  EXPECT_TRUE(platform_.messages.shown.empty());
+}
+
+TEST_F(ToolListTest, ColumnsKeepTheirShareWhenTheWindowGrows) {
+  IniFile(dir_.Write("a.ttl", kTwoTools));
+  ToolList& w = Open();
+  for (QSize size : {QSize(900, 600), QSize(1400, 800)}) {
+    w.resize(size);
+    const QWidget* viewport = w.listView().viewport();
+    auto nameColumn = [&] { return w.listView().header()->sectionSize(4); };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::abs(nameColumn() - viewport->width() * 0.28) <= 1.0; }, 2000));
+    EXPECT_GT(viewport->width(), size.width() * 0.9);
+    const int width = viewport->width();
+    for (int c = 0; c < kListColumns; ++c)
+      EXPECT_NEAR(w.listView().header()->sectionSize(c), width * kListColumnFractions[c], 1.0)
+          << "column " << c << " at width " << size.width();
+  }
+  // The list takes the growth; the bottom area keeps its height.
+  const int listHeight = w.listView().height();
+  const int paramHeight = Find<QWidget>("Param")->height();
+  w.resize(1400, 1000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.height() == 1000; }, 2000));
+  EXPECT_GT(w.listView().height(), listHeight + 150);
+  EXPECT_EQ(Find<QWidget>("Param")->height(), paramHeight);
+  const QWidget* view = Find<QWidget>("View");
+  EXPECT_EQ(view->width(), view->height());
+}
+
+TEST_F(ToolListTest, ClosingTheWindowEndsTheProgram) {
+  Ini("[Files]\r\nAuto Read=0\r\n");
+  ToolList& w = Open();
+  w.close();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(ended_, 1);
+}
+
+// ---- load: command line and automatic read -----------------------------------------------------
+
+TEST_F(ToolListTest, CommandLineFileIsReadEvenWithoutAutoRead) {
+  Ini("[Files]\r\nTTL File=/elsewhere/x.ttl\r\nAuto Read=0\r\n");
+  std::filesystem::create_directory(dir_.File("work"));
+  dir_.Write("work/a.ttl", kTwoTools);
+  Open("  a.ttl ", dir_.File("work"));
+  EXPECT_EQ(Text("ToolFileName"), dir_.File("work/a.ttl"));
+  EXPECT_EQ(state_.workDir, dir_.File("work/"));
+  EXPECT_TRUE(state_.fileFromCommandLine);
+  EXPECT_EQ(Rows(), 100);
+  EXPECT_EQ(Cell(0, 1), "BAL");
+  EXPECT_TRUE(SaveEnabled());
+  EXPECT_FALSE(Find<QCheckBox>("autoRead")->isChecked());
+}
+
+TEST_F(ToolListTest, CommandLineForms) {
+  struct Case {
+    std::string commandLine;
+    std::string file;
+    Strings messages;  // a missing file outside the program folder names its missing folder
+  } cases[] = {
+      {dir_.File("a.ttl"), dir_.File("a.ttl"), {}},
+      {"b.ttl", dir_.File("b.ttl"), {"M5M9"}},
+      {"\\\\server\\share\\a.ttl", "\\\\server\\share\\a.ttl", {"M6M10"}},
+      {"C:\\TTL\\a.ttl", "C:\\TTL\\a.ttl", {"M6M10"}},
+  };
+  dir_.Write("a.ttl", kTwoTools);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    Ini("[Files]\r\nAuto Read=0\r\n");
+    state_ = AppState();
+    platform_.messages.shown.clear();
+    if (!c.messages.empty() && c.messages[0] == "M5M9") platform_.messages.Answer(MsgResult::No);
+    Open(c.commandLine);
+    EXPECT_EQ(Text("ToolFileName"), c.file);
+    EXPECT_TRUE(state_.fileFromCommandLine);
+    EXPECT_EQ(MessageTexts(), c.messages);
+  }
+}
+
+TEST_F(ToolListTest, AutoReadSetting) {
+  struct Case {
+    const char* autoRead;
+    bool checked;
+    int rows;
+  } cases[] = {{"1", true, 100}, {"0", false, 0}, {"", true, 100}, {"no", false, 0}};
+  const std::string file = dir_.Write("a.ttl", kTwoTools);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.autoRead);
+    IniFile(file, c.autoRead);
+    state_ = AppState();
+    Open();
+    EXPECT_EQ(Text("ToolFileName"), file);
+    EXPECT_FALSE(state_.fileFromCommandLine);
+    EXPECT_EQ(Find<QCheckBox>("autoRead")->isChecked(), c.checked);
+    EXPECT_EQ(Rows(), c.rows);
+    EXPECT_EQ(SaveEnabled(), c.rows > 1);
+  }
+  EXPECT_TRUE(platform_.messages.shown.empty());
+}
+
+TEST_F(ToolListTest, FirstStartWithTheDefaultFileMissingIsSilent) {
+  ToolList& w = Open();
+  (void)w;
+  EXPECT_EQ(Text("ToolFileName"), "C:\\MIRDASHSIM\\Atc.ttl");
+  EXPECT_EQ(Setting("Files", "TTL File"), "C:\\MIRDASHSIM\\Atc.ttl");
+  EXPECT_EQ(Setting("Files", "Auto Read"), "1");
+  EXPECT_TRUE(platform_.messages.shown.empty());
+  EXPECT_FALSE(SaveEnabled());
+}
+
+TEST_F(ToolListTest, OneSlotFileReadAtStartLeavesSaveDisabledUntilReadAgain) {
+  const std::string file = dir_.Write("a.ttl", "INI = MAGAZINE01\r\nMAGAZINE01 = FLA/10,25\r\n");
+  Ini("[Config]\r\nMagazine Max=1\r\n[Files]\r\nTTL File=" + file + "\r\nAuto Read=1\r\n");
+  Open();
+  EXPECT_EQ(Rows(), 1);
+  EXPECT_FALSE(SaveEnabled());
+  Click("Command2");
+  EXPECT_TRUE(SaveEnabled());
+}
+
+// ---- rows --------------------------------------------------------------------------------------
+
+TEST_F(ToolListTest, ReadShowsRowsStartMagazineAndBatchArbor) {
+  IniFile(dir_.Write("a.ttl", kTwoTools));
+  ToolList& w = Open();
+  ASSERT_EQ(Rows(), 100);
+  EXPECT_EQ(Cell(0, 0), "     1");
+  EXPECT_EQ(Cell(99, 0), "   100");
+  const Strings row1 = {"     1", "BAL", "6.0", "3.0", "BALL 6", "", "", "2", ""};
+  const Strings row3 = {"     3", "TAP", "", "1.5", "", "", "", "", ""};
+  for (int c = 0; c < kListColumns; ++c) {
+    EXPECT_EQ(Cell(0, c), row1[c]) << c;
+    EXPECT_EQ(Cell(2, c), row3[c]) << c;
+    EXPECT_EQ(Cell(1, c), c == 0 ? "     2" : "") << c;
+  }
+  EXPECT_EQ(Text("MagIni"), "2");
+  EXPECT_EQ(Text("aArbType"), "Stepped");
+  EXPECT_EQ(w.listView().SelectedRowNumber(), 2);
+  EXPECT_EQ(state_.table.curSlot, 1);
+  EXPECT_EQ(w.ParamText(), "");  // row 2 is empty
+}
+
+TEST_F(ToolListTest, ReadWithoutStartMagazineShowsTheNewFile) {
+  const std::string first = dir_.Write("a.ttl", kTwoTools);
+  const std::string second = dir_.Write("b.ttl", kNoStart);
+  IniFile(first);
+  ToolList& w = Open();
+  ASSERT_EQ(Cell(0, 1), "BAL");
+  Find<QLineEdit>("ToolFileName")->setText(QString::fromStdString(second));
+  Click("Command2");
+  EXPECT_EQ(Cell(0, 1), "");
+  EXPECT_EQ(Cell(4, 1), "FLA");
+  EXPECT_EQ(Text("MagIni"), "");
+  EXPECT_EQ(Text("aArbType"), "NoBatch");
+  EXPECT_EQ(w.listView().SelectedRowNumber(), 0);
+  EXPECT_EQ(w.ParamText(), "");
+  EXPECT_TRUE(platform_.messages.shown.empty());
+}
+
+TEST_F(ToolListTest, RowClickShowsTheParametersOfThatSlot) {
+  IniFile(dir_.Write("a.ttl", kTwoTools));
+  ToolList& w = Open();
+  ToolListView& view = w.listView();
+  const QModelIndex third = w.model().index(2, 0);
+  view.scrollTo(third);
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(third).center());
+  EXPECT_EQ(view.SelectedRowNumber(), 3);
+  EXPECT_EQ(w.SelectedItem(), 3);
+  EXPECT_EQ(state_.table.curSlot, 2);
+  EXPECT_EQ(w.ParamText(), MakeParamString(state_.table.records[2], state_.texts));
+  EXPECT_EQ(Find<QPlainTextEdit>("Param")->toPlainText().toStdString(),
+            "a40        0.0a41        3.0\na42       25.0\n\n");
+  // The keys move the selection as a click does.
+  QTest::keyClick(&view, Qt::Key_Up);
+  EXPECT_EQ(state_.table.curSlot, 1);
+  EXPECT_EQ(w.ParamText(), "");
+  QTest::keyClick(&view, Qt::Key_Up);
+  EXPECT_EQ(w.ParamText(), MakeParamString(state_.table.records[0], state_.texts));
+}
+
+TEST_F(ToolListTest, ActivationShowsTheSelectedSlotAgain) {
+  IniFile(dir_.Write("a.ttl", kTwoTools));
+  ToolList& w = Open();
+  QWidget other;
+  other.show();
+  auto activate = [](QWidget& window) {
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+  };
+  ASSERT_TRUE(activate(w));
+  // A row selected by the program is no click: the parameter text stays until activation.
+  w.SelectRow(1);
+  EXPECT_EQ(w.ParamText(), "");
+  state_.flags.startingUp = true;
+  ASSERT_TRUE(activate(other));
+  ASSERT_TRUE(activate(w));
+  EXPECT_EQ(w.ParamText(), "");
+  state_.flags.startingUp = false;
+  ASSERT_TRUE(activate(other));
+  ASSERT_TRUE(activate(w));
+  EXPECT_EQ(w.SelectedItem(), 1);
+  EXPECT_EQ(state_.table.curSlot, 0);
+  EXPECT_EQ(w.ParamText(), MakeParamString(state_.table.records[0], state_.texts));
+}
+
+TEST_F(ToolListTest, RefreshAfterAChangeKeepsTheTableAndShowsIt) {
+  IniFile(dir_.Write("a.ttl", kTwoTools));
+  ToolList& w = Open();
+  w.NewDataSet(1);
+  w.RefreshRow(1);
+  EXPECT_EQ(Cell(1, 1), "BAL");
+  EXPECT_EQ(Cell(1, 2), "10.0");
+  state_.table.batchArborKind = 3;
+  state_.table.iniMagazine = 3;
+  w.RefreshToolList();
+  EXPECT_EQ(Text("aArbType"), "PerStage");
+  EXPECT_EQ(Text("MagIni"), "3");
+  w.SelectRow(3);
+  EXPECT_EQ(w.listView().SelectedRowNumber(), 3);
+  w.SelectRow(101);  // beyond the rows: ignored
+  EXPECT_EQ(w.listView().SelectedRowNumber(), 3);
+}
+
+// ---- read failures -----------------------------------------------------------------------------
+
+TEST_F(ToolListTest, ReadFailureMessages) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::optional<MsgResult> answer;
+    ShownMessage message;
+    bool created;
+    int rows;  // rows shown afterwards (the start file had none)
+  } cases[] = {
+      {"folder missing", dir_.File("nowhere/a.ttl"), std::nullopt,
+       {"M6M10", MsgIcon::Exclamation, MsgButtons::Ok, ""}, false, 0},
+      {"file missing, answered No", dir_.File("new.ttl"), MsgResult::No,
+       {"M5M9", MsgIcon::Question, MsgButtons::YesNo, "Pelkano"}, false, 0},
+      {"file missing, answered Yes", dir_.File("new.ttl"), MsgResult::Yes,
+       {"M5M9", MsgIcon::Question, MsgButtons::YesNo, "Pelkano"}, true, 100},
+      {"format error", dir_.Write("broken.ttl", kBroken), std::nullopt,
+       {"M7\r\nM33 3", MsgIcon::Exclamation, MsgButtons::Ok, ""}, true, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ini("[Files]\r\nAuto Read=0\r\n");
+    state_ = AppState();
+    platform_.messages.shown.clear();
+    Open();
+    if (c.answer) platform_.messages.Answer(*c.answer);
+    Find<QLineEdit>("ToolFileName")->setText(QString::fromStdString(c.file));
+    Click("Command2");
+    ASSERT_EQ(platform_.messages.shown.size(), 1u);
+    const ShownMessage& m = platform_.messages.shown[0];
+    EXPECT_EQ(m.text, c.message.text);
+    EXPECT_EQ(m.icon, c.message.icon);
+    EXPECT_EQ(m.buttons, c.message.buttons);
+    EXPECT_EQ(m.title, c.message.title);
+    EXPECT_EQ(FileExists(c.file), c.created);
+    EXPECT_EQ(Rows(), c.rows);
+    EXPECT_EQ(SaveEnabled(), c.rows > 0);
+    std::filesystem::remove(dir_.File("new.ttl"));
+  }
+}
+
+TEST_F(ToolListTest, FormatErrorShowsWhatWasReadAndMarksTheFileForeign) {
+  IniFile(dir_.Write("a.ttl", kTwoTools));
+  Open();
+  ASSERT_EQ(Cell(2, 1), "TAP");
+  // The broken file carries this program's header mark; the fault still makes it foreign.
+  const std::string broken = dir_.Write(
+      "broken.ttl", std::string("#****     edited with Pelkano   ****\r\n") + kBroken);
+  Find<QLineEdit>("ToolFileName")->setText(QString::fromStdString(broken));
+  Click("Command2");
+  EXPECT_EQ(MessageTexts(), Strings{"M7\r\nM33 4"});
+  EXPECT_EQ(Cell(0, 1), "BAL");
+  EXPECT_EQ(Cell(2, 1), "");  // line 5 was never read
+  EXPECT_TRUE(state_.table.foreignFile);
+  EXPECT_EQ(Text("MagIni"), "1");
+}
+
+// ---- browse ------------------------------------------------------------------------------------
+
+TEST_F(ToolListTest, BrowseRequestAndCancel) {
+  const std::string file = dir_.Write("a.ttl", kTwoTools);
+  IniFile(file);
+  ToolList& w = Open();
+  const ToolRecord before = state_.table.records[0];
+  platform_.files.Answer(std::nullopt);
+  Click("Command1");
+  ASSERT_EQ(platform_.files.requests.size(), 1u);
+  const FileDialogRequest& r = platform_.files.requests[0];
+  EXPECT_EQ(r.title, "M2");
+  ASSERT_EQ(r.filters.size(), 2u);
+  EXPECT_EQ(r.filters[0].description, "M3 (*.TTL)");
+  EXPECT_EQ(r.filters[0].pattern, "*.TTL");
+  EXPECT_EQ(r.filters[1].description, "M3 (*.*)");
+  EXPECT_EQ(r.filters[1].pattern, "*.*");
+  EXPECT_EQ(r.defaultExtension, ".TTL");
+  EXPECT_EQ(r.initialFile, file);
+  EXPECT_EQ(r.initialFolder, dir_.path().substr(0, dir_.path().size() - 1));
+  EXPECT_EQ(Text("ToolFileName"), file);
+  EXPECT_EQ(state_.table.records[0], before);
+  EXPECT_EQ(w.model().rowCount(), 100);
+
+  // A name without a folder starts in the program folder; a chosen file is read at once.
+  Find<QLineEdit>("ToolFileName")->setText("plain.ttl");
+  const std::string other = dir_.Write("b.ttl", kNoStart);
+  platform_.files.Answer(other);
+  Click("Command1");
+  EXPECT_EQ(platform_.files.requests[1].initialFolder, dir_.path());
+  EXPECT_EQ(Text("ToolFileName"), other);
+  EXPECT_EQ(Cell(4, 1), "FLA");
+}
+
+// ---- save and exit, cancel and exit ------------------------------------------------------------
+
+TEST_F(ToolListTest, SaveAndExitWritesFileAndSettingsAndOffersTheEditor) {
+  const std::string file = dir_.Write("a b;$(x).ttl", kTwoTools);
+  IniFile(file);
+  Ini(dir_.Read("Pelkano.INI") + "[Exe]\r\nText Editer=\"/opt/my editor\" --new\r\n");
+  ToolList& w = Open();
+  Find<QLineEdit>("ToolFileName")->setText(QString::fromStdString(" " + file + " "));
+  Find<QCheckBox>("autoRead")->setChecked(false);
+  platform_.messages.Answer(MsgResult::Yes);
+  Click("Command4");
+
+  const std::string saved = dir_.Read("a b;$(x).ttl");
+  EXPECT_NE(saved.find("edited with Pelkano"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("INI = MAGAZINE02"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("MAGAZINE03 = TAP/1.5,3,25"), std::string::npos) << saved;
+  EXPECT_TRUE(FileExists(dir_.File("a b;$(x)_org1.TTL")));  // it came from elsewhere
+  EXPECT_EQ(Setting("Files", "TTL File"), file);
+  EXPECT_EQ(Setting("Files", "Auto Read"), "0");
+  ASSERT_EQ(platform_.messages.shown.size(), 1u);
+  EXPECT_EQ(platform_.messages.shown[0].text, "M11M12");
+  EXPECT_EQ(platform_.messages.shown[0].icon, MsgIcon::Question);
+  EXPECT_EQ(platform_.messages.shown[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(platform_.messages.shown[0].title, "Pelkano");
+  ASSERT_EQ(platform_.processes.started.size(), 1u);
+  EXPECT_EQ(platform_.processes.started[0].program, "/opt/my editor");
+  EXPECT_EQ(platform_.processes.started[0].args, (Strings{"--new", file}));
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(ended_, 1);
+}
+
+TEST_F(ToolListTest, SaveAndExitEditorAnswers) {
+  struct Case {
+    const char* what;
+    MsgResult answer;
+    bool startSucceeds;
+    Strings messages;
+    size_t starts;
+  } cases[] = {
+      {"No starts nothing", MsgResult::No, true, {"M11M12"}, 0},
+      {"Yes starts the editor", MsgResult::Yes, true, {"M11M12"}, 1},
+      {"an editor that cannot start", MsgResult::Yes, false, {"M11M12", "M5M13"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = dir_.Write("a.ttl", kTwoTools);
+    IniFile(file);
+    state_ = AppState();
+    platform_ = {};
+    ended_ = 0;
+    platform_.processes.succeed = c.startSucceeds;
+    Open();
+    platform_.messages.Answer(c.answer);
+    Click("Command4");
+    EXPECT_EQ(MessageTexts(), c.messages);
+    ASSERT_EQ(platform_.processes.started.size(), c.starts);
+    if (c.starts) {
+      EXPECT_EQ(platform_.processes.started[0].program, "Notepad.exe");
+      EXPECT_EQ(platform_.processes.started[0].args, Strings{file});
+    }
+    // The editor setting is read (and so written) whatever the answer.
+    EXPECT_EQ(Setting("Exe", "Text Editer"), "Notepad.exe");
+    EXPECT_EQ(ended_, 1);
+  }
+}
+
+TEST_F(ToolListTest, SaveAndExitOfACommandLineFileAsksNothing) {
+  dir_.Write("a.ttl", kTwoTools);
+  Open("a.ttl");
+  Click("Command4");
+  EXPECT_TRUE(platform_.messages.shown.empty());
+  EXPECT_TRUE(platform_.processes.started.empty());
+  EXPECT_NE(dir_.Read("a.ttl").find("edited with Pelkano"), std::string::npos);
+  EXPECT_EQ(Setting("Exe", "Text Editer"), "");
+  EXPECT_EQ(ended_, 1);
+}
+
+TEST_F(ToolListTest, FailingSaveKeepsTheWindowOpen) {
+  const std::string file = dir_.Write("a.ttl", kTwoTools);
+  IniFile(file);
+  ToolList& w = Open();
+  std::filesystem::create_directory(dir_.File("folder.ttl"));
+  Find<QLineEdit>("ToolFileName")->setText(QString::fromStdString(dir_.File("folder.ttl")));
+  const auto before = state_.table.records;
+  Click("Command4");
+  ASSERT_EQ(platform_.messages.shown.size(), 1u);
+  const ShownMessage& m = platform_.messages.shown[0];
+  EXPECT_EQ(m.text.rfind("M30\r\n", 0), 0u) << m.text;
+  EXPECT_GT(m.text.size(), 5u) << "the reason is missing";
+  EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(ended_, 0);
+  EXPECT_EQ(state_.table.records, before);
+  EXPECT_EQ(Setting("Files", "TTL File"), file);
+  EXPECT_EQ(Cell(0, 1), "BAL");
+}
+
+TEST_F(ToolListTest, SaveRefusesAnInvalidStartMagazine) {
+  const std::string file = dir_.Write("a.ttl", kTwoTools);
+  IniFile(file);
+  ToolList& w = Open();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  for (const char* text : {"", "0", "1.5", "abc", "101"}) {
+    SCOPED_TRACE(text);
+    platform_.messages.shown.clear();
+    Find<QLineEdit>("MagIni")->setText(text);
+    Find<QPushButton>("Command4")->setFocus();
+    Click("Command4");
+    ASSERT_EQ(MessageTexts(), Strings{"M17a 100 M17b"});
+    EXPECT_EQ(platform_.messages.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Find<QLineEdit>("MagIni")->hasFocus(); }, 1000));
+    EXPECT_EQ(Text("MagIni"), text);
+    EXPECT_EQ(dir_.Read("a.ttl"), kTwoTools);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(ended_, 0);
+  }
+  // The number typed is the one saved.
+  Find<QLineEdit>("MagIni")->setText("3");
+  platform_.messages.Answer(MsgResult::No);
+  Click("Command4");
+  EXPECT_NE(dir_.Read("a.ttl").find("INI = MAGAZINE03"), std::string::npos);
+  EXPECT_EQ(ended_, 1);
+}
+
+TEST_F(ToolListTest, CancelAndExitKeepsTheFileAndRecordsTheSettings) {
+  const std::string file = dir_.Write("a.ttl", kTwoTools);
+  IniFile(file);
+  ToolList& w = Open();
+  const std::string other = dir_.File("other.ttl");
+  Find<QLineEdit>("ToolFileName")->setText(QString::fromStdString(other));
+  Find<QCheckBox>("autoRead")->setChecked(false);
+  state_.table.records[0].diameter = 99;
+  Click("Command5");
+  EXPECT_EQ(dir_.Read("a.ttl"), kTwoTools);
+  EXPECT_FALSE(FileExists(other));
+  EXPECT_EQ(Setting("Files", "TTL File"), other);
+  EXPECT_EQ(Setting("Files", "Auto Read"), "0");
+  EXPECT_TRUE(platform_.messages.shown.empty());
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(ended_, 1);
+}
+
+// ---- help and the automatic-read box -----------------------------------------------------------
+
+TEST_F(ToolListTest, HelpOpensTheHelpFileOrSaysItIsMissing) {
+  Ini("[Files]\r\nAuto Read=0\r\n[Exe]\r\nText Editer=gedit\r\n");
+  Open();
+  Click("Command8");
+  ASSERT_EQ(platform_.messages.shown.size(), 1u);
+  EXPECT_EQ(platform_.messages.shown[0].text, "M16");
+  EXPECT_EQ(platform_.messages.shown[0].icon, MsgIcon::None);
+  EXPECT_TRUE(platform_.processes.started.empty());
+
+  dir_.Write("Pelkano_Help.txt", "help\r\n");
+  Click("Command8");
+  ASSERT_EQ(platform_.processes.started.size(), 1u);
+  EXPECT_EQ(platform_.processes.started[0].program, "gedit");
+  EXPECT_EQ(platform_.processes.started[0].args, Strings{dir_.File("Pelkano_Help.txt")});
+
+  platform_.processes.succeed = false;
+  Click("Command8");
+  EXPECT_EQ(MessageTexts(), (Strings{"M16", "M5M13"}));
+  EXPECT_EQ(ended_, 0);
+}
+
+TEST_F(ToolListTest, HelpWithoutEditorSettingUsesTheDefault) {
+  Ini("[Files]\r\nAuto Read=0\r\n");
+  dir_.Write("Pelkano_Help.txt", "help\r\n");
+  Open();
+  Click("Command8");
+  ASSERT_EQ(platform_.processes.started.size(), 1u);
+  EXPECT_EQ(platform_.processes.started[0].program, "NotePad.exe");
+  EXPECT_EQ(Setting("Exe", "Text Editer"), "NotePad.exe");
+}
+
+TEST_F(ToolListTest, AutoReadClickIsWrittenAtOnce) {
+  Ini("[Files]\r\nAuto Read=0\r\n");
+  Open();
+  Click("autoRead");
+  EXPECT_EQ(Setting("Files", "Auto Read"), "1");
+  Click("autoRead");
+  EXPECT_EQ(Setting("Files", "Auto Read"), "0");
+  EXPECT_EQ(ended_, 0);
+}
+
+}  // namespace
+}  // namespace pelkano
