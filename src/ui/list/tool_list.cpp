@@ -176,7 +176,9 @@ void ToolList::SizeBottomArea() {
   const int side = std::max(buttons_->sizeHint().height(), 80);
   view_->setFixedSize(side, side);
   param_->setFixedHeight(side);
-  param_->setMinimumWidth(QFontMetrics(param_->font()).horizontalAdvance(QString(52, '0')));
+  // Two items and the limit line (about 57 characters) fit without scrolling.
+  param_->setMinimumWidth(QFontMetrics(param_->font()).horizontalAdvance(QString(60, '0')) +
+                          2 * param_->frameWidth());
 }
 
 void ToolList::ApplyCaptions() {
@@ -258,6 +260,7 @@ void ToolList::SelectRow(int16_t n) {
       index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   selectingRow_ = false;
   listView_->scrollTo(index, QAbstractItemView::EnsureVisible);
+  if (!listView_->isVisible()) scrollOnShow_ = true;
 }
 
 std::string ToolList::MakeParamString() const {
@@ -446,6 +449,20 @@ void ToolList::changeEvent(QEvent* event) {
   if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
   // Coming back from the editor or a message box shows the selected slot again.
   if (!state_.flags.startingUp && listView_->SelectedRowNumber() > 0) RowClick();
+}
+
+void ToolList::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!scrollOnShow_) return;
+  // A row selected while the window was hidden was scrolled to before the list had its size;
+  // scroll again once the layout has given it one.
+  QTimer::singleShot(0, this, [this] {
+    scrollOnShow_ = false;
+    const QModelIndex current = listView_->currentIndex();
+    if (!current.isValid()) return;
+    listView_->scrollToTop();
+    listView_->scrollTo(current, QAbstractItemView::EnsureVisible);
+  });
 }
 
 void ToolList::closeEvent(QCloseEvent* event) {

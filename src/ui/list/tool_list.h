@@ -77,6 +77,7 @@ class ToolList : public QMainWindow {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -103,6 +104,7 @@ class ToolList : public QMainWindow {
 
   bool autoReading_ = false;
   bool selectingRow_ = false;  // a row selected by the program is no row click
+  bool scrollOnShow_ = false;
   bool unloaded_ = false;
   bool ended_ = false;
   int selectedItem_ = 0;

@@ -31,7 +31,9 @@ QVariant ToolListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ToolListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  // The heading as a tool tip too: a narrow column may cut it.
+  if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    return {};
   std::string text;
   switch (section) {
     case 0: text = state_.GetMsg("frmList", "Text2"); break;
@@ -50,14 +52,10 @@ QVariant ToolListModel::headerData(int section, Qt::Orientation orientation, int
 
 void ToolListModel::Rebuild() {
   feedOnUtf8_ = state_.GetMsg("String", "Str31");
-  const int rows = state_.table.magazineMax();
-  if (rows == rows_) {
-    // Same slots: new texts without a reset keeps the scroll position.
-    if (rows_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, kListColumns - 1));
-    return;
-  }
+  // A reset, not a dataChanged over every row: the view would measure each row's rectangle for
+  // that (tens of milliseconds for a full table), while a reset only lays the rows out again.
   beginResetModel();
-  rows_ = rows;
+  rows_ = state_.table.magazineMax();
   endResetModel();
 }
 
