@@ -1,0 +1,317 @@
+// pelkano-tool draw: draws a tool view from a snapshot of the editor's fields, for scripts, tests
+// and golden files, and prints the display list or exports it as SVG or PNG.
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "common/numbers.h"
+#include "common/text_file.h"
+#include "ui/view/display_list_painter.h"
+#include "view/display_list.h"
+#include "view/tool_view.h"
+#include "view/view_params.h"
+
+namespace pelkano::cli {
+
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+constexpr double kDefaultWidth = 400;
+constexpr double kDefaultHeight = 440;
+constexpr double kMaxViewSize = 20000;
+
+struct Snapshot {
+  ViewInput input;
+  double width = kDefaultWidth;
+  double height = kDefaultHeight;
+  bool fromList = false;
+};
+
+// The first problem found in the snapshot, as a sentence for the user.
+struct SnapshotError {
+  std::string message;
+};
+
+std::optional<std::string> TextOf(const json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number()) return FormatDouble(value.get<double>());
+  return std::nullopt;
+}
+
+std::optional<float> FloatOf(const json& value) {
+  if (!value.is_number()) return std::nullopt;
+  double d = value.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(d);
+}
+
+std::optional<long> IntegerOf(const json& value, long low, long high) {
+  if (value.is_number_integer()) {
+    long v = value.get<long>();
+    if (v >= low && v <= high) return v;
+    return std::nullopt;
+  }
+  // 3.0 is an integer as JSON writers produce it; 3.5 is not.
+  if (value.is_number_float()) {
+    double d = value.get<double>();
+    if (d == std::floor(d) && d >= static_cast<double>(low) && d <= static_cast<double>(high)) {
+      return static_cast<long>(d);
+    }
+  }
+  return std::nullopt;
+}
+
+template <size_t N>
+std::optional<SnapshotError> ReadFloats(const json& value, const char* name,
+                                        std::array<float, N>& out) {
+  if (!value.is_array() || value.size() != N) {
+    return SnapshotError{std::string("\"") + name + "\" must be an array of " +
+                         std::to_string(N) + " numbers"};
+  }
+  for (size_t i = 0; i < N; ++i) {
+    std::optional<float> f = FloatOf(value[i]);
+    if (!f) {
+      return SnapshotError{std::string("\"") + name + "\"[" + std::to_string(i) +
+                           "] is not a number a 32-bit float can hold"};
+    }
+    out[i] = *f;
+  }
+  return std::nullopt;
+}
+
+template <size_t N>
+std::optional<SnapshotError> ReadFlags(const json& value, const char* name,
+                                       std::array<uint8_t, N>& out) {
+  if (!value.is_array() || value.size() != N) {
+    return SnapshotError{std::string("\"") + name + "\" must be an array of " +
+                         std::to_string(N) + " integers from 0 to 255"};
+  }
+  for (size_t i = 0; i < N; ++i) {
+    std::optional<long> v = IntegerOf(value[i], 0, 255);
+    if (!v) {
+      return SnapshotError{std::string("\"") + name + "\"[" + std::to_string(i) +
+                           "] is not an integer from 0 to 255"};
+    }
+    out[i] = static_cast<uint8_t>(*v);
+  }
+  return std::nullopt;
+}
+
+std::optional<SnapshotError> ParseSnapshot(const json& doc, Snapshot& snap) {
+  if (!doc.is_object()) return SnapshotError{"the snapshot must be a JSON object"};
+  ViewInput& in = snap.input;
+  struct TextMember {
+    const char* name;
+    std::string* target;
+  };
+  const TextMember texts[] = {{"Length", &in.length}, {"ShD", &in.shD},   {"ShN", &in.shN},
+                              {"ShT", &in.shT},       {"ShNb", &in.shNb}, {"ShTb", &in.shTb},
+                              {"Shift", &in.shift},   {"MagNo", &in.magNo}};
+  struct IndexMember {
+    const char* name;
+    int* target;
+    int high;
+  };
+  const IndexMember indexes[] = {{"Tool", &in.tool, 9},
+                                 {"LenDef", &in.lenDef, 3},
+                                 {"Arbor", &in.arbor, 3},
+                                 {"ViewScale", &in.viewScale, 1}};
+
+  for (const auto& [key, value] : doc.items()) {
+    bool known = false;
+    if (key == "Para") {
+      known = true;
+      if (!value.is_array() || value.size() != in.para.size()) {
+        return SnapshotError{"\"Para\" must be an array of 8 texts"};
+      }
+      for (size_t i = 0; i < in.para.size(); ++i) {
+        std::optional<std::string> text = TextOf(value[i]);
+        if (!text) return SnapshotError{"\"Para\"[" + std::to_string(i) + "] is not a text"};
+        in.para[i] = *text;
+      }
+    }
+    for (const TextMember& m : texts) {
+      if (key != m.name) continue;
+      known = true;
+      std::optional<std::string> text = TextOf(value);
+      if (!text) return SnapshotError{"\"" + key + "\" must be a text"};
+      *m.target = *text;
+    }
+    for (const IndexMember& m : indexes) {
+      if (key != m.name) continue;
+      known = true;
+      std::optional<long> index = IntegerOf(value, 0, m.high);
+      if (!index) {
+        return SnapshotError{"\"" + key + "\" must be a list index from 0 to " +
+                             std::to_string(m.high)};
+      }
+      *m.target = static_cast<int>(*index);
+    }
+    std::optional<SnapshotError> error;
+    if (key == "editArborD") {
+      known = true;
+      error = ReadFloats(value, "editArborD", in.editArborD);
+    } else if (key == "editArborH") {
+      known = true;
+      error = ReadFloats(value, "editArborH", in.editArborH);
+    } else if (key == "editArborFlag") {
+      known = true;
+      error = ReadFlags(value, "editArborFlag", in.editArborFlag);
+    } else if (key == "batchArborD") {
+      known = true;
+      error = ReadFloats(value, "batchArborD", in.batchArborD);
+    } else if (key == "batchArborH") {
+      known = true;
+      error = ReadFloats(value, "batchArborH", in.batchArborH);
+    } else if (key == "batchArborFlag") {
+      known = true;
+      error = ReadFlags(value, "batchArborFlag", in.batchArborFlag);
+    } else if (key == "batchArborKind") {
+      known = true;
+      std::optional<long> kind = IntegerOf(value, 0, 3);
+      if (!kind) return SnapshotError{"\"batchArborKind\" must be a holder kind from 0 to 3"};
+      in.batchArborKind = static_cast<int16_t>(*kind);
+    } else if (key == "width" || key == "height") {
+      known = true;
+      if (!value.is_number() || !(value.get<double>() >= 0) ||
+          !(value.get<double>() <= kMaxViewSize)) {
+        return SnapshotError{"\"" + key + "\" must be a number from 0 to " +
+                             FormatDouble(kMaxViewSize)};
+      }
+      (key == "width" ? snap.width : snap.height) = value.get<double>();
+    } else if (key == "fromList") {
+      known = true;
+      if (!value.is_boolean()) return SnapshotError{"\"fromList\" must be true or false"};
+      snap.fromList = value.get<bool>();
+    }
+    if (error) return error;
+    if (!known) return SnapshotError{"unknown member \"" + key + "\""};
+  }
+  return std::nullopt;
+}
+
+const char* OpName(PrimitiveOp op) {
+  switch (op) {
+    case PrimitiveOp::kLine: return "line";
+    case PrimitiveOp::kArc: return "arc";
+    case PrimitiveOp::kCircle: return "circle";
+    case PrimitiveOp::kPoint: return "point";
+  }
+  return "";
+}
+
+std::string ColourText(Colour c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(c & 0xFFFFFF));
+  return text;
+}
+
+ordered_json RecordJson(const ToolViewResult& result, const DisplayList& list) {
+  ordered_json out;
+  out["scale"] = static_cast<double>(result.s);
+  out["x0"] = static_cast<double>(result.x0);
+  out["y0"] = static_cast<double>(result.y0);
+  ordered_json primitives = ordered_json::array();
+  for (const Primitive& p : list.primitives) {
+    ordered_json item;
+    item["op"] = OpName(p.op);
+    switch (p.op) {
+      case PrimitiveOp::kLine:
+        item["x1"] = p.x1;
+        item["y1"] = p.y1;
+        item["x2"] = p.x2;
+        item["y2"] = p.y2;
+        item["width"] = p.width;
+        break;
+      case PrimitiveOp::kArc:
+        item["cx"] = p.cx;
+        item["cy"] = p.cy;
+        item["r"] = p.r;
+        item["start"] = p.start;
+        item["end"] = p.end;
+        item["aspect"] = p.aspect;
+        break;
+      case PrimitiveOp::kCircle:
+        item["cx"] = p.cx;
+        item["cy"] = p.cy;
+        item["r"] = p.r;
+        break;
+      case PrimitiveOp::kPoint:
+        item["x"] = p.x1;
+        item["y"] = p.y1;
+        item["color"] = ColourText(p.colour);
+        break;
+    }
+    primitives.push_back(std::move(item));
+  }
+  out["primitives"] = std::move(primitives);
+  return out;
+}
+
+int Fail(const std::string& message, int status) {
+  std::fprintf(stderr, "pelkano-tool draw: %s\n", message.c_str());
+  return status;
+}
+
+}  // namespace
+
+int RunDraw(const std::vector<std::string>& args) {
+  std::string snapshotPath;
+  std::string svgPath;
+  std::string pngPath;
+  bool record = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--record") {
+      record = true;
+    } else if (a == "--svg" || a == "--png") {
+      if (i + 1 >= args.size()) return Fail(a + " needs a file name", kUsageError);
+      (a == "--svg" ? svgPath : pngPath) = args[++i];
+    } else if (!a.empty() && a[0] == '-') {
+      return Fail("unknown option " + a, kUsageError);
+    } else if (snapshotPath.empty()) {
+      snapshotPath = a;
+    } else {
+      return Fail("more than one snapshot given", kUsageError);
+    }
+  }
+  if (snapshotPath.empty()) return Fail("no snapshot given", kUsageError);
+  // Without an output option the display list is what the user sees.
+  if (!record && svgPath.empty() && pngPath.empty()) record = true;
+
+  std::optional<std::string> bytes = ReadFileBytes(snapshotPath);
+  if (!bytes) return Fail("cannot read " + snapshotPath, kUsageError);
+  json doc = json::parse(*bytes, nullptr, false);
+  if (doc.is_discarded()) return Fail(snapshotPath + ": not valid JSON", kUsageError);
+  Snapshot snap;
+  if (std::optional<SnapshotError> error = ParseSnapshot(doc, snap)) {
+    return Fail(snapshotPath + ": " + error->message, kUsageError);
+  }
+
+  RecordingCanvas canvas(snap.width, snap.height);
+  ToolViewResult result = DrawToolView(snap.input, canvas, snap.fromList);
+  const DisplayList& list = canvas.list();
+
+  if (!svgPath.empty()) {
+    ExportResult exported = ExportSvg(list, svgPath);
+    if (!exported.ok) return Fail(exported.error, 1);
+  }
+  if (!pngPath.empty()) {
+    ExportResult exported = ExportPng(list, pngPath);
+    if (!exported.ok) return Fail(exported.error, 1);
+  }
+  if (record) {
+    std::string text = RecordJson(result, list).dump() + "\n";
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+  return 0;
+}
+
+}  // namespace pelkano::cli

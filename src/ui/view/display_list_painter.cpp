@@ -1,0 +1,291 @@
+#include "ui/view/display_list_painter.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cmath>
+
+namespace pelkano {
+
+namespace {
+
+constexpr double kTwoPi = 6.28318530717958647692;
+constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
+// Beyond this radius in painter units an arc is no longer a drawable curve for the rasteriser
+// (it works in fixed point); such arcs only come from degenerate input and are skipped.
+constexpr double kMaxArcRadius = 1e6;
+
+QColor ToQColor(Colour c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+// Cohen-Sutherland: clips the segment to rect; false when nothing of it is inside. Each cut
+// point is computed from the edge it lies on, so a horizontal or vertical line stays exact even
+// when its ends are astronomically far away (a parametric clip would collapse it to a point).
+bool ClipLine(const QRectF& rect, double& x1, double& y1, double& x2, double& y2) {
+  enum : int { kLeft = 1, kRight = 2, kTop = 4, kBottom = 8 };
+  const double left = rect.left(), right = rect.right(), top = rect.top(), bottom = rect.bottom();
+  auto code = [&](double x, double y) {
+    int c = 0;
+    if (x < left) c |= kLeft;
+    else if (x > right) c |= kRight;
+    if (y < top) c |= kTop;
+    else if (y > bottom) c |= kBottom;
+    return c;
+  };
+  int c1 = code(x1, y1);
+  int c2 = code(x2, y2);
+  // Each pass moves one end onto an edge; four passes per end are enough.
+  for (int pass = 0; pass < 8; ++pass) {
+    if ((c1 | c2) == 0) return true;
+    if ((c1 & c2) != 0) return false;
+    int out = c1 != 0 ? c1 : c2;
+    double x = 0, y = 0;
+    if (out & kTop) {
+      x = x1 + (x2 - x1) * ((top - y1) / (y2 - y1));
+      y = top;
+    } else if (out & kBottom) {
+      x = x1 + (x2 - x1) * ((bottom - y1) / (y2 - y1));
+      y = bottom;
+    } else if (out & kLeft) {
+      y = y1 + (y2 - y1) * ((left - x1) / (x2 - x1));
+      x = left;
+    } else {
+      y = y1 + (y2 - y1) * ((right - x1) / (x2 - x1));
+      x = right;
+    }
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    if (out == c1) {
+      x1 = x;
+      y1 = y;
+      c1 = code(x1, y1);
+    } else {
+      x2 = x;
+      y2 = y;
+      c2 = code(x2, y2);
+    }
+  }
+  return (c1 | c2) == 0;
+}
+
+class Mapper {
+ public:
+  Mapper(const DisplayList& list, const QRectF& target) {
+    double logicalW = list.right - list.left;
+    double logicalH = list.bottom - list.top;
+    valid_ = logicalW != 0 && logicalH != 0 && list.width > 0 && list.height > 0 &&
+             std::isfinite(logicalW) && std::isfinite(logicalH);
+    if (!valid_) return;
+    kx_ = list.width / logicalW;
+    ky_ = list.height / logicalH;
+    centreX_ = (list.left + list.right) / 2;
+    centreY_ = (list.top + list.bottom) / 2;
+    targetX_ = target.center().x();
+    targetY_ = target.center().y();
+  }
+  bool valid() const { return valid_; }
+  double X(double x) const { return targetX_ + (x - centreX_) * kx_; }
+  double Y(double y) const { return targetY_ + (y - centreY_) * ky_; }
+  double kx() const { return kx_; }
+  double ky() const { return ky_; }
+
+ private:
+  bool valid_ = false;
+  double kx_ = 1, ky_ = 1;
+  double centreX_ = 0, centreY_ = 0;
+  double targetX_ = 0, targetY_ = 0;
+};
+
+void SetPen(QPainter& painter, Colour colour, int width, Colour& currentColour,
+            int& currentWidth) {
+  if (colour == currentColour && width == currentWidth) return;
+  QPen pen(ToQColor(colour));
+  pen.setWidthF(width);
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  painter.setPen(pen);
+  currentColour = colour;
+  currentWidth = width;
+}
+
+void PaintArc(QPainter& painter, const Mapper& map, const Primitive& p, const QRectF& clip) {
+  double rx;
+  double ry;
+  double span;
+  double start;
+  if (p.op == PrimitiveOp::kCircle) {
+    rx = ry = std::fabs(p.r);
+    start = 0;
+    span = kTwoPi;
+  } else {
+    if (p.aspect < 1) {
+      rx = std::fabs(p.r);
+      ry = std::fabs(p.r * p.aspect);
+    } else {
+      ry = std::fabs(p.r);
+      rx = std::fabs(p.r / p.aspect);
+    }
+    start = p.start;
+    // Counterclockwise from start to end; an end below the start runs through angle 0.
+    span = std::fmod(p.end - p.start, kTwoPi);
+    if (span < 0) span += kTwoPi;
+    if (span == 0) return;
+  }
+  rx *= std::fabs(map.kx());
+  ry *= std::fabs(map.ky());
+  if (!std::isfinite(rx) || !std::isfinite(ry) || rx > kMaxArcRadius || ry > kMaxArcRadius) {
+    return;
+  }
+  double cx = map.X(p.cx);
+  double cy = map.Y(p.cy);
+  QRectF box(cx - rx, cy - ry, 2 * rx, 2 * ry);
+  // By the bounds, not QRectF::intersects, which calls a flat ellipse (aspect 0) empty.
+  if (box.left() > clip.right() || box.right() < clip.left() || box.top() > clip.bottom() ||
+      box.bottom() < clip.top()) {
+    return;
+  }
+
+  // Qt measures angles counterclockwise on the screen (y down). A logical y-up window keeps the
+  // sense; a window mirrored in one more axis reverses it.
+  double qtStart;
+  if (map.kx() > 0) {
+    qtStart = map.ky() < 0 ? start : -start;
+  } else {
+    qtStart = map.ky() < 0 ? kTwoPi / 2 - start : kTwoPi / 2 + start;
+  }
+  double direction = ((map.kx() > 0) == (map.ky() < 0)) ? 1.0 : -1.0;
+
+  QPainterPath path;
+  path.arcMoveTo(box, qtStart * kRadToDeg);
+  path.arcTo(box, qtStart * kRadToDeg, direction * span * kRadToDeg);
+  painter.drawPath(path);
+}
+
+}  // namespace
+
+void PaintDisplayList(QPainter& painter, const DisplayList& list, const QRectF& target) {
+  Mapper map(list, target);
+  if (!map.valid()) return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setBrush(Qt::NoBrush);
+  // Segments are clipped to a margin around the target so their ends and caps stay outside it.
+  const QRectF clip = target.adjusted(-16, -16, 16, 16);
+  Colour colour = kBlack;
+  int width = -1;
+  for (const Primitive& p : list.primitives) {
+    switch (p.op) {
+      case PrimitiveOp::kLine: {
+        double x1 = map.X(p.x1), y1 = map.Y(p.y1), x2 = map.X(p.x2), y2 = map.Y(p.y2);
+        if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
+          break;
+        }
+        if (!ClipLine(clip, x1, y1, x2, y2)) break;
+        SetPen(painter, p.colour, p.width, colour, width);
+        painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+        break;
+      }
+      case PrimitiveOp::kArc:
+      case PrimitiveOp::kCircle:
+        if (!std::isfinite(p.cx) || !std::isfinite(p.cy) || !std::isfinite(p.r)) break;
+        SetPen(painter, p.colour, p.width, colour, width);
+        PaintArc(painter, map, p, clip);
+        break;
+      case PrimitiveOp::kPoint: {
+        double x = map.X(p.x1);
+        double y = map.Y(p.y1);
+        if (!clip.contains(QPointF(x, y))) break;
+        // A point is a solid square of the line width, never blended into its surroundings.
+        double size = std::max(1, p.width);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillRect(QRectF(x - size / 2, y - size / 2, size, size), ToQColor(p.colour));
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        break;
+      }
+    }
+  }
+  painter.restore();
+}
+
+QSize ImageSizeFor(const DisplayList& list, double devicePixelRatio) {
+  if (!(list.width > 0) || !(list.height > 0) || !(devicePixelRatio > 0)) return {};
+  double w = std::ceil(list.width * devicePixelRatio);
+  double h = std::ceil(list.height * devicePixelRatio);
+  // Far beyond any screen; refuses sizes that would exhaust memory.
+  if (w > 20000 || h > 20000) return {};
+  return QSize(static_cast<int>(w), static_cast<int>(h));
+}
+
+QImage RenderDisplayList(const DisplayList& list, double devicePixelRatio) {
+  QSize size = ImageSizeFor(list, devicePixelRatio);
+  if (size.isEmpty()) return {};
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(devicePixelRatio);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  PaintDisplayList(painter, list, QRectF(0, 0, list.width, list.height));
+  painter.end();
+  return image;
+}
+
+QByteArray RenderSvg(const DisplayList& list) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator generator;
+  generator.setOutputDevice(&buffer);
+  QSizeF size(std::max(0.0, list.width), std::max(0.0, list.height));
+  generator.setSize(size.toSize());
+  generator.setViewBox(QRectF(QPointF(0, 0), size));
+  QPainter painter(&generator);
+  painter.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
+  PaintDisplayList(painter, list, QRectF(QPointF(0, 0), size));
+  painter.end();
+  return bytes;
+}
+
+namespace {
+
+ExportResult WriteAtomically(const std::string& path, const QByteArray* bytes,
+                             const QImage* image) {
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly)) {
+    return {false, "cannot write " + path + ": " + file.errorString().toStdString()};
+  }
+  if (bytes) {
+    if (file.write(*bytes) != bytes->size()) {
+      file.cancelWriting();
+      return {false, "cannot write " + path + ": " + file.errorString().toStdString()};
+    }
+  } else {
+    QImageWriter writer(&file, "png");
+    if (!writer.write(*image)) {
+      file.cancelWriting();
+      return {false, "cannot write " + path + ": " + writer.errorString().toStdString()};
+    }
+  }
+  if (!file.commit()) {
+    return {false, "cannot write " + path + ": " + file.errorString().toStdString()};
+  }
+  return {true, {}};
+}
+
+}  // namespace
+
+ExportResult ExportPng(const DisplayList& list, const std::string& path, double devicePixelRatio) {
+  QImage image = RenderDisplayList(list, devicePixelRatio);
+  if (image.isNull()) return {false, "the drawing has no size to export"};
+  return WriteAtomically(path, nullptr, &image);
+}
+
+ExportResult ExportSvg(const DisplayList& list, const std::string& path) {
+  if (!(list.width > 0) || !(list.height > 0)) return {false, "the drawing has no size to export"};
+  QByteArray bytes = RenderSvg(list);
+  return WriteAtomically(path, &bytes, nullptr);
+}
+
+}  // namespace pelkano

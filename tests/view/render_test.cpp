@@ -1,0 +1,271 @@
+// The QPainter replay and the PNG/SVG export of display lists.
+#include "ui/view/display_list_painter.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+#include "view/display_list.h"
+#include "view/tool_view.h"
+
+namespace pelkano {
+namespace {
+
+constexpr double k3Pi2 = 9.42477796076937 / 2;
+
+bool IsDark(QRgb c) { return qGray(c) < 128; }
+bool IsRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
+
+int CountDark(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) n += IsDark(image.pixel(x, y)) ? 1 : 0;
+  }
+  return n;
+}
+
+bool HasRedNear(const QImage& image, int x, int y, int radius = 2) {
+  for (int dy = -radius; dy <= radius; ++dy) {
+    for (int dx = -radius; dx <= radius; ++dx) {
+      if (image.valid(x + dx, y + dy) && IsRed(image.pixel(x + dx, y + dy))) return true;
+    }
+  }
+  return false;
+}
+
+// Total darkness along one row, in pixels of full black: about the width of the lines it
+// crosses.
+double InkInRow(const QImage& image, int y) {
+  double ink = 0;
+  for (int x = 0; x < image.width(); ++x) ink += (255 - qGray(image.pixel(x, y))) / 255.0;
+  return ink;
+}
+
+// A 200 x 200 y-up drawing centred on (0, 0), as the tool view sets it up.
+RecordingCanvas CentredCanvas(double size = 200) {
+  RecordingCanvas canvas(size, size);
+  canvas.Scale(-size / 2, size / 2, size / 2, -size / 2);
+  return canvas;
+}
+
+ViewInput FlatWithHolder() {
+  ViewInput in;
+  in.tool = 3;
+  in.para = {"10", "0", "0", "0", "0", "0", "20", "0"};
+  in.lenDef = 1;
+  in.length = "50";
+  in.arbor = 1;
+  in.editArborD[0] = 30;
+  in.editArborH[0] = 10;
+  in.shift = "4";
+  return in;
+}
+
+TEST(RenderPng, ToolDrawingIsNotBlankAndHasTheRedPoint) {
+  test::TempDir dir;
+  RecordingCanvas canvas(400, 440);
+  ToolViewResult r = DrawToolView(FlatWithHolder(), canvas, false);
+  std::string path = dir.File("tool.png");
+  ExportResult exported = ExportPng(canvas.list(), path);
+  ASSERT_TRUE(exported.ok) << exported.error;
+
+  QImage image(QString::fromStdString(path));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), QSize(400, 440));
+  EXPECT_GT(CountDark(image), 500);
+  // y up: the command position 4 above the tip lies in the lower part of the image.
+  int px = 200 + static_cast<int>(std::lround(r.x0));
+  int py = 220 - static_cast<int>(std::lround(4.0 * r.s + r.y0));
+  EXPECT_GT(py, 220);
+  EXPECT_TRUE(HasRedNear(image, px, py)) << px << ", " << py;
+  // The flank at model x = 5, halfway up the cutting part.
+  int fx = 200 + static_cast<int>(5.0 * r.s);
+  int fy = 220 - static_cast<int>(std::lround(10.0 * r.s + r.y0));
+  EXPECT_TRUE(IsDark(image.pixel(fx, fy)) || IsDark(image.pixel(fx + 1, fy)));
+  // Its mirror on the left.
+  int mx = 200 - static_cast<int>(5.0 * r.s);
+  EXPECT_TRUE(IsDark(image.pixel(mx, fy)) || IsDark(image.pixel(mx - 1, fy)));
+}
+
+struct ArcCase {
+  const char* name;
+  double start, end, aspect;
+  std::vector<QPoint> inked;   // pixels on the arc
+  std::vector<QPoint> blank;   // pixels of the circle that the arc must not cover
+};
+
+TEST(RenderArcs, AnglesAreCounterclockwiseInTheYUpWindow) {
+  const double d = 50 / std::sqrt(2.0);
+  const int a = static_cast<int>(std::lround(100 + d));
+  const int b = static_cast<int>(std::lround(100 - d));
+  ArcCase cases[] = {
+      {"lower part about 3π/2", k3Pi2 - 0.5, k3Pi2 + 0.5, 1, {{100, 150}}, {{100, 50}}},
+      {"end below start runs through 0", k3Pi2, 0, 1, {{a, a}}, {{b, b}, {a, b}, {b, a}}},
+      {"upper left quarter", 3.14159265358979 / 2, 3.14159265358979, 1, {{b, b}},
+       {{a, a}, {a, b}, {b, a}}},
+      // Horizontal radius 50, vertical 25: the bottom of the half ellipse is 25 below.
+      {"half ellipse", 3.14159265358979, 6.28318530717958, 0.5, {{100, 125}}, {{100, 150}, {100, 75}}},
+      // Aspect above 1: r is the vertical radius, horizontal r / k = 25.
+      {"tall ellipse", 3.14159265358979, 6.28318530717958, 2, {{100, 150}, {75, 100}},
+       {{50, 100}, {100, 50}}},
+  };
+  for (const ArcCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingCanvas canvas = CentredCanvas();
+    canvas.DrawWidth(3);
+    canvas.Circle(0, 0, 50, kBlack, c.start, c.end, c.aspect);
+    QImage image = RenderDisplayList(canvas.list());
+    for (QPoint p : c.inked) {
+      EXPECT_TRUE(IsDark(image.pixel(p))) << p.x() << ", " << p.y();
+    }
+    for (QPoint p : c.blank) {
+      EXPECT_EQ(image.pixel(p), qRgb(255, 255, 255)) << p.x() << ", " << p.y();
+    }
+  }
+}
+
+TEST(RenderArcs, FullCircle) {
+  RecordingCanvas canvas = CentredCanvas();
+  canvas.DrawWidth(2);
+  canvas.Circle(0, 0, 30, kBlack);
+  QImage image = RenderDisplayList(canvas.list());
+  for (QPoint p : {QPoint(130, 100), QPoint(70, 100), QPoint(100, 70), QPoint(100, 130)}) {
+    EXPECT_TRUE(IsDark(image.pixel(p))) << p.x() << ", " << p.y();
+  }
+  EXPECT_EQ(image.pixel(100, 100), qRgb(255, 255, 255));
+}
+
+// Line widths are pixels of the paint device's logical size: twice as many device pixels at a
+// device pixel ratio of 2.
+TEST(RenderWidths, FollowDrawWidthAndPixelRatio) {
+  struct Case {
+    int width;
+    double ratio;
+    double ink;
+  } cases[] = {{1, 1, 1}, {2, 1, 2}, {2, 2, 4}, {1, 2, 2}};
+  for (const Case& c : cases) {
+    RecordingCanvas canvas = CentredCanvas();
+    canvas.DrawWidth(c.width);
+    canvas.Line(0.5, -80, 0.5, 80, kBlack);
+    QImage image = RenderDisplayList(canvas.list(), c.ratio);
+    EXPECT_EQ(image.width(), static_cast<int>(200 * c.ratio));
+    EXPECT_NEAR(InkInRow(image, image.height() / 2), c.ink, 0.25)
+        << "width " << c.width << " ratio " << c.ratio;
+  }
+}
+
+TEST(RenderPoints, SolidSquareOfTheLineWidth) {
+  RecordingCanvas canvas = CentredCanvas();
+  canvas.PSet(0, 0, kRed);
+  canvas.DrawWidth(3);
+  canvas.PSet(40, 40, kRed);
+  QImage image = RenderDisplayList(canvas.list());
+  EXPECT_TRUE(HasRedNear(image, 100, 100, 1));
+  EXPECT_TRUE(HasRedNear(image, 140, 60, 1));
+  int red = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 200; ++x) red += IsRed(image.pixel(x, y)) ? 1 : 0;
+  }
+  EXPECT_EQ(red, 1 + 9);
+}
+
+// Coordinates far outside the view come from degenerate tools; they are clipped or skipped
+// instead of reaching the rasteriser.
+TEST(RenderExtremes, HugeAndNonFiniteCoordinatesAreSafe) {
+  const double inf = std::numeric_limits<double>::infinity();
+  DisplayList list = CentredCanvas().list();
+  auto line = [&](double x1, double y1, double x2, double y2) {
+    Primitive p;
+    p.op = PrimitiveOp::kLine;
+    p.x1 = x1;
+    p.y1 = y1;
+    p.x2 = x2;
+    p.y2 = y2;
+    p.width = 2;
+    list.primitives.push_back(p);
+  };
+  line(-1e300, 0, 1e300, 0);
+  line(0, -1e12, 0, 1e12);
+  line(inf, 0, 0, 0);
+  line(std::nan(""), 1, 2, 3);
+  Primitive arc;
+  arc.op = PrimitiveOp::kArc;
+  arc.cx = 1e200;
+  arc.r = 1e200;
+  arc.start = 1;
+  arc.end = 2;
+  list.primitives.push_back(arc);
+  arc.cx = 0;
+  arc.r = 1e30;
+  list.primitives.push_back(arc);
+  arc.r = inf;
+  list.primitives.push_back(arc);
+  arc.op = PrimitiveOp::kCircle;
+  arc.r = 1e9;
+  list.primitives.push_back(arc);
+  Primitive point;
+  point.op = PrimitiveOp::kPoint;
+  point.x1 = 1e300;
+  list.primitives.push_back(point);
+
+  QImage image = RenderDisplayList(list);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_GT(InkInRow(image, 100), 190);                   // the endless horizontal line
+  EXPECT_TRUE(IsDark(image.pixel(100, 10)));              // the endless vertical line
+  EXPECT_EQ(image.pixel(150, 150), qRgb(255, 255, 255));  // nothing else
+}
+
+TEST(RenderSvg, SameDrawingAsTheImage) {
+  RecordingCanvas canvas = CentredCanvas();
+  canvas.DrawWidth(2);
+  canvas.Line(-50, -50, 50, 50, kBlack);
+  canvas.Circle(0, 0, 40, kBlack, 0, 3.14159265358979, 1);
+  canvas.DrawWidth(4);
+  canvas.PSet(-60, 60, kRed);
+  QByteArray svg = RenderSvg(canvas.list());
+  ASSERT_TRUE(svg.contains("<svg"));
+  QSvgRenderer renderer(svg);
+  ASSERT_TRUE(renderer.isValid());
+  QImage image(200, 200, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  renderer.render(&painter);
+  painter.end();
+  EXPECT_TRUE(IsDark(image.pixel(150, 50)) || IsDark(image.pixel(151, 49)));  // line end, y up
+  EXPECT_TRUE(IsDark(image.pixel(100, 60)));                                  // top of the arc
+  EXPECT_EQ(image.pixel(100, 140), qRgb(255, 255, 255));                      // no lower half
+  EXPECT_TRUE(HasRedNear(image, 40, 40, 1));
+}
+
+TEST(Export, FailuresAreReported) {
+  test::TempDir dir;
+  RecordingCanvas canvas = CentredCanvas();
+  canvas.Line(0, 0, 10, 10, kBlack);
+
+  // A folder where the file should go.
+  ExportResult png = ExportPng(canvas.list(), dir.path());
+  EXPECT_FALSE(png.ok);
+  EXPECT_FALSE(png.error.empty());
+  ExportResult svg = ExportSvg(canvas.list(), dir.File("missing/sub/out.svg"));
+  EXPECT_FALSE(svg.ok);
+  EXPECT_FALSE(svg.error.empty());
+
+  // A drawing without size: nothing to export, and the old file stays.
+  std::string old = dir.Write("old.png", "old");
+  RecordingCanvas empty(0, 0);
+  EXPECT_FALSE(ExportPng(empty.list(), old).ok);
+  EXPECT_FALSE(ExportSvg(empty.list(), old).ok);
+  EXPECT_EQ(dir.Read("old.png"), "old");
+
+  ExportResult ok = ExportSvg(canvas.list(), dir.File("out.svg"));
+  EXPECT_TRUE(ok.ok) << ok.error;
+  EXPECT_NE(dir.Read("out.svg").find("<svg"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pelkano
