@@ -362,6 +362,24 @@ TEST_F(ToolListTest, RefreshAfterAChangeKeepsTheTableAndShowsIt) {
   EXPECT_EQ(w.listView().SelectedRowNumber(), 3);
 }
 
+TEST_F(ToolListTest, FullMagazineOf32767Slots) {
+  Ini("[Config]\r\nMagazine Max=32767\r\n[Files]\r\nAuto Read=0\r\n");
+  ToolList& w = Open();
+  ToolRecord& last = state_.table.records.back();
+  last.kind = kKindFla;
+  last.diameter = 12;
+  state_.table.iniMagazine = 32767;
+  w.RefreshToolList();
+  w.SelectRow(32767);
+  ASSERT_EQ(Rows(), 32767);
+  EXPECT_EQ(Cell(32766, 0), " 32767");
+  EXPECT_EQ(Cell(32766, 2), "12.0");
+  EXPECT_EQ(Text("MagIni"), "32767");
+  EXPECT_EQ(w.listView().SelectedRowNumber(), 32767);
+  EXPECT_TRUE(w.listView().visualRect(w.model().index(32766, 0)).intersects(
+      w.listView().viewport()->rect()));
+}
+
 // ---- read failures -----------------------------------------------------------------------------
 
 TEST_F(ToolListTest, ReadFailureMessages) {
