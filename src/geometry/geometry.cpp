@@ -108,9 +108,12 @@ void OffsetLinePoints(const Vec3& d, const Vec3& p, const Vec3& n, double r, Vec
 
 GeoStatus FilletCentre(const Vec3& d1, const Vec3& d2, const Vec3& p, double r, Vec3& out) {
   Vec3 cross = Cross3(d1, d2);
-  // Parallel (or zero) rays span no plane and have no fillet; without this test the normal
-  // below would be a zero vector and every candidate a guess.
-  if (Length3(cross) == 0) return GeoStatus::kNoSolution;
+  // Rays that are parallel or opposite to within 1e-6 radians (a corner of 0 or 180 degrees,
+  // such as a cone whose bottom and side flanks are one line) have no fillet. Angles entered in
+  // degrees and kept as floats miss such a corner by about 1e-7 radians, and that noise picked
+  // the side of the centre: a fillet two radii off the flank was drawn. A zero cross product
+  // would leave no plane at all.
+  if (Length3(cross) <= 1e-6 * Length3(d1) * Length3(d2)) return GeoStatus::kNoSolution;
   Vec3 n = Normalize3(cross);
 
   Vec3 a1, a2, b1, b2;

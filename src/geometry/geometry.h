@@ -51,8 +51,8 @@ void OffsetLinePoints(const Vec3& d, const Vec3& p, const Vec3& n, double r, Vec
                       Vec3& out2);
 
 // Centre of the circle of radius r that touches both rays from p (directions d1, d2) inside the
-// angle between them. kNoSolution for r = 0, for parallel rays and whenever no candidate lies
-// strictly inside the angle.
+// angle between them. kNoSolution for r = 0, for rays that are parallel or opposite to within
+// 1e-6 radians and whenever no candidate lies strictly inside the angle.
 GeoStatus FilletCentre(const Vec3& d1, const Vec3& d2, const Vec3& p, double r, Vec3& out);
 
 }  // namespace pelkano

@@ -31,13 +31,6 @@ void RecordingCanvas::SetDrawableSize(double width, double height) {
   drawHeight_ = height;
 }
 
-DisplayList RecordingCanvas::TakeList() {
-  DisplayList taken = std::move(list_);
-  list_ = taken;
-  list_.primitives.clear();
-  return taken;
-}
-
 void RecordingCanvas::Cls() { list_.primitives.clear(); }
 
 // Logical units per base unit come from the last Scale; before any Scale (or after one made on a

@@ -52,7 +52,6 @@ class RecordingCanvas : public Canvas {
   double drawableHeight() const { return drawHeight_; }
 
   const DisplayList& list() const { return list_; }
-  DisplayList TakeList();
   // Shows a finished list; the drawable size and the line width stay as they are.
   void ReplaceList(DisplayList list) { list_ = std::move(list); }
   int drawWidth() const { return width_; }

@@ -72,14 +72,18 @@ bool FitScale(const ViewParams& v, double width, double height, float& s, float&
   float h = static_cast<float>(height);
   float a = totalHeight / h;
   float b = maxWidth / w;
-  float scale = b < a ? h / totalHeight : w / maxWidth;
+  bool byHeight = b < a;
+  // Neither height nor width to fit (or no width chosen against a negative height): there is no
+  // scale, and dividing by the zero would put every point at infinity.
+  float divisor = byHeight ? totalHeight : maxWidth;
+  if (divisor == 0) return false;
+  float scale = (byHeight ? h : w) / divisor;
   scale = static_cast<float>(scale * 0.95);
-  // Neither height nor width to fit (or a width of 0 chosen against a negative height): there is
-  // no scale, and an infinite one would put every point at infinity.
-  if (!std::isfinite(scale) || scale == 0) return false;
+  float origin = -totalHeight * scale / 2;
+  if (!std::isfinite(scale) || scale == 0 || !std::isfinite(origin)) return false;
   s = scale;
   x0 = 0;
-  y0 = -totalHeight * scale / 2;
+  y0 = origin;
   return true;
 }
 
@@ -224,7 +228,7 @@ void DrawTtProfile(Canvas& c, const ViewParams& v, float s, float x0, float y0, 
 
   double topModelX;
   double topModelY;
-  if (static_cast<float>(r - upR) >= static_cast<float>(h)) {
+  if (v.D / 2.0f - v.alpha >= v.W / 2.0f) {  // compared in single precision
     pen.Arc(r - upR, length - upR, upR, 0, kViewPi / 2);
     pen.Arc(-(r - upR), length - upR, upR, kViewPi / 2, kViewPi);
     pen.MirroredLine(r - upR, length, h, length);

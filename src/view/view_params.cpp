@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "common/numbers.h"
@@ -24,8 +25,8 @@ float FieldValue(std::string_view text) {
   if (!value) return 0;
   // 1e39 fits a double but not the float the drawing keeps; as infinity it would poison every
   // coordinate computed from it.
-  float single = static_cast<float>(*value);
-  return std::isfinite(single) ? single : 0;
+  if (!(std::fabs(*value) <= std::numeric_limits<float>::max())) return 0;
+  return static_cast<float>(*value);
 }
 
 int16_t MagazineNumber(std::string_view text) {

@@ -181,6 +181,20 @@ TEST_P(FilletCentreFound, CentreTouchesBothRays) {
   ExpectNear(out, c.centre, 1e-9);
 }
 
+// A corner of almost 180 degrees still has its fillet, on the inner side.
+TEST(FilletCentre, NearlyStraightCornerStillFillets) {
+  const double a = DegToRad(44.9);
+  const double b = DegToRad(45);
+  Vec3 ds{std::sin(b), std::cos(b), 0};
+  Vec3 db{-std::cos(a), -std::sin(a), 0};
+  Vec3 p{5, 5 * std::tan(a), 0};
+  Vec3 out;
+  ASSERT_EQ(FilletCentre(ds, db, p, 1, out), GeoStatus::kOk);
+  // About one radius from the corner, towards the axis.
+  EXPECT_NEAR(Length3(Vec3{out.x - p.x, out.y - p.y, 0}), 1, 1e-3);
+  EXPECT_LT(out.x, p.x);
+}
+
 const double k30 = DegToRad(30);
 const double k10 = DegToRad(10);
 
@@ -204,6 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {5 * std::tan(k10), 5, 0}}),
     [](const ::testing::TestParamInfo<FilletCase>& info) { return info.param.name; });
 
+// 45 degrees as the drawing keeps it: a float of radians.
+const double k45AsFloat = static_cast<float>(DegToRad(45));
+
 TEST(FilletCentre, NoCentreLeavesResultUnchanged) {
   struct Case {
     const char* name;
@@ -214,6 +231,13 @@ TEST(FilletCentre, NoCentreLeavesResultUnchanged) {
       {"parallel rays", {0, 1, 0}, {0, 2, 0}, 1},
       {"opposite rays", {0, 1, 0}, {0, -1, 0}, 1},
       {"zero ray", {0, 0, 0}, {-1, 0, 0}, 1},
+      // One straight line through p, from angles in degrees kept as floats as the outlines
+      // do: the two rays miss being opposite by rounding only.
+      {"opposite within rounding",
+       {std::sin(k45AsFloat), std::cos(k45AsFloat), 0},
+       {-std::cos(k45AsFloat), -std::sin(k45AsFloat), 0},
+       1},
+      {"parallel within rounding", {1, 1e-9, 0}, {1, 0, 0}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

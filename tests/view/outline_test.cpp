@@ -71,6 +71,11 @@ std::vector<OutlineCase> Cases() {
         {4, 3 / cos30, 1, k3Pi2 + Rad(30), k2Pi},
         {-4, 3 / cos30, 1, kPiD, k3Pi2 - Rad(30)}},
        {}},
+      // Bottom and side flank in one line (alpha + beta = 90°): a cone, no corner to round.
+      {"CutConeFlanksInOneLine", 0, {"10", "1", "0", "0", "45", "45", "20", "0"},
+       Join({M(std::sin(Rad(45)), std::sqrt(2.0) - std::cos(Rad(45)), 5, 5, 2),
+             M(5, 5, 20, 20, 2)}),
+       {{0, std::sqrt(2.0), 1, k3Pi2 - Rad(45), k3Pi2 + Rad(45)}}, {}},
       {"TaperBall", 2, {"10.15427", "5", "0", "5", "0", "10", "20", "0"},
        Join({M(0, 0, tapC, 0, 2), M(tapSx, tapSy, 20 * tan10 + tapPx, 20, 2)}),
        {{tapC, 5, 5, k3Pi2, k2Pi - Rad(10)}, {-tapC, 5, 5, kPiD + Rad(10), k3Pi2}}, {}},
