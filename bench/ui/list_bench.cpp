@@ -32,7 +32,7 @@ struct QuietPlatform : MessageService, FileDialogService, ProcessLauncher, Beepe
 // A program folder with the shipped texts, settings for `slotCount` slotCount and a file filling them.
 class ProgramFolder {
  public:
-  explicit ProgramFolder(int slotCount) {
+  explicit ProgramFolder(int slotCount, bool autoRead = true) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "pelkano-bench-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) std::abort();
     path_ = tmpl + "/";
@@ -48,7 +48,7 @@ class ProgramFolder {
     }
     std::ofstream ini(path_ + "Pelkano.INI", std::ios::binary);
     ini << "[Config]\r\nMagazine Max=" << slotCount << "\r\n[Files]\r\nTTL File=" << ttl
-        << "\r\nAuto Read=1\r\n";
+        << "\r\nAuto Read=" << (autoRead ? 1 : 0) << "\r\n";
   }
   ~ProgramFolder() {
     std::error_code ec;
@@ -72,21 +72,28 @@ void Start(OpenWindow& w, const ProgramFolder& folder, QuietPlatform& platform) 
   w.host->listWindow()->repaint();
 }
 
+// Arguments: slots, and whether the file is read at start (without it, the window alone).
 void BM_StartupToPaintedWindow(benchmark::State& bench) {
   const int slotCount = static_cast<int>(bench.range(0));
-  ProgramFolder folder(slotCount);
+  const bool read = bench.range(1) != 0;
+  ProgramFolder folder(slotCount, read);
   QuietPlatform platform;
   for (auto _ : bench) {
     auto w = std::make_unique<OpenWindow>();
     Start(*w, folder, platform);
-    if (w->host->listWindow()->model().rowCount() != slotCount) bench.SkipWithError("rows missing");
+    if (w->host->listWindow()->model().rowCount() != (read ? slotCount : 0))
+      bench.SkipWithError("rows missing");
     bench.PauseTiming();
     w.reset();
     QApplication::processEvents();
     bench.ResumeTiming();
   }
 }
-BENCHMARK(BM_StartupToPaintedWindow)->Arg(10)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToPaintedWindow)
+    ->Args({10, 1})
+    ->Args({32767, 1})
+    ->Args({32767, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RefreshToolList(benchmark::State& bench) {
   const int slotCount = static_cast<int>(bench.range(0));

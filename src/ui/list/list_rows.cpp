@@ -78,8 +78,10 @@ std::string BatchArborKindText(const ToolTable& table, const KindTexts& kindText
 }
 
 std::string ParamField(std::string_view value) {
-  if (value.size() > kParamFieldWidth) return " " + std::string(value);
-  return std::string(kParamFieldWidth - value.size(), ' ') + std::string(value);
+  const size_t pad = value.size() > kParamFieldWidth ? 1 : kParamFieldWidth - value.size();
+  std::string field(pad, ' ');
+  field += value;
+  return field;
 }
 
 std::string MakeParamString(const ToolRecord& r, const MessageTables& texts) {
