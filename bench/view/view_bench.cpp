@@ -1,9 +1,9 @@
 // The tool view on every keystroke: building the display list, and painting it antialiased into
 // an image of the editor's view size. Run from build/bin: ./view_bench
+#include <benchmark/benchmark.h>
+
 #include <QImage>
 #include <QPainter>
-
-#include <benchmark/benchmark.h>
 
 #include "ui/view/display_list_painter.h"
 #include "view/display_list.h"

@@ -72,8 +72,8 @@ template <size_t N>
 std::optional<SnapshotError> ReadFloats(const json& value, const char* name,
                                         std::array<float, N>& out) {
   if (!value.is_array() || value.size() != N) {
-    return SnapshotError{std::string("\"") + name + "\" must be an array of " +
-                         std::to_string(N) + " numbers"};
+    return SnapshotError{std::string("\"") + name + "\" must be an array of " + std::to_string(N) +
+                         " numbers"};
   }
   for (size_t i = 0; i < N; ++i) {
     std::optional<float> f = FloatOf(value[i]);
@@ -90,8 +90,8 @@ template <size_t N>
 std::optional<SnapshotError> ReadFlags(const json& value, const char* name,
                                        std::array<uint8_t, N>& out) {
   if (!value.is_array() || value.size() != N) {
-    return SnapshotError{std::string("\"") + name + "\" must be an array of " +
-                         std::to_string(N) + " integers from 0 to 255"};
+    return SnapshotError{std::string("\"") + name + "\" must be an array of " + std::to_string(N) +
+                         " integers from 0 to 255"};
   }
   for (size_t i = 0; i < N; ++i) {
     std::optional<long> v = IntegerOf(value[i], 0, 255);
@@ -111,8 +111,8 @@ std::optional<SnapshotError> ParseSnapshot(const json& doc, Snapshot& snap) {
     const char* name;
     std::string* target;
   };
-  const TextMember texts[] = {{"Length", &in.length}, {"ShD", &in.shD},   {"ShN", &in.shN},
-                              {"ShT", &in.shT},       {"ShNb", &in.shNb}, {"ShTb", &in.shTb},
+  const TextMember texts[] = {{"Length", &in.length}, {"ShD", &in.shD},    {"ShN", &in.shN},
+                              {"ShT", &in.shT},       {"ShNb", &in.shNb},  {"ShTb", &in.shTb},
                               {"Shift", &in.shift},   {"MagNo", &in.magNo}};
   struct IndexMember {
     const char* name;
@@ -199,10 +199,14 @@ std::optional<SnapshotError> ParseSnapshot(const json& doc, Snapshot& snap) {
 
 const char* OpName(PrimitiveOp op) {
   switch (op) {
-    case PrimitiveOp::kLine: return "line";
-    case PrimitiveOp::kArc: return "arc";
-    case PrimitiveOp::kCircle: return "circle";
-    case PrimitiveOp::kPoint: return "point";
+    case PrimitiveOp::kLine:
+      return "line";
+    case PrimitiveOp::kArc:
+      return "arc";
+    case PrimitiveOp::kCircle:
+      return "circle";
+    case PrimitiveOp::kPoint:
+      return "point";
   }
   return "";
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <utility>
 
 namespace pelkano {
 
@@ -31,7 +30,9 @@ void RecordingCanvas::SetDrawableSize(double width, double height) {
   drawHeight_ = height;
 }
 
-void RecordingCanvas::Cls() { list_.primitives.clear(); }
+void RecordingCanvas::Cls() {
+  list_.primitives.clear();
+}
 
 // Logical units per base unit come from the last Scale; before any Scale (or after one made on a
 // view without size) one logical unit is one base unit.
@@ -54,7 +55,9 @@ void RecordingCanvas::Scale(double left, double top, double right, double bottom
   list_.bottom = bottom;
 }
 
-void RecordingCanvas::DrawWidth(int width) { width_ = width < 1 ? 1 : width; }
+void RecordingCanvas::DrawWidth(int width) {
+  width_ = width < 1 ? 1 : width;
+}
 
 void RecordingCanvas::Line(double x1, double y1, double x2, double y2, Colour colour) {
   if (!AllFinite({x1, y1, x2, y2})) return;

@@ -94,8 +94,8 @@ void FixedScale(const ViewParams& v, double, double, float& s, float& x0, float&
   y0 = -height / 2;
 }
 
-void DrawStandardProfile(Canvas& c, const ViewParams& v, float s, float x0, float y0,
-                         double& topX, double& topY) {
+void DrawStandardProfile(Canvas& c, const ViewParams& v, float s, float x0, float y0, double& topX,
+                         double& topY) {
   ModelPen pen(c, s, x0, y0);
   const double alpha = v.alpha;
   const double beta = v.beta;

@@ -17,13 +17,13 @@ inline constexpr double kViewThreeHalfPi = 9.42477796076937 / 2;
 inline constexpr double kViewTwoPi = 6.28318530717958;
 
 struct ToolViewResult {
-  ViewParams params;       // as drawn (projLength is 0 for magazine number 0)
-  int16_t magNo = 0;       // MagNo as the drawing read it
-  bool drawn = false;      // false: the view had no size or no scale could be fitted
-  float s = 0;             // scale and origin of the model-to-view mapping
+  ViewParams params;   // as drawn (projLength is 0 for magazine number 0)
+  int16_t magNo = 0;   // MagNo as the drawing read it
+  bool drawn = false;  // false: the view had no size or no scale could be fitted
+  float s = 0;         // scale and origin of the model-to-view mapping
   float x0 = 0;
   float y0 = 0;
-  double topX = 0;         // view coordinates of the end of the shank; 0 without an outline
+  double topX = 0;  // view coordinates of the end of the shank; 0 without an outline
   double topY = 0;
 };
 
@@ -42,8 +42,8 @@ void FixedScale(const ViewParams& v, double width, double height, float& s, floa
 
 // The outline routines. Each returns in topX, topY the view coordinates of the end of the shank
 // it drew with DrawShank, and leaves them as they are when it draws nothing.
-void DrawStandardProfile(Canvas& c, const ViewParams& v, float s, float x0, float y0,
-                         double& topX, double& topY);
+void DrawStandardProfile(Canvas& c, const ViewParams& v, float s, float x0, float y0, double& topX,
+                         double& topY);
 void DrawNegativeRadiusProfile(Canvas& c, const ViewParams& v, float s, float x0, float y0,
                                double& topX, double& topY);
 void DrawVerProfile(Canvas& c, const ViewParams& v, float s, float x0, float y0, double& topX,

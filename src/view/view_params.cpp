@@ -11,7 +11,9 @@ namespace pelkano {
 
 namespace {
 
-float DegreesToRadians(float degrees) { return static_cast<float>(DegToRad(degrees)); }
+float DegreesToRadians(float degrees) {
+  return static_cast<float>(DegToRad(degrees));
+}
 
 }  // namespace
 

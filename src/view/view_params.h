@@ -25,7 +25,9 @@ inline constexpr int kToolIndexTt = 9;
 
 // The editor controls, as texts and list indexes. The defaults are those of a new tool.
 struct ViewInput {
-  std::array<std::string, 8> para{"10", "5", "0", "0", "0", "0", "20", "0"};  // Para(0)..Para(7)
+  // Para(0) .. Para(7): D, R, E, F, alpha, beta, L, W.
+  std::array<std::string, 8> para{"10", "5", "0", "0", "0", "0", "20", "0"};
+
   std::string length = "50";  // Length
   std::string shD = "10";     // ShD
   std::string shN = "50";     // ShN
@@ -38,6 +40,7 @@ struct ViewInput {
   int lenDef = 0;             // index of LenDef
   int arbor = 0;              // index of Arbor
   int viewScale = 0;          // index of ViewScale: 0 fit, 1 fixed
+
   // The holder edit buffer; entry i is stage i + 1.
   std::array<float, kViewStageDiameters> editArborD{};
   std::array<float, kViewStages> editArborH{};
@@ -63,7 +66,7 @@ struct ViewParams {
   int16_t lengthKind = 0;
   float projLength = 0;
   float shankDiameter = 0;
-  float shankN = 0;   // lengthKind 3: radians
+  float shankN = 0;  // lengthKind 3: radians
   float shankT = 0;
   float shankNb = 0;  // lengthKind 3: radians
   float shankTb = 0;

@@ -1,9 +1,9 @@
 #include "geometry/geometry.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <ostream>
-
-#include <gtest/gtest.h>
 
 #include "common/numbers.h"
 
@@ -140,7 +140,9 @@ TEST(OffsetPoint2D, RightAndLeftOfDirection) {
   } cases[] = {
       {2, {0, 0, 0}, {0, 1, 0}, {2, 0, 0}, {-2, 0, 0}},
       {1, {1, 1, 0}, {3, 0, 0}, {1, 0, 0}, {1, 2, 0}},
-      {5, {0, 0, 0}, {std::sin(DegToRad(10)), std::cos(DegToRad(10)), 0},
+      {5,
+       {0, 0, 0},
+       {std::sin(DegToRad(10)), std::cos(DegToRad(10)), 0},
        {5 * std::cos(DegToRad(10)), -5 * std::sin(DegToRad(10)), 0},
        {-5 * std::cos(DegToRad(10)), 5 * std::sin(DegToRad(10)), 0}},
   };
@@ -170,7 +172,9 @@ struct FilletCase {
   Vec3 centre;
 };
 
-void PrintTo(const FilletCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FilletCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FilletCentreFound : public ::testing::TestWithParam<FilletCase> {};
 

@@ -1,8 +1,8 @@
 #include "view/derived_fields.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "common/numbers.h"
 

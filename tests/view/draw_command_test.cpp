@@ -1,13 +1,13 @@
 // pelkano-tool draw, run as a separate program the way scripts use it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include "support/temp_dir.h"
 
@@ -186,8 +186,8 @@ TEST(DrawCommand, ViewWithoutSizeRecordsNothingAndCannotBeExported) {
 TEST(DrawCommand, WritesSvgAndPng) {
   test::TempDir dir;
   std::string path = dir.Write("snapshot.json", R"({"width": 120, "height": 90})");
-  RunResult r = RunTool(dir, {"draw", path, "--svg", dir.File("out.svg"), "--png",
-                              dir.File("out.png")});
+  RunResult r =
+      RunTool(dir, {"draw", path, "--svg", dir.File("out.svg"), "--png", dir.File("out.png")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.out.empty());  // no --record: nothing on stdout
   EXPECT_NE(dir.Read("out.svg").find("<svg"), std::string::npos);
@@ -256,10 +256,11 @@ class GoldenRecord : public ::testing::TestWithParam<const char*> {};
 TEST_P(GoldenRecord, MatchesTheExpectedDisplayList) {
   const std::string name = GetParam();
   test::TempDir dir;
-  RunResult r = RunTool(dir, {"draw", SourceFile("tests/view/data/" + name + ".snapshot.json"),
-                              "--record"});
+  RunResult r =
+      RunTool(dir, {"draw", SourceFile("tests/view/data/" + name + ".snapshot.json"), "--record"});
   ASSERT_EQ(r.status, 0) << r.err;
-  json expected = json::parse(test::ReadAll(SourceFile("tests/view/data/" + name + ".record.json")));
+  json expected =
+      json::parse(test::ReadAll(SourceFile("tests/view/data/" + name + ".record.json")));
   json actual = json::parse(r.out);
   std::string where;
   if (!SameJson(actual, expected, where)) {

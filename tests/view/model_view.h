@@ -38,8 +38,8 @@ inline ModelDrawing ToModel(const DisplayList& list, double s, double x0, double
   for (const Primitive& p : list.primitives) {
     switch (p.op) {
       case PrimitiveOp::kLine:
-        m.lines.push_back({(p.x1 - x0) / s, (p.y1 - y0) / s, (p.x2 - x0) / s, (p.y2 - y0) / s,
-                           p.width});
+        m.lines.push_back(
+            {(p.x1 - x0) / s, (p.y1 - y0) / s, (p.x2 - x0) / s, (p.y2 - y0) / s, p.width});
         break;
       case PrimitiveOp::kArc:
         m.arcs.push_back({(p.cx - x0) / s, (p.cy - y0) / s, p.r / s, p.start, p.end, p.aspect});
@@ -59,7 +59,9 @@ inline ModelDrawing ToModel(const DisplayList& list, const ToolViewResult& r) {
   return ToModel(list, r.s, r.x0, r.y0);
 }
 
-inline bool Near(double a, double b, double tol) { return std::fabs(a - b) <= tol; }
+inline bool Near(double a, double b, double tol) {
+  return std::fabs(a - b) <= tol;
+}
 
 // A line in either direction.
 inline bool SameLine(const ModelLine& a, const ModelLine& b, double tol) {

@@ -1,5 +1,5 @@
 // The QPainter replay and the PNG/SVG export of display lists.
-#include "ui/view/display_list_painter.h"
+#include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
@@ -7,9 +7,8 @@
 #include <cmath>
 #include <limits>
 
-#include <gtest/gtest.h>
-
 #include "support/temp_dir.h"
+#include "ui/view/display_list_painter.h"
 #include "view/display_list.h"
 #include "view/tool_view.h"
 
@@ -18,8 +17,12 @@ namespace {
 
 constexpr double k3Pi2 = 9.42477796076937 / 2;
 
-bool IsDark(QRgb c) { return qGray(c) < 128; }
-bool IsRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
+bool IsDark(QRgb c) {
+  return qGray(c) < 128;
+}
+bool IsRed(QRgb c) {
+  return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
 
 int CountDark(const QImage& image) {
   int n = 0;
@@ -95,8 +98,8 @@ TEST(RenderPng, ToolDrawingIsNotBlankAndHasTheRedPoint) {
 struct ArcCase {
   const char* name;
   double start, end, aspect;
-  std::vector<QPoint> inked;   // pixels on the arc
-  std::vector<QPoint> blank;   // pixels of the circle that the arc must not cover
+  std::vector<QPoint> inked;  // pixels on the arc
+  std::vector<QPoint> blank;  // pixels of the circle that the arc must not cover
 };
 
 TEST(RenderArcs, AnglesAreCounterclockwiseInTheYUpWindow) {
@@ -106,12 +109,25 @@ TEST(RenderArcs, AnglesAreCounterclockwiseInTheYUpWindow) {
   ArcCase cases[] = {
       {"lower part about 3π/2", k3Pi2 - 0.5, k3Pi2 + 0.5, 1, {{100, 150}}, {{100, 50}}},
       {"end below start runs through 0", k3Pi2, 0, 1, {{a, a}}, {{b, b}, {a, b}, {b, a}}},
-      {"upper left quarter", 3.14159265358979 / 2, 3.14159265358979, 1, {{b, b}},
+      {"upper left quarter",
+       3.14159265358979 / 2,
+       3.14159265358979,
+       1,
+       {{b, b}},
        {{a, a}, {a, b}, {b, a}}},
       // Horizontal radius 50, vertical 25: the bottom of the half ellipse is 25 below.
-      {"half ellipse", 3.14159265358979, 6.28318530717958, 0.5, {{100, 125}}, {{100, 150}, {100, 75}}},
+      {"half ellipse",
+       3.14159265358979,
+       6.28318530717958,
+       0.5,
+       {{100, 125}},
+       {{100, 150}, {100, 75}}},
       // Aspect above 1: r is the vertical radius, horizontal r / k = 25.
-      {"tall ellipse", 3.14159265358979, 6.28318530717958, 2, {{100, 150}, {75, 100}},
+      {"tall ellipse",
+       3.14159265358979,
+       6.28318530717958,
+       2,
+       {{100, 150}, {75, 100}},
        {{50, 100}, {100, 50}}},
   };
   for (const ArcCase& c : cases) {

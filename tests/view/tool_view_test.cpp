@@ -422,26 +422,30 @@ TEST(DrawToolView, NoHolderNoLengthUsesTheDefaultProjection) {
 // Whatever is typed, every primitive is finite and the drawing ends with the red point; these
 // inputs divide by zero or take tangents of 90° in the formulas.
 TEST(DrawToolView, DegenerateInputStaysFinite) {
+  using Shank = std::array<const char*, 6>;  // ShN, ShT, ShNb, ShTb, ShD, Length
+  const Shank plain = {"0", "0", "0", "0", "10", "50"};
   struct Case {
     const char* name;
     int tool, lenDef;
-    std::array<const char*, 8> para;
-    const char *shN, *shT, *shNb, *shTb, *shD, *length;
+    std::array<const char*, 8> para;  // D, R, E, F, alpha, beta, L, W
+    Shank shank;
   } cases[] = {
-      {"bottom angle 90", 0, 0, {"10", "1", "0", "0", "90", "0", "20", "0"}, "0", "0", "0", "0", "10", "50"},
-      {"side angle 90", 0, 0, {"10", "1", "0", "0", "0", "90", "20", "0"}, "0", "0", "0", "0", "10", "50"},
-      {"side angle 90 with tip width", 0, 0, {"10", "0", "0", "0", "0", "90", "20", "4"}, "0", "0", "0", "0", "10", "50"},
-      {"flanks in one line", 0, 0, {"10", "1", "0", "0", "45", "45", "20", "0"}, "0", "0", "0", "0", "10", "50"},
-      {"radius above half diameter", 4, 0, {"10", "8", "0", "0", "0", "0", "20", "0"}, "0", "0", "0", "0", "10", "50"},
-      {"huge radius", 0, 0, {"10", "1e38", "0", "0", "0", "0", "20", "0"}, "0", "0", "0", "0", "10", "50"},
-      {"float overflow", 0, 0, {"1e39", "1e39", "0", "0", "0", "0", "1e39", "0"}, "0", "0", "0", "0", "10", "50"},
-      {"taper angle 90", 0, 3, {"10", "0", "0", "0", "0", "0", "20", "0"}, "90", "30", "90", "10", "16", "80"},
-      {"second taper 180", 0, 3, {"10", "0", "0", "0", "0", "0", "20", "0"}, "10", "30", "180", "10", "16", "80"},
-      {"oval negative radius", 7, 0, {"10", "-3", "0", "0", "0", "0", "20", "5"}, "0", "0", "0", "0", "10", "50"},
-      {"rad negative radius", 8, 0, {"10", "-3", "0", "0", "0", "0", "20", "1"}, "0", "0", "0", "0", "10", "50"},
-      {"tt neck wider than the disc", 9, 0, {"10", "1", "0", "0", "2", "0", "10", "30"}, "0", "0", "0", "0", "10", "50"},
-      {"tt corner larger than disc", 9, 0, {"10", "1", "0", "0", "30", "0", "10", "2"}, "0", "0", "0", "0", "10", "50"},
-      {"everything empty", 0, 2, {"", "", "", "", "", "", "", ""}, "", "", "", "", "", ""},
+      {"bottom angle 90", 0, 0, {"10", "1", "0", "0", "90", "0", "20", "0"}, plain},
+      {"side angle 90", 0, 0, {"10", "1", "0", "0", "0", "90", "20", "0"}, plain},
+      {"side angle 90, tip width", 0, 0, {"10", "0", "0", "0", "0", "90", "20", "4"}, plain},
+      {"flanks in one line", 0, 0, {"10", "1", "0", "0", "45", "45", "20", "0"}, plain},
+      {"radius above half D", 4, 0, {"10", "8", "0", "0", "0", "0", "20", "0"}, plain},
+      {"huge radius", 0, 0, {"10", "1e38", "0", "0", "0", "0", "20", "0"}, plain},
+      {"float overflow", 0, 0, {"1e39", "1e39", "0", "0", "0", "0", "1e39", "0"}, plain},
+      {"taper angle 90", 0, 3, {"10", "0", "0", "0", "0", "0", "20", "0"},
+       {"90", "30", "90", "10", "16", "80"}},
+      {"second taper 180", 0, 3, {"10", "0", "0", "0", "0", "0", "20", "0"},
+       {"10", "30", "180", "10", "16", "80"}},
+      {"oval negative radius", 7, 0, {"10", "-3", "0", "0", "0", "0", "20", "5"}, plain},
+      {"rad negative radius", 8, 0, {"10", "-3", "0", "0", "0", "0", "20", "1"}, plain},
+      {"tt neck wider than disc", 9, 0, {"10", "1", "0", "0", "2", "0", "10", "30"}, plain},
+      {"tt corner above disc", 9, 0, {"10", "1", "0", "0", "30", "0", "10", "2"}, plain},
+      {"everything empty", 0, 2, {"", "", "", "", "", "", "", ""}, {"", "", "", "", "", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -449,12 +453,12 @@ TEST(DrawToolView, DegenerateInputStaysFinite) {
     in.tool = c.tool;
     in.lenDef = c.lenDef;
     for (int i = 0; i < 8; ++i) in.para[i] = c.para[i];
-    in.shN = c.shN;
-    in.shT = c.shT;
-    in.shNb = c.shNb;
-    in.shTb = c.shTb;
-    in.shD = c.shD;
-    in.length = c.length;
+    in.shN = c.shank[0];
+    in.shT = c.shank[1];
+    in.shNb = c.shank[2];
+    in.shTb = c.shank[3];
+    in.shD = c.shank[4];
+    in.length = c.shank[5];
     in.arbor = 2;
     in.editArborD[0] = 20;
     in.editArborH[0] = 10;

@@ -1,12 +1,11 @@
 // The View widget keeps its drawing and repaints it from the stored list.
-#include "ui/view/view.h"
+#include <gtest/gtest.h>
 
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
+#include "ui/view/view.h"
 #include "view/tool_view.h"
 
 namespace pelkano {

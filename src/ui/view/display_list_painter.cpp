@@ -21,7 +21,9 @@ constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
 // (it works in fixed point); such arcs only come from degenerate input and are skipped.
 constexpr double kMaxArcRadius = 1e6;
 
-QColor ToQColor(Colour c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+QColor ToQColor(Colour c) {
+  return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+}
 
 // Cohen-Sutherland: clips the segment to rect; false when nothing of it is inside. Each cut
 // point is computed from the edge it lies on, so a horizontal or vertical line stays exact even
@@ -31,10 +33,14 @@ bool ClipLine(const QRectF& rect, double& x1, double& y1, double& x2, double& y2
   const double left = rect.left(), right = rect.right(), top = rect.top(), bottom = rect.bottom();
   auto code = [&](double x, double y) {
     int c = 0;
-    if (x < left) c |= kLeft;
-    else if (x > right) c |= kRight;
-    if (y < top) c |= kTop;
-    else if (y > bottom) c |= kBottom;
+    if (x < left)
+      c |= kLeft;
+    else if (x > right)
+      c |= kRight;
+    if (y < top)
+      c |= kTop;
+    else if (y > bottom)
+      c |= kBottom;
     return c;
   };
   int c1 = code(x1, y1);
@@ -100,8 +106,7 @@ class Mapper {
   double targetX_ = 0, targetY_ = 0;
 };
 
-void SetPen(QPainter& painter, Colour colour, int width, Colour& currentColour,
-            int& currentWidth) {
+void SetPen(QPainter& painter, Colour colour, int width, Colour& currentColour, int& currentWidth) {
   if (colour == currentColour && width == currentWidth) return;
   QPen pen(ToQColor(colour));
   pen.setWidthF(width);
