@@ -1,16 +1,310 @@
-// Placeholder until the tool file commands land; replaced by the tool file work.
-#include <cstdio>
+// dump, normalize and check: the tool definition file reader and writer on the command line.
+// The defaults come from the program folder as at start-up, read without writing anything there.
+#include <unistd.h>
 
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
 #include "cli/commands.h"
+#include "common/numbers.h"
+#include "common/strings.h"
+#include "settings/settings.h"
+#include "texts/messages.h"
+#include "toolfile/layout.h"
+#include "toolfile/reader.h"
+#include "toolfile/writer.h"
 
 namespace pelkano::cli {
 
-static int NotYet() {
-  std::fputs("pelkano-tool: command not available in this build\n", stderr);
+namespace {
+
+constexpr int kWriteError = 73;  // the output file could not be written (sysexits EX_CANTCREAT)
+constexpr int16_t kDefaultMagazineMax = 100;
+
+struct Options {
+  std::vector<std::string> files;
+  std::optional<int16_t> magazineMax;
+  std::optional<std::string> texts;
+};
+
+int Usage(const std::string& why) {
+  std::fprintf(stderr, "pelkano-tool: %s\n", why.c_str());
   return kUsageError;
 }
-int RunDump(const std::vector<std::string>&) { return NotYet(); }
-int RunNormalize(const std::vector<std::string>&) { return NotYet(); }
-int RunCheck(const std::vector<std::string>&) { return NotYet(); }
+
+std::optional<int16_t> MagazineCount(std::string_view text) {
+  auto v = ToNumber(text);
+  if (!v) return std::nullopt;
+  double r = std::nearbyint(*v);
+  if (r < 1 || r > 32767) return std::nullopt;
+  return static_cast<int16_t>(r);
+}
+
+// Parses the words after the command; nullopt after printing why on a usage error.
+std::optional<Options> Parse(const std::vector<std::string>& args, size_t fileCount) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string word = args[i];
+    std::optional<std::string> value;
+    if (StartsWith(word, "--")) {
+      size_t eq = word.find('=');
+      if (eq != std::string::npos) {
+        value = word.substr(eq + 1);
+        word = word.substr(0, eq);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      }
+      if (word != "--magazine-max" && word != "--texts") {
+        Usage("unknown option " + word);
+        return std::nullopt;
+      }
+      if (!value) {
+        Usage(word + " needs a value");
+        return std::nullopt;
+      }
+      if (word == "--texts") {
+        o.texts = *value;
+      } else if (auto n = MagazineCount(*value)) {
+        o.magazineMax = n;
+      } else {
+        Usage("--magazine-max needs a number from 1 to 32767, not \"" + *value + "\"");
+        return std::nullopt;
+      }
+    } else {
+      o.files.push_back(word);
+    }
+  }
+  if (o.files.size() != fileCount) {
+    Usage(fileCount == 1 ? "one file expected" : "an input and an output file expected");
+    return std::nullopt;
+  }
+  return o;
+}
+
+std::string ExecutableDir() {
+  std::vector<char> buf(PATH_MAX + 1);
+  ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n <= 0) return "./";
+  std::string path(buf.data(), static_cast<size_t>(n));
+  return PathOf(path);
+}
+
+// The table, texts and code page a command works with.
+struct Setup {
+  ToolTable table;
+  KindTexts kinds;
+  std::string headerText;
+  std::string codePage = kDefaultCodePage;
+};
+
+std::optional<Setup> Prepare(const Options& o) {
+  Setup s;
+  const std::string folder = ProgramFolder(ExecutableDir(), std::getenv("PELKANO_HOME"));
+  // Peek only: a command-line tool must not create or change the program's settings file.
+  const Settings settings(folder + kIniFileName);
+  s.codePage = settings.CodePage();
+  int16_t magazineMax = kDefaultMagazineMax;
+  if (o.magazineMax) {
+    magazineMax = *o.magazineMax;
+  } else if (auto n = MagazineCount(settings.Peek("Config", "Magazine Max"))) {
+    magazineMax = *n;
+  }
+  s.table.AllocToolTable(magazineMax);
+  for (auto& r : s.table.records) r.kind = kKindEmpty;
+
+  std::string msgPath;
+  if (o.texts) {
+    msgPath = *o.texts;
+    if (!FileExists(msgPath)) {
+      Usage("text definition file \"" + msgPath + "\" not found");
+      return std::nullopt;
+    }
+  } else {
+    const std::string chosen = settings.Peek("Config", "TEXT FILE");
+    const bool plainName = !chosen.empty() && chosen.find_first_of("/\\") == std::string::npos &&
+                           chosen != "." && chosen != "..";
+    msgPath = plainName && FileExists(folder + chosen) ? folder + chosen : folder + kMsgFileName;
+  }
+  MessageTables texts;
+  if (LoadMsgFile(msgPath, texts, s.codePage) == 0) {
+    s.kinds = LoadStringTables(texts);
+    s.headerText = texts.GetMsg("String", "Str80");
+  } else {
+    std::fprintf(stderr,
+                 "pelkano-tool: no text definition file at \"%s\"; using the three-letter kind "
+                 "keywords and no header text\n",
+                 msgPath.c_str());
+    for (size_t k = 0; k < kKindCount; ++k) s.kinds.kindKeyword[k + 1] = toolfile::kKindCodes[k];
+  }
+  return s;
+}
+
+template <typename Array>
+nlohmann::ordered_json Numbers(const Array& a) {
+  auto j = nlohmann::ordered_json::array();
+  for (auto v : a) j.push_back(static_cast<double>(v));
+  return j;
+}
+
+template <typename Array>
+nlohmann::ordered_json Integers(const Array& a) {
+  auto j = nlohmann::ordered_json::array();
+  for (auto v : a) j.push_back(static_cast<int>(v));
+  return j;
+}
+
+nlohmann::ordered_json SlotJson(const ToolRecord& r, size_t slot) {
+  nlohmann::ordered_json j;
+  j["slot"] = slot;
+  j["magazine"] = slot + 1;
+  j["kind"] = r.kind;
+  j["diameter"] = static_cast<double>(r.diameter);
+  j["radius"] = static_cast<double>(r.radius);
+  j["cornerWidth"] = static_cast<double>(r.cornerWidth);
+  j["cornerHeight"] = static_cast<double>(r.cornerHeight);
+  j["bottomAngle"] = static_cast<double>(r.bottomAngle);
+  j["sideAngle"] = static_cast<double>(r.sideAngle);
+  j["cutLength"] = static_cast<double>(r.cutLength);
+  j["tipWidth"] = static_cast<double>(r.tipWidth);
+  j["lengthKind"] = r.lengthKind;
+  j["projLength"] = static_cast<double>(r.projLength);
+  j["shankDiameter"] = static_cast<double>(r.shankDiameter);
+  j["shankN"] = static_cast<double>(r.shankN);
+  j["shankT"] = static_cast<double>(r.shankT);
+  j["shankNb"] = static_cast<double>(r.shankNb);
+  j["shankTb"] = static_cast<double>(r.shankTb);
+  j["arborKind"] = r.arborKind;
+  j["arborD"] = Numbers(r.arborD);
+  j["arborH"] = Numbers(r.arborH);
+  j["arborFlag"] = Integers(r.arborFlag);
+  j["optFeedOn"] = Integers(r.optFeedOn);
+  static constexpr const char* kAreas = "AVUD";
+  for (size_t a = 0; a < kFeedAreas; ++a)
+    j[std::string("optFeed") + kAreas[a]] = Numbers(r.optFeed[a]);
+  for (size_t a = 0; a < kFeedAreas; ++a)
+    j[std::string("optVol") + kAreas[a]] = Numbers(r.optVol[a]);
+  j["name"] = r.name;
+  j["pen"] = r.pen;
+  j["shiftOn"] = r.shiftOn;
+  j["shift"] = static_cast<double>(r.shift);
+  j["limitFlags"] = r.limitFlags;
+  j["limitValue"] = Numbers(r.limitValue);
+  return j;
+}
+
+size_t ToolCount(const ToolTable& t) {
+  size_t n = 0;
+  for (const auto& r : t.records) n += r.kind >= 0 ? 1 : 0;
+  return n;
+}
+
+// Result 2: a format error at a place in the file, or a file that could not be read at all.
+std::string ErrorText(const ReadReport& report) {
+  if (report.errorLine <= 0) return "cannot be read: " + report.errorText;
+  return "format error at line " + std::to_string(report.errorLine) + ", column " +
+         std::to_string(report.errorColumn) + ": " + report.errorText;
+}
+
+}  // namespace
+
+int RunDump(const std::vector<std::string>& args) {
+  auto o = Parse(args, 1);
+  if (!o) return kUsageError;
+  auto s = Prepare(*o);
+  if (!s) return kUsageError;
+  ReadReport report;
+  const int16_t result = ReadToolFile(o->files[0], s->table, s->codePage, &report);
+  if (result == 1) {
+    std::puts("{\"result\": 1}");
+    return result;
+  }
+  const ToolTable& t = s->table;
+  nlohmann::ordered_json j;
+  j["result"] = result;
+  j["iniMagazine"] = t.iniMagazine;
+  j["curSlot"] = t.curSlot;
+  j["foreignFile"] = t.foreignFile;
+  j["batchArborKind"] = t.batchArborKind;
+  j["batchArborD"] = Numbers(t.batchArborD);
+  j["batchArborH"] = Numbers(t.batchArborH);
+  j["batchArborFlag"] = Integers(t.batchArborFlag);
+  auto slots = nlohmann::ordered_json::array();
+  for (size_t i = 0; i < t.records.size(); ++i) {
+    if (t.records[i].kind >= 0) slots.push_back(SlotJson(t.records[i], i));
+  }
+  j["slots"] = std::move(slots);
+  if (result == 2) {
+    j["error"] = {{"line", report.errorLine},
+                  {"column", report.errorColumn},
+                  {"text", report.errorText}};
+  }
+  // Texts are valid UTF-8 after decoding; replace rather than throw should one ever not be.
+  std::string out = j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fputc('\n', stdout);
+  return result;
+}
+
+int RunNormalize(const std::vector<std::string>& args) {
+  auto o = Parse(args, 2);
+  if (!o) return kUsageError;
+  auto s = Prepare(*o);
+  if (!s) return kUsageError;
+  ReadReport report;
+  const std::string& in = o->files[0];
+  const std::string& out = o->files[1];
+  const int16_t result = ReadToolFile(in, s->table, s->codePage, &report);
+  if (result == 1) {
+    std::fprintf(stderr, "pelkano-tool: %s: no such file\n", in.c_str());
+    return result;
+  }
+  if (result != 0) {
+    // A half-read table is not written: the output would silently lack the rest of the file.
+    std::fprintf(stderr, "pelkano-tool: %s: %s; nothing written\n", in.c_str(),
+                 ErrorText(report).c_str());
+    return result;
+  }
+  const ToolWriteOptions options{&s->kinds, s->headerText, s->table.iniMagazine};
+  ToolWriteResult written = WriteToolFile(out, s->table, options);
+  for (const auto& note : written.notes) std::fprintf(stderr, "pelkano-tool: %s\n", note.c_str());
+  if (!written.ok) {
+    std::fprintf(stderr, "pelkano-tool: %s\n", written.error.c_str());
+    return kWriteError;
+  }
+  if (!written.backupPath.empty())
+    std::fprintf(stderr, "pelkano-tool: the old %s was kept as %s\n", out.c_str(),
+                 written.backupPath.c_str());
+  return 0;
+}
+
+int RunCheck(const std::vector<std::string>& args) {
+  auto o = Parse(args, 1);
+  if (!o) return kUsageError;
+  auto s = Prepare(*o);
+  if (!s) return kUsageError;
+  ReadReport report;
+  const std::string& file = o->files[0];
+  const int16_t result = ReadToolFile(file, s->table, s->codePage, &report);
+  for (const auto& w : report.warnings) std::printf("%ld: %s\n", w.line, w.text.c_str());
+  std::string summary = file + ": ";
+  if (result == 1) {
+    summary += "no such file";
+  } else {
+    summary += result == 0 ? "read to the end" : ErrorText(report);
+    summary += "; " + std::to_string(ToolCount(s->table)) + " tools; " +
+               std::to_string(report.warnings.size() + size_t(report.moreWarnings)) + " warnings";
+    if (report.moreWarnings > 0)
+      summary += " (" + std::to_string(report.moreWarnings) + " not listed)";
+  }
+  std::printf("%s\n", summary.c_str());
+  return result;
+}
 
 }  // namespace pelkano::cli

@@ -1,6 +1,399 @@
-// Placeholder until the reader lands.
 #include "toolfile/reader.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+#include <sys/stat.h>
+
+#include "common/numbers.h"
+#include "common/strings.h"
+#include "toolfile/layout.h"
+#include "toolfile/scan.h"
+
 namespace pelkano {
-int16_t ReadToolFile(const std::string&, ToolTable&, const std::string&, ReadReport*) { return 2; }
+
+namespace {
+
+using namespace toolscan;
+using toolfile::FloatField;
+
+constexpr size_t kExcerptChars = 24;
+constexpr long kNumberMax = 32767;
+
+std::string Quoted(std::string_view s) {
+  std::string out = "\"";
+  if (HasChars(s, kExcerptChars + 1)) {
+    out.append(s.substr(0, OffsetOfChar(s, kExcerptChars)));
+    out += "...";
+  } else {
+    out.append(s);
+  }
+  out += '"';
+  return out;
+}
+
+// The run of digits at offset from: its value (saturated above kNumberMax) and its length.
+struct DigitRun {
+  long value = 0;
+  size_t length = 0;
+  bool tooLarge = false;
+};
+
+DigitRun Digits(std::string_view s, size_t from) {
+  DigitRun d;
+  for (size_t i = from; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+    ++d.length;
+    if (!d.tooLarge) {
+      d.value = d.value * 10 + (s[i] - '0');
+      if (d.value > kNumberMax) d.tooLarge = true;
+    }
+  }
+  return d;
+}
+
+// The upper-cased ASCII characters of text from code point first on, at most count of them; a
+// non-ASCII character ends it (no keyword holds one).
+std::string UpperChars(std::string_view text, size_t first, size_t count) {
+  std::string out;
+  size_t at = OffsetOfChar(text, first);
+  for (size_t i = at; i < text.size() && out.size() < count; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) break;
+    out += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  }
+  return out;
+}
+
+enum class Step { Next, LineDone, Fault };
+
+class ToolTextReader {
+ public:
+  ToolTextReader(ToolTable& table, ReadReport* report) : table_(table), report_(report) {}
+
+  int16_t Run(const std::vector<std::string>& lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      lineNo_ = static_cast<long>(i) + 1;
+      line_ = lines[i];
+      std::string_view rest = TrimSpaces(line_);
+      if (rest.empty()) continue;
+      if (rest[0] == '#') {
+        if (ContainsNoCase(rest, "EDITED WITH PELKANO")) table_.foreignFile = false;
+        continue;
+      }
+      bool atStart = true;
+      while (HasChars(rest, 3)) {
+        Step s = Token(rest, atStart);
+        if (s == Step::Fault) return 2;
+        if (s == Step::LineDone) {
+          rest = {};
+          break;
+        }
+        atStart = false;
+      }
+      if (!rest.empty() && !atStart) Warn("rest of line ignored: " + Quoted(rest));
+    }
+    return 0;
+  }
+
+ private:
+  ToolRecord& Rec() { return table_.records[static_cast<size_t>(slot_)]; }
+
+  void Warn(std::string text) {
+    if (!report_) return;
+    if (report_->warnings.size() >= kMaxReadWarnings) {
+      ++report_->moreWarnings;
+      return;
+    }
+    report_->warnings.push_back({lineNo_, std::move(text)});
+  }
+
+  Step Fault(std::string_view token, std::string text) {
+    if (report_) {
+      size_t offset = static_cast<size_t>(token.data() - line_.data());
+      report_->errorLine = lineNo_;
+      report_->errorColumn = static_cast<long>(Utf8Length(line_.substr(0, offset))) + 1;
+      report_->errorText = std::move(text);
+    }
+    return Step::Fault;
+  }
+
+  float Num(std::string_view& rest) {
+    std::string_view before = rest;
+    NumberScan s = ScanNumber(rest);
+    if (s.outOfRange && report_) OutOfRange(before, FormatSingle(s.value));
+    return s.value;
+  }
+
+  uint8_t Byte(std::string_view& rest) {
+    std::string_view before = rest;
+    bool outOfRange = false;
+    uint8_t b = ReadByte(rest, report_ ? &outOfRange : nullptr);
+    if (outOfRange) OutOfRange(before, std::to_string(b));
+    return b;
+  }
+
+  void OutOfRange(std::string_view text, const std::string& readAs) {
+    std::string_view number = text.substr(0, text.find_first_of(", "));
+    Warn("value out of range, read as " + readAs + ": " + Quoted(number));
+  }
+
+  Step Token(std::string_view& rest, bool atStart) {
+    const std::string_view token = rest;
+    const std::string key = UpperChars(rest, 0, 3);
+    // The start magazine belongs to no slot, and the batch holder to none before any "MAG".
+    const bool ownSlot = !(key == "MAG" || key == "INI" || (key == "ARB" && !magSeen_));
+    if (ownSlot && !table_.IsSlot(slot_)) {
+      if (!skipWarned_) {
+        Warn("magazine " + std::to_string(slot_ + 1) + " does not exist: tokens skipped");
+        skipWarned_ = true;
+      }
+      return Step::LineDone;
+    }
+    if (key == "INI") return Ini(rest, token);
+    if (key == "MAG") return Mag(rest, token);
+    if (key == "ARB") return Holder(rest, token);
+    if (key == "LEN") return Length(rest, token);
+    if (key == "PEN") {
+      if (!CutAfter(rest, '/')) return Missing('/', token, key);
+      std::string_view before = rest;
+      NumberScan s = ScanNumber(rest);
+      double nearest = std::nearbyint(static_cast<double>(s.value));
+      Rec().pen = ToInt16(s.value);
+      if (s.outOfRange || nearest < -32768 || nearest > 32767)
+        OutOfRange(before, std::to_string(Rec().pen));
+      return Step::Next;
+    }
+    if (key == "OPT") return Feed(rest, token);
+    if (key == "SHI") {
+      if (!CutAfter(rest, '/')) return Missing('/', token, key);
+      Rec().shiftOn = 1;
+      Rec().shift = Num(rest);
+      return Step::Next;
+    }
+    if (key == "LIM") return Limit(rest, token);
+    for (int k = 0; k < kKindCount; ++k) {
+      if (key == toolfile::kKindCodes[static_cast<size_t>(k)]) return Kind(rest, token, k);
+    }
+    Warn(atStart ? "unknown keyword, line ignored: " + Quoted(token)
+                 : "rest of line ignored: " + Quoted(token));
+    return Step::LineDone;
+  }
+
+  Step Missing(char separator, std::string_view token, std::string_view key) {
+    return Fault(token, std::string("\"") + separator + "\" missing after " + std::string(key));
+  }
+
+  Step Ini(std::string_view& rest, std::string_view token) {
+    if (!CutAfter(rest, '=')) return Missing('=', token, "INI");
+    if (rest.size() < 8 || !EqualsNoCase(rest.substr(0, 8), "MAGAZINE"))
+      return Fault(token, "\"INI =\" not followed by MAGAZINE");
+    DigitRun d = Digits(rest, 8);
+    table_.iniMagazine = 0;
+    if (d.tooLarge) {
+      Warn("start magazine number out of range, read as 0: " +
+           Quoted(rest.substr(0, 8 + d.length)));
+    } else {
+      table_.iniMagazine = static_cast<int16_t>(d.value);
+    }
+    rest = TrimSpaces(rest.substr(8 + d.length));
+    return Step::Next;
+  }
+
+  Step Mag(std::string_view& rest, std::string_view token) {
+    magSeen_ = true;
+    skipWarned_ = false;
+    DigitRun d = Digits(rest, OffsetOfChar(rest, 8));
+    // Without digits, with 0 or beyond 16 bits there is no slot: the tokens up to the next
+    // "MAG" are skipped, as for a number above the table's size.
+    const bool valid = d.length > 0 && !d.tooLarge && d.value > 0;
+    slot_ = valid ? static_cast<int>(d.value) - 1 : -1;
+    if (!CutAfter(rest, '=')) return Missing('=', token, "MAGAZINE");
+    if (!valid) {
+      Warn("no magazine number 1 to 32767 at the ninth character: tokens skipped up to the next "
+           "MAGAZINE: " + Quoted(token));
+      skipWarned_ = true;
+    } else if (!table_.IsSlot(slot_)) {
+      Warn("magazine " + std::to_string(d.value) + " is beyond the " +
+           std::to_string(table_.magazineMax()) + " slots: tokens skipped");
+      skipWarned_ = true;
+    }
+    return Step::Next;
+  }
+
+  Step Kind(std::string_view& rest, std::string_view token, int kind) {
+    ToolRecord& r = Rec();
+    r.kind = static_cast<int16_t>(kind);
+    if (!CutAfter(rest, '/')) return Missing('/', token, toolfile::kKindCodes[size_t(kind)]);
+    const toolfile::KindLayout& layout = toolfile::KindLayouts()[static_cast<size_t>(kind)];
+    for (size_t i = 0; i < layout.count; ++i) {
+      FloatField f = layout.fields[i];
+      if (f) {
+        r.*f = Num(rest);
+        continue;
+      }
+      std::string_view before = rest;
+      PairScan p = ScanValueAndOption(rest);
+      r.sideAngle = p.value;
+      if (p.optionGiven) r.tipWidth = p.option;
+      if (p.outOfRange) OutOfRange(before, FormatSingle(p.value));
+      if (p.restIgnored) Warn("no comma after the angle pair: rest of line ignored: " +
+                              Quoted(before));
+    }
+    // The name step: a name ends the line's tokens.
+    if (!rest.empty() && rest[0] == '"') {
+      size_t close = std::string_view::npos;
+      r.name = std::string(ReadQuotedName(rest, &close));
+      if (close == std::string_view::npos) {
+        Warn("name without closing quote ignored: " + Quoted(rest));
+      } else if (std::string_view after = TrimSpaces(rest.substr(close + 1)); !after.empty()) {
+        Warn("rest of line ignored after the name: " + Quoted(after));
+      }
+      return Step::LineDone;
+    }
+    return Step::Next;
+  }
+
+  Step Length(std::string_view& rest, std::string_view token) {
+    std::string seventh = UpperChars(rest, 6, 1);
+    int kind = seventh == "2" ? 2 : seventh == "3" ? 3 : 1;
+    ToolRecord& r = Rec();
+    r.lengthKind = static_cast<int16_t>(kind);
+    if (!CutAfter(rest, '/')) return Missing('/', token, "LENGTH");
+    const toolfile::LengthLayout& layout = toolfile::LengthLayouts()[static_cast<size_t>(kind - 1)];
+    for (size_t i = 0; i < layout.count; ++i) r.*(layout.fields[i]) = Num(rest);
+    return Step::Next;
+  }
+
+  Step Holder(std::string_view& rest, std::string_view token) {
+    std::string sixth = UpperChars(rest, 5, 1);
+    int16_t kind = sixth == "2" ? 2 : sixth == "3" ? 3 : 1;
+    const bool batch = !magSeen_;
+    int16_t& arborKind = batch ? table_.batchArborKind : Rec().arborKind;
+    auto& d = batch ? table_.batchArborD : Rec().arborD;
+    auto& h = batch ? table_.batchArborH : Rec().arborH;
+    auto& flag = batch ? table_.batchArborFlag : Rec().arborFlag;
+    arborKind = kind;
+    // A second holder token replaces the first as a whole instead of mixing their stages.
+    d.fill(0);
+    h.fill(0);
+    flag.fill(0);
+    if (!CutAfter(rest, '/')) return Missing('/', token, "ARBOR");
+    // The batch holder starts from 0 too: it does not depend on whatever tool slot 0 holds.
+    float lowerBound = 0;
+    for (size_t i = 0; i < kArborDiameters; ++i) {
+      if (rest.empty()) break;
+      float di = Num(rest);
+      if (di < lowerBound) break;
+      d[i] = di;
+      if (rest.empty() || i == kArborDiameters - 1) break;
+      h[i] = Num(rest);
+      if (rest.empty()) break;
+      if (kind == 3) flag[i] = Byte(rest);
+      lowerBound = di;
+    }
+    return Step::Next;
+  }
+
+  Step Feed(std::string_view& rest, std::string_view token) {
+    std::string area = UpperChars(rest, 4, 4);
+    if (area.size() >= 2 && area[1] == '/') area = "F(A)";
+    int index = -1;
+    for (int a = 0; a < kFeedAreas; ++a) {
+      if (area == toolfile::kFeedAreaTexts[static_cast<size_t>(a)]) index = a;
+    }
+    if (!CutAfter(rest, '/')) return Missing('/', token, "OPT");
+    if (index < 0) {
+      Warn("unknown feed area, values dropped: " + Quoted(token));
+      for (int i = 0; i < kFeedValues; ++i) Num(rest);
+      return Step::Next;
+    }
+    ToolRecord& r = Rec();
+    auto& feed = r.optFeed[static_cast<size_t>(index)];
+    auto& vol = r.optVol[static_cast<size_t>(index)];
+    // A second table for the same area replaces the first as a whole.
+    feed.fill(0);
+    vol.fill(0);
+    r.optFeedOn[static_cast<size_t>(index)] = 1;
+    for (size_t i = 0; i < kFeedValues; ++i) {
+      feed[i] = Num(rest);
+      // A volume may be negative or start with a point; anything else ends the table.
+      if (!StartsNumber(rest) || i == kFeedValues - 1) break;
+      vol[i] = Num(rest);
+    }
+    return Step::Next;
+  }
+
+  Step Limit(std::string_view& rest, std::string_view token) {
+    std::string kind = UpperChars(rest, 5, 2);
+    uint8_t flags = 1;
+    if (kind == "SP") flags = 2 | kLimitFileOutput;
+    else if (!kind.empty() && kind[0] == 'S') flags = 2;
+    else if (!kind.empty() && kind[0] == 'P') flags = 1 | kLimitFileOutput;
+    ToolRecord& r = Rec();
+    if (!CutAfter(rest, '/')) {
+      r.limitFlags = flags;
+      return Missing('/', token, "LIMIT");
+    }
+    r.limitValue.fill(0);
+    if (!rest.empty()) {
+      // Four values only when a comma follows the first: a comma further on may belong to the
+      // next token on the line ("LIMIT/50 OPT-F(A)/500,1000,800").
+      std::string_view before = rest;
+      NumberScan first = ScanNumber(rest);
+      r.limitValue[0] = first.value;
+      if (first.outOfRange) OutOfRange(before, FormatSingle(first.value));
+      if (first.cutAtComma) flags |= kLimitFourValues;
+      for (size_t i = 1; i < kLimitValues && !rest.empty(); ++i) r.limitValue[i] = Num(rest);
+    }
+    r.limitFlags = flags;
+    return Step::Next;
+  }
+
+  ToolTable& table_;
+  ReadReport* report_;
+  std::string_view line_;
+  long lineNo_ = 0;
+  int slot_ = 0;  // tokens before the first "MAGAZINE" belong to slot 0
+  bool magSeen_ = false;
+  bool skipWarned_ = false;
+};
+
+}  // namespace
+
+int16_t ReadToolText(const DecodedText& text, ToolTable& table, ReadReport* report) {
+  if (report) *report = ReadReport{};
+  table.foreignFile = true;
+  table.ClearToolTable();
+  table.iniMagazine = 0;
+  table.fileEncoding = text.encoding;
+  ToolTextReader reader(table, report);
+  int16_t result = reader.Run(text.lines);
+  table.curSlot = static_cast<int16_t>(table.iniMagazine - 1);
+  return result;
+}
+
+int16_t ReadToolFile(const std::string& path, ToolTable& table, const std::string& codePage,
+                     ReadReport* report) {
+  if (report) *report = ReadReport{};
+  table.foreignFile = true;
+  auto failed = [&](std::string why) -> int16_t {
+    if (report) report->errorText = std::move(why);
+    return 2;
+  };
+  if (path.empty() || path.find('\0') != std::string::npos) return failed("invalid path");
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return 1;
+    return failed(std::strerror(errno));
+  }
+  if (!S_ISREG(st.st_mode)) return failed("not a file");
+  // The file is read whole before the table is cleared, so a file that cannot be read leaves
+  // the table as it was.
+  TextReadResult read = ReadTextFile(path, codePage);
+  if (read.status == ReadStatus::NotFound) return 1;
+  if (read.status != ReadStatus::Ok) return failed(read.error);
+  return ReadToolText(read.text, table, report);
+}
+
 }  // namespace pelkano

@@ -19,13 +19,20 @@ struct ReadWarning {
 };
 
 struct ReadReport {
-  std::vector<ReadWarning> warnings;
-  long errorLine = 0;    // 1-based, result 2 only
-  long errorColumn = 0;  // 1-based, result 2 only
+  std::vector<ReadWarning> warnings;  // in line order, at most kMaxReadWarnings
+  long moreWarnings = 0;              // warnings beyond that, counted only
+  long errorLine = 0;                 // 1-based, result 2 only (0 when the file could not be read)
+  long errorColumn = 0;               // 1-based code point of the faulty token, result 2 only
   std::string errorText;
 };
 
+inline constexpr size_t kMaxReadWarnings = 10000;
+
 int16_t ReadToolFile(const std::string& path, ToolTable& table,
                      const std::string& codePage = kDefaultCodePage, ReadReport* report = nullptr);
+
+// The reader's work after the file is read and decoded: clears the table and fills it from the
+// lines, with the same result codes (0 or 2) and report. Sets fileEncoding from text.
+int16_t ReadToolText(const DecodedText& text, ToolTable& table, ReadReport* report = nullptr);
 
 }  // namespace pelkano
