@@ -105,6 +105,8 @@ struct ParamCase {
   const char* text;
 };
 
+void PrintTo(const ParamCase& c, std::ostream* os) { *os << c.what; }
+
 ToolRecord CutAlphaBeta() {
   ToolRecord r = Tool(kKindCut);
   r.sideAngle = 5;
