@@ -1,8 +1,9 @@
 // Speed of the list window offscreen: start-up to the painted window with a file read at start,
 // and a full refresh of the rows after a change, each including the repaint of the list.
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QHeaderView>
-#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,8 @@ struct QuietPlatform : MessageService, FileDialogService, ProcessLauncher, Beepe
   Platform platform() { return Platform{*this, *this, *this, *this}; }
 };
 
-// A program folder with the shipped texts, settings for `slotCount` slotCount and a file filling them.
+// A program folder with the shipped texts, settings for `slotCount` slotCount and a file filling
+// them.
 class ProgramFolder {
  public:
   explicit ProgramFolder(int slotCount, bool autoRead = true) {

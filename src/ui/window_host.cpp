@@ -29,7 +29,9 @@ void QtWindowHost::ShowListWindow() {
   list_->activateWindow();
 }
 
-void QtWindowHost::ProcessPendingEvents() { QApplication::processEvents(); }
+void QtWindowHost::ProcessPendingEvents() {
+  QApplication::processEvents();
+}
 
 void QtWindowHost::CreateHiddenDialogs() {
   // The editor and its two side dialogs are created here once they exist; then:
@@ -40,6 +42,8 @@ void QtWindowHost::SetEditorMagazineNumber(const std::string& text) {
   if (editor_) editor_->SetMagazineNumber(text);
 }
 
-bool QtWindowHost::HasWindow() const { return list_ != nullptr && list_->isVisible(); }
+bool QtWindowHost::HasWindow() const {
+  return list_ != nullptr && list_->isVisible();
+}
 
 }  // namespace pelkano

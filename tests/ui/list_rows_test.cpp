@@ -105,7 +105,9 @@ struct ParamCase {
   const char* text;
 };
 
-void PrintTo(const ParamCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const ParamCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 ToolRecord CutAlphaBeta() {
   ToolRecord r = Tool(kKindCut);
@@ -149,8 +151,7 @@ TEST_P(ParamText, Text) {
 INSTANTIATE_TEST_SUITE_P(
     ListRows, ParamText,
     ::testing::Values(
-        ParamCase{"CUT with angles",
-                  CutAlphaBeta(),
+        ParamCase{"CUT with angles", CutAlphaBeta(),
                   "a40        0.0a41        5.0\r\na42       30.0\r\n\r\n"},
         ParamCase{"VER adds its tip width", Kind(kKindVer, 15, 0, 1, 0),
                   "a40        0.0a41        0.0\r\na42       15.0a43        1.0\r\n\r\n"},
@@ -214,9 +215,9 @@ TEST(ListRows, NewDataSetReplacesAnOccupiedSlotCompletely) {
 
 TEST(ListRows, BatchArborKindText) {
   ToolTable table;
-  const std::pair<int16_t, const char*> cases[] = {
-      {0, "NoBatch"}, {1, "Stepped"}, {2, "Inclined"}, {3, "PerStage"}, {4, "NoBatch"},
-      {-1, "NoBatch"}};
+  const std::pair<int16_t, const char*> cases[] = {{0, "NoBatch"},  {1, "Stepped"},
+                                                   {2, "Inclined"}, {3, "PerStage"},
+                                                   {4, "NoBatch"},  {-1, "NoBatch"}};
   for (auto [kind, text] : cases) {
     table.batchArborKind = kind;
     EXPECT_EQ(BatchArborKindText(table, Kinds(), Texts()), text) << kind;
@@ -262,8 +263,8 @@ TEST(ListInputs, StartMagazineNumber) {
     const char* text;
     int expected;  // 0: refused
   } cases[] = {
-      {"1", 1}, {"100", 100}, {" 7 ", 7}, {"5.0", 5}, {"", 0}, {"0", 0}, {"101", 0},
-      {"1.5", 0}, {"abc", 0}, {"-3", 0}, {"1e2", 100}, {"70000", 0},
+      {"1", 1},   {"100", 100}, {" 7 ", 7}, {"5.0", 5}, {"", 0},      {"0", 0},
+      {"101", 0}, {"1.5", 0},   {"abc", 0}, {"-3", 0},  {"1e2", 100}, {"70000", 0},
   };
   for (const Case& c : cases) {
     auto n = StartMagazineOf(c.text, 100);

@@ -2,6 +2,8 @@
 // file dialog and process start is answered by script.
 #include "ui/list/tool_list.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -13,16 +15,14 @@
 #include <filesystem>
 #include <memory>
 
-#include <gtest/gtest.h>
-
 #include "app/startup.h"
 #include "settings/settings.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"
 #include "ui/list/list_rows.h"
-#include "ui/list_test_texts.h"
 #include "ui/list/tool_list_model.h"
 #include "ui/list/tool_list_view.h"
+#include "ui/list_test_texts.h"
 
 namespace pelkano {
 namespace {
@@ -80,7 +80,9 @@ class ToolListTest : public ::testing::Test {
     return w;
   }
   std::string Text(const char* lineEdit) { return Find<QLineEdit>(lineEdit)->text().toStdString(); }
-  void Click(const char* button) { QTest::mouseClick(Find<QAbstractButton>(button), Qt::LeftButton); }
+  void Click(const char* button) {
+    QTest::mouseClick(Find<QAbstractButton>(button), Qt::LeftButton);
+  }
   bool SaveEnabled() { return Find<QPushButton>("Command4")->isEnabled(); }
   int Rows() { return list_->model().rowCount(); }
   std::string Cell(int row, int column) {
@@ -112,10 +114,10 @@ TEST_F(ToolListTest, CaptionsFontsAndColumns) {
   ToolList& w = Open();
   EXPECT_EQ(w.windowTitle().toStdString(), "Pelkano  ver_1.70    Tool List");
   const std::pair<const char*, const char*> captions[] = {
-      {"Label1", "L1"},      {"Label11", "L11"},    {"Label12", "L12"},    {"Label13", "L13"},
-      {"aArbEditB", "L14"},  {"autoRead", "L15"},   {"Command1", "L21"},   {"Command2", "L22"},
-      {"Command3", "L23"},   {"Command4", "L24"},   {"Command5", "L25"},   {"Command6", "L26"},
-      {"Command7", "L27"},   {"Command8", "L28"},   {"Command9", "L29"}};
+      {"Label1", "L1"},     {"Label11", "L11"},  {"Label12", "L12"},  {"Label13", "L13"},
+      {"aArbEditB", "L14"}, {"autoRead", "L15"}, {"Command1", "L21"}, {"Command2", "L22"},
+      {"Command3", "L23"},  {"Command4", "L24"}, {"Command5", "L25"}, {"Command6", "L26"},
+      {"Command7", "L27"},  {"Command8", "L28"}, {"Command9", "L29"}};
   for (auto [name, caption] : captions) {
     QWidget* widget = Find<QWidget>(name);
     QString text = widget->property("text").toString();
@@ -376,8 +378,9 @@ TEST_F(ToolListTest, FullMagazineOf32767Slots) {
   EXPECT_EQ(Cell(32766, 2), "12.0");
   EXPECT_EQ(Text("MagIni"), "32767");
   EXPECT_EQ(w.listView().SelectedRowNumber(), 32767);
-  EXPECT_TRUE(w.listView().visualRect(w.model().index(32766, 0)).intersects(
-      w.listView().viewport()->rect()));
+  EXPECT_TRUE(w.listView()
+                  .visualRect(w.model().index(32766, 0))
+                  .intersects(w.listView().viewport()->rect()));
 }
 
 // ---- read failures -----------------------------------------------------------------------------
@@ -391,14 +394,30 @@ TEST_F(ToolListTest, ReadFailureMessages) {
     bool created;
     int rows;  // rows shown afterwards (the start file had none)
   } cases[] = {
-      {"folder missing", dir_.File("nowhere/a.ttl"), std::nullopt,
-       {"M6M10", MsgIcon::Exclamation, MsgButtons::Ok, ""}, false, 0},
-      {"file missing, answered No", dir_.File("new.ttl"), MsgResult::No,
-       {"M5M9", MsgIcon::Question, MsgButtons::YesNo, "Pelkano"}, false, 0},
-      {"file missing, answered Yes", dir_.File("new.ttl"), MsgResult::Yes,
-       {"M5M9", MsgIcon::Question, MsgButtons::YesNo, "Pelkano"}, true, 100},
-      {"format error", dir_.Write("broken.ttl", kBroken), std::nullopt,
-       {"M7\r\nM33 3", MsgIcon::Exclamation, MsgButtons::Ok, ""}, true, 100},
+      {"folder missing",
+       dir_.File("nowhere/a.ttl"),
+       std::nullopt,
+       {"M6M10", MsgIcon::Exclamation, MsgButtons::Ok, ""},
+       false,
+       0},
+      {"file missing, answered No",
+       dir_.File("new.ttl"),
+       MsgResult::No,
+       {"M5M9", MsgIcon::Question, MsgButtons::YesNo, "Pelkano"},
+       false,
+       0},
+      {"file missing, answered Yes",
+       dir_.File("new.ttl"),
+       MsgResult::Yes,
+       {"M5M9", MsgIcon::Question, MsgButtons::YesNo, "Pelkano"},
+       true,
+       100},
+      {"format error",
+       dir_.Write("broken.ttl", kBroken),
+       std::nullopt,
+       {"M7\r\nM33 3", MsgIcon::Exclamation, MsgButtons::Ok, ""},
+       true,
+       100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -427,8 +446,8 @@ TEST_F(ToolListTest, FormatErrorShowsWhatWasReadAndMarksTheFileForeign) {
   Open();
   ASSERT_EQ(Cell(2, 1), "TAP");
   // The broken file carries this program's header mark; the fault still makes it foreign.
-  const std::string broken = dir_.Write(
-      "broken.ttl", std::string("#****     edited with Pelkano   ****\r\n") + kBroken);
+  const std::string broken =
+      dir_.Write("broken.ttl", std::string("#****     edited with Pelkano   ****\r\n") + kBroken);
   Find<QLineEdit>("ToolFileName")->setText(QString::fromStdString(broken));
   Click("Command2");
   EXPECT_EQ(MessageTexts(), Strings{"M7\r\nM33 4"});

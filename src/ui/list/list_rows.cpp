@@ -33,13 +33,16 @@ std::string CellText(const ToolRecord& r, int slot, int column, const KindTexts&
       return r.kind == kKindTap ? std::string() : FormatCell(r.diameter);
     case 3:
       switch (r.kind) {
-        case kKindBal: return FormatCell(static_cast<double>(r.diameter) / 2);
+        case kKindBal:
+          return FormatCell(static_cast<double>(r.diameter) / 2);
         case kKindCut:
         case kKindTap:
         case kKindBul:
         case kKindOva:
-        case kKindRad: return FormatCell(r.radius);
-        default: return {};
+        case kKindRad:
+          return FormatCell(r.radius);
+        default:
+          return {};
       }
     case 4:
       return Utf8Prefix(r.name, kListNameLength);

@@ -32,7 +32,9 @@ namespace pelkano {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 QFont SizedFont(QFont font, int16_t pointSize) {
   // A size of 0 or less in the settings would make Qt complain and fall back anyway.
@@ -42,7 +44,9 @@ QFont SizedFont(QFont font, int16_t pointSize) {
 
 }  // namespace
 
-std::string ToolListCaption() { return std::string("Pelkano  ver_") + kVersion + "    Tool List"; }
+std::string ToolListCaption() {
+  return std::string("Pelkano  ver_") + kVersion + "    Tool List";
+}
 
 ToolList::ToolList(AppState& state, Platform platform, ToolListOptions options, QWidget* parent)
     : QMainWindow(parent), state_(state), platform_(platform), options_(std::move(options)) {
@@ -147,7 +151,8 @@ void ToolList::BuildControls() {
   connect(command_[4], &QPushButton::clicked, this, [this] { SaveAndExit(); });
   connect(command_[5], &QPushButton::clicked, this, [this] { CancelAndExit(); });
   connect(command_[8], &QPushButton::clicked, this, [this] { Help(); });
-  connect(autoRead_, &QCheckBox::clicked, this, [this](bool checked) { OnAutoReadClicked(checked); });
+  connect(autoRead_, &QCheckBox::clicked, this,
+          [this](bool checked) { OnAutoReadClicked(checked); });
 }
 
 void ToolList::ApplyFonts() {
@@ -218,7 +223,8 @@ void ToolList::Load() {
     state_.fileFromCommandLine = true;
   }
 
-  const std::optional<double> autoValue = ToNumber(state_.settings().ReadIni("Files", "Auto Read", "1"));
+  const std::optional<double> autoValue =
+      ToNumber(state_.settings().ReadIni("Files", "Auto Read", "1"));
   autoRead_->setChecked(autoValue && *autoValue != 0);
   selectedItem_ = 0;
 
@@ -245,7 +251,9 @@ void ToolList::RefreshToolList() {
   ShowBatchArborKind();
 }
 
-void ToolList::RefreshRow(int slot) { model_->RefreshRow(slot); }
+void ToolList::RefreshRow(int slot) {
+  model_->RefreshRow(slot);
+}
 
 void ToolList::ShowBatchArborKind() {
   aArbType_->setText(Q(BatchArborKindText(state_.table, state_.kindTexts, state_.texts)));
@@ -265,11 +273,13 @@ void ToolList::SelectRow(int16_t n) {
 
 std::string ToolList::MakeParamString() const {
   if (!state_.table.IsSlot(state_.table.curSlot)) return {};
-  return pelkano::MakeParamString(
-      state_.table.records[static_cast<size_t>(state_.table.curSlot)], state_.texts);
+  return pelkano::MakeParamString(state_.table.records[static_cast<size_t>(state_.table.curSlot)],
+                                  state_.texts);
 }
 
-void ToolList::NewDataSet(int16_t slot) { pelkano::NewDataSet(state_.table, slot); }
+void ToolList::NewDataSet(int16_t slot) {
+  pelkano::NewDataSet(state_.table, slot);
+}
 
 void ToolList::SetParamText(const std::string& text) {
   paramText_ = text;

@@ -32,8 +32,8 @@ class ToolListModel;
 class ToolListView;
 
 struct ToolListOptions {
-  std::string commandLine;          // the program's arguments as one text, the tool file if any
-  std::string currentDir;           // the current directory, for a relative command-line file
+  std::string commandLine;           // the program's arguments as one text, the tool file if any
+  std::string currentDir;            // the current directory, for a relative command-line file
   std::function<void()> endProgram;  // called once when the window is unloaded
 };
 

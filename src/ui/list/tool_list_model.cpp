@@ -20,8 +20,7 @@ QVariant ToolListModel::data(const QModelIndex& index, int role) const {
   const int column = index.column();
   if (role == Qt::DisplayRole) {
     const ToolRecord& r = state_.table.records[static_cast<size_t>(index.row())];
-    return QString::fromStdString(
-        CellText(r, index.row(), column, state_.kindTexts, feedOnUtf8_));
+    return QString::fromStdString(CellText(r, index.row(), column, state_.kindTexts, feedOnUtf8_));
   }
   if (role == Qt::TextAlignmentRole) {
     const bool number = column == 0 || column == 2 || column == 3 || column == 6 || column == 7;
@@ -36,16 +35,35 @@ QVariant ToolListModel::headerData(int section, Qt::Orientation orientation, int
     return {};
   std::string text;
   switch (section) {
-    case 0: text = state_.GetMsg("frmList", "Text2"); break;
-    case 1: text = state_.GetMsg("frmList", "Text3"); break;
-    case 2: text = state_.GetMsg("frmList", "Text4"); break;
-    case 3: text = state_.GetMsg("frmList", "Text5"); break;
-    case 4: text = state_.GetMsg("frmList", "Text6"); break;
-    case 5: text = state_.GetMsg("frmList", "Text7"); break;
-    case 6: text = state_.GetMsg("frmList", "Text8"); break;
-    case 7: text = state_.GetMsg("frmList", "Text9"); break;
-    case 8: text = state_.GetMsg("frmList", "Text10"); break;
-    default: return {};
+    case 0:
+      text = state_.GetMsg("frmList", "Text2");
+      break;
+    case 1:
+      text = state_.GetMsg("frmList", "Text3");
+      break;
+    case 2:
+      text = state_.GetMsg("frmList", "Text4");
+      break;
+    case 3:
+      text = state_.GetMsg("frmList", "Text5");
+      break;
+    case 4:
+      text = state_.GetMsg("frmList", "Text6");
+      break;
+    case 5:
+      text = state_.GetMsg("frmList", "Text7");
+      break;
+    case 6:
+      text = state_.GetMsg("frmList", "Text8");
+      break;
+    case 7:
+      text = state_.GetMsg("frmList", "Text9");
+      break;
+    case 8:
+      text = state_.GetMsg("frmList", "Text10");
+      break;
+    default:
+      return {};
   }
   return QString::fromStdString(text);
 }
