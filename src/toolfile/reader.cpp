@@ -166,7 +166,7 @@ class ToolTextReader {
     }
     if (key == "OPT") return Feed(rest, token);
     if (key == "SHI") {
-      if (!CutAfter(rest, '/')) return Missing('/', token, key);
+      if (!CutAfter(rest, '/')) return Missing('/', token, "SHIFT");
       Rec().shiftOn = 1;
       Rec().shift = Num(rest);
       return Step::Next;
@@ -302,7 +302,7 @@ class ToolTextReader {
     for (int a = 0; a < kFeedAreas; ++a) {
       if (area == toolfile::kFeedAreaTexts[static_cast<size_t>(a)]) index = a;
     }
-    if (!CutAfter(rest, '/')) return Missing('/', token, "OPT");
+    if (!CutAfter(rest, '/')) return Missing('/', token, "OPT-F");
     if (index < 0) {
       Warn("unknown feed area, values dropped: " + Quoted(token));
       for (int i = 0; i < kFeedValues; ++i) Num(rest);

@@ -127,7 +127,8 @@ PairScan ScanValueAndOption(std::string_view& text) {
   const bool lastOnLine = comma == std::string_view::npos;
   size_t semi = head.find(';');
   if (semi != std::string_view::npos) {
-    std::string_view optRest = head.substr(semi + 1);
+    // Blanks around either part are allowed, as the general number test allows them.
+    std::string_view optRest = TrimBlanks(head.substr(semi + 1));
     NumberScan o = ScanNumber(optRest);
     out.option = o.value;
     out.optionGiven = true;
@@ -135,7 +136,7 @@ PairScan ScanValueAndOption(std::string_view& text) {
     if (lastOnLine && !TrimSpaces(optRest).empty()) out.restIgnored = true;
     head = head.substr(0, semi);
   }
-  std::string_view headRest = head;
+  std::string_view headRest = TrimBlanks(head);
   NumberScan v = ScanNumber(headRest);
   out.value = v.value;
   out.outOfRange = out.outOfRange || v.outOfRange;

@@ -45,8 +45,9 @@ uint8_t ReadByte(std::string_view& text, bool* outOfRange = nullptr);
 
 // A value that may carry ";" and a second value ("5;2"), read up to the next comma; text is left
 // after that comma, trimmed of spaces. Both parts are read by the ReadNumber rule (0 when not a
-// number). When no comma follows, the pair takes the rest of the line and text becomes empty;
-// restIgnored then says whether anything after the numbers was dropped with it.
+// number; blanks around either part are allowed). When no comma follows, the pair takes the rest
+// of the line and text becomes empty; restIgnored then says whether anything after the numbers
+// was dropped with it.
 struct PairScan {
   float value = 0;
   float option = 0;
