@@ -1,14 +1,13 @@
 // dump, normalize and check: the tool definition file reader and writer on the command line.
 // The defaults come from the program folder as at start-up, read without writing anything there.
-#include <unistd.h>
-
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/app_state.h"
@@ -89,11 +88,10 @@ std::optional<Options> Parse(const std::vector<std::string>& args, size_t fileCo
 }
 
 std::string ExecutableDir() {
-  std::vector<char> buf(PATH_MAX + 1);
-  ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-  if (n <= 0) return "./";
-  std::string path(buf.data(), static_cast<size_t>(n));
-  return PathOf(path);
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return "./";
+  return PathOf(exe.string());
 }
 
 // The table, texts and code page a command works with.
@@ -241,9 +239,8 @@ int RunDump(const std::vector<std::string>& args) {
   }
   j["slots"] = std::move(slots);
   if (result == 2) {
-    j["error"] = {{"line", report.errorLine},
-                  {"column", report.errorColumn},
-                  {"text", report.errorText}};
+    j["error"] = {
+        {"line", report.errorLine}, {"column", report.errorColumn}, {"text", report.errorText}};
   }
   // Texts are valid UTF-8 after decoding; replace rather than throw should one ever not be.
   std::string out = j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

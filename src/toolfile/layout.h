@@ -26,15 +26,15 @@ inline const std::array<KindLayout, kKindCount>& KindLayouts() {
   static const std::array<KindLayout, kKindCount> layouts = {{
       {{&R::diameter, &R::radius, &R::cornerWidth, &R::cornerHeight, &R::bottomAngle, nullptr,
         &R::cutLength},
-       7},                                                                      // CUT
-      {{&R::diameter, &R::cutLength}, 2},                                       // BAL
-      {{&R::radius, nullptr, &R::cutLength}, 3},                                // TAP
-      {{&R::diameter, &R::cutLength}, 2},                                       // FLA
-      {{&R::diameter, &R::radius, &R::cutLength}, 3},                           // BUL
-      {{&R::diameter, &R::tipWidth, &R::cutLength}, 3},                         // VER
-      {{&R::diameter, &R::cutLength}, 2},                                       // KEG
-      {{&R::diameter, &R::radius, &R::tipWidth, &R::cutLength}, 4},             // OVA
-      {{&R::diameter, &R::radius, &R::tipWidth}, 3},                            // RAD
+       7},                                                                            // CUT
+      {{&R::diameter, &R::cutLength}, 2},                                             // BAL
+      {{&R::radius, nullptr, &R::cutLength}, 3},                                      // TAP
+      {{&R::diameter, &R::cutLength}, 2},                                             // FLA
+      {{&R::diameter, &R::radius, &R::cutLength}, 3},                                 // BUL
+      {{&R::diameter, &R::tipWidth, &R::cutLength}, 3},                               // VER
+      {{&R::diameter, &R::cutLength}, 2},                                             // KEG
+      {{&R::diameter, &R::radius, &R::tipWidth, &R::cutLength}, 4},                   // OVA
+      {{&R::diameter, &R::radius, &R::tipWidth}, 3},                                  // RAD
       {{&R::diameter, &R::cutLength, &R::radius, &R::bottomAngle, &R::tipWidth}, 5},  // T-T
   }};
   return layouts;
@@ -58,6 +58,6 @@ inline const std::array<LengthLayout, 3>& LengthLayouts() {
 
 // The area texts of the feed tokens, index = area.
 inline constexpr std::array<const char*, kFeedAreas> kFeedAreaTexts = {"F(A)", "F(V)", "F(U)",
-                                                                        "F(D)"};
+                                                                       "F(D)"};
 
 }  // namespace pelkano::toolfile

@@ -1,10 +1,13 @@
 #include "toolfile/reader.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string_view>
-#include <sys/stat.h>
+#include <system_error>
 
 #include "common/numbers.h"
 #include "common/strings.h"
@@ -52,15 +55,23 @@ DigitRun Digits(std::string_view s, size_t from) {
   return d;
 }
 
-// The upper-cased ASCII characters of text from code point first on, at most count of them; a
-// non-ASCII character ends it (no keyword holds one).
+// The n-th character (0-based code point) of text upper-cased, or 0 when it is missing or not
+// ASCII (no keyword holds such a character).
+char UpperAt(std::string_view text, size_t n) {
+  size_t at = OffsetOfChar(text, n);
+  if (at >= text.size()) return 0;
+  unsigned char c = static_cast<unsigned char>(text[at]);
+  if (c >= 0x80) return 0;
+  return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+}
+
+// The upper-cased ASCII characters from code point first on, at most count of them.
 std::string UpperChars(std::string_view text, size_t first, size_t count) {
   std::string out;
-  size_t at = OffsetOfChar(text, first);
-  for (size_t i = at; i < text.size() && out.size() < count; ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x80) break;
-    out += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  for (size_t i = 0; i < count; ++i) {
+    char c = UpperAt(text, first + i);
+    if (c == 0) break;
+    out += c;
   }
   return out;
 }
@@ -71,7 +82,8 @@ class ToolTextReader {
  public:
   ToolTextReader(ToolTable& table, ReadReport* report) : table_(table), report_(report) {}
 
-  int16_t Run(const std::vector<std::string>& lines) {
+  template <typename Lines>
+  int16_t Run(const Lines& lines) {
     for (size_t i = 0; i < lines.size(); ++i) {
       lineNo_ = static_cast<long>(i) + 1;
       line_ = lines[i];
@@ -140,9 +152,17 @@ class ToolTextReader {
 
   Step Token(std::string_view& rest, bool atStart) {
     const std::string_view token = rest;
-    const std::string key = UpperChars(rest, 0, 3);
+    // At least three characters are there; a non-ASCII one among them matches no keyword.
+    char k[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < 3; ++i) {
+      unsigned char c = static_cast<unsigned char>(rest[i]);
+      if (c >= 0x80) break;
+      k[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    const std::string_view key(k, 3);
+    auto is = [&k](const char* w) { return k[0] == w[0] && k[1] == w[1] && k[2] == w[2]; };
     // The start magazine belongs to no slot, and the batch holder to none before any "MAG".
-    const bool ownSlot = !(key == "MAG" || key == "INI" || (key == "ARB" && !magSeen_));
+    const bool ownSlot = !(is("MAG") || is("INI") || (is("ARB") && !magSeen_));
     if (ownSlot && !table_.IsSlot(slot_)) {
       if (!skipWarned_) {
         Warn("magazine " + std::to_string(slot_ + 1) + " does not exist: tokens skipped");
@@ -150,11 +170,12 @@ class ToolTextReader {
       }
       return Step::LineDone;
     }
-    if (key == "INI") return Ini(rest, token);
-    if (key == "MAG") return Mag(rest, token);
-    if (key == "ARB") return Holder(rest, token);
-    if (key == "LEN") return Length(rest, token);
-    if (key == "PEN") {
+    if (is("OPT")) return Feed(rest, token);
+    if (is("ARB")) return Holder(rest, token);
+    if (is("MAG")) return Mag(rest, token);
+    if (is("LEN")) return Length(rest, token);
+    if (is("LIM")) return Limit(rest, token);
+    if (is("PEN")) {
       if (!CutAfter(rest, '/')) return Missing('/', token, key);
       std::string_view before = rest;
       NumberScan s = ScanNumber(rest);
@@ -164,16 +185,15 @@ class ToolTextReader {
         OutOfRange(before, std::to_string(Rec().pen));
       return Step::Next;
     }
-    if (key == "OPT") return Feed(rest, token);
-    if (key == "SHI") {
+    if (is("SHI")) {
       if (!CutAfter(rest, '/')) return Missing('/', token, "SHIFT");
       Rec().shiftOn = 1;
       Rec().shift = Num(rest);
       return Step::Next;
     }
-    if (key == "LIM") return Limit(rest, token);
-    for (int k = 0; k < kKindCount; ++k) {
-      if (key == toolfile::kKindCodes[static_cast<size_t>(k)]) return Kind(rest, token, k);
+    if (is("INI")) return Ini(rest, token);
+    for (int kind = 0; kind < kKindCount; ++kind) {
+      if (is(toolfile::kKindCodes[static_cast<size_t>(kind)])) return Kind(rest, token, kind);
     }
     Warn(atStart ? "unknown keyword, line ignored: " + Quoted(token)
                  : "rest of line ignored: " + Quoted(token));
@@ -210,8 +230,10 @@ class ToolTextReader {
     slot_ = valid ? static_cast<int>(d.value) - 1 : -1;
     if (!CutAfter(rest, '=')) return Missing('=', token, "MAGAZINE");
     if (!valid) {
-      Warn("no magazine number 1 to 32767 at the ninth character: tokens skipped up to the next "
-           "MAGAZINE: " + Quoted(token));
+      Warn(
+          "no magazine number 1 to 32767 at the ninth character: tokens skipped up to the next "
+          "MAGAZINE: " +
+          Quoted(token));
       skipWarned_ = true;
     } else if (!table_.IsSlot(slot_)) {
       Warn("magazine " + std::to_string(d.value) + " is beyond the " +
@@ -237,8 +259,8 @@ class ToolTextReader {
       r.sideAngle = p.value;
       if (p.optionGiven) r.tipWidth = p.option;
       if (p.outOfRange) OutOfRange(before, FormatSingle(p.value));
-      if (p.restIgnored) Warn("no comma after the angle pair: rest of line ignored: " +
-                              Quoted(before));
+      if (p.restIgnored)
+        Warn("no comma after the angle pair: rest of line ignored: " + Quoted(before));
     }
     // The name step: a name ends the line's tokens.
     if (!rest.empty() && rest[0] == '"') {
@@ -255,8 +277,8 @@ class ToolTextReader {
   }
 
   Step Length(std::string_view& rest, std::string_view token) {
-    std::string seventh = UpperChars(rest, 6, 1);
-    int kind = seventh == "2" ? 2 : seventh == "3" ? 3 : 1;
+    const char seventh = UpperAt(rest, 6);
+    int kind = seventh == '2' ? 2 : seventh == '3' ? 3 : 1;
     ToolRecord& r = Rec();
     r.lengthKind = static_cast<int16_t>(kind);
     if (!CutAfter(rest, '/')) return Missing('/', token, "LENGTH");
@@ -266,8 +288,8 @@ class ToolTextReader {
   }
 
   Step Holder(std::string_view& rest, std::string_view token) {
-    std::string sixth = UpperChars(rest, 5, 1);
-    int16_t kind = sixth == "2" ? 2 : sixth == "3" ? 3 : 1;
+    const char sixth = UpperAt(rest, 5);
+    int16_t kind = sixth == '2' ? 2 : sixth == '3' ? 3 : 1;
     const bool batch = !magSeen_;
     int16_t& arborKind = batch ? table_.batchArborKind : Rec().arborKind;
     auto& d = batch ? table_.batchArborD : Rec().arborD;
@@ -325,11 +347,14 @@ class ToolTextReader {
   }
 
   Step Limit(std::string_view& rest, std::string_view token) {
-    std::string kind = UpperChars(rest, 5, 2);
+    const char first = UpperAt(rest, 5), second = UpperAt(rest, 6);
     uint8_t flags = 1;
-    if (kind == "SP") flags = 2 | kLimitFileOutput;
-    else if (!kind.empty() && kind[0] == 'S') flags = 2;
-    else if (!kind.empty() && kind[0] == 'P') flags = 1 | kLimitFileOutput;
+    if (first == 'S' && second == 'P')
+      flags = 2 | kLimitFileOutput;
+    else if (first == 'S')
+      flags = 2;
+    else if (first == 'P')
+      flags = 1 | kLimitFileOutput;
     ToolRecord& r = Rec();
     if (!CutAfter(rest, '/')) {
       r.limitFlags = flags;
@@ -359,18 +384,88 @@ class ToolTextReader {
   bool skipWarned_ = false;
 };
 
-}  // namespace
-
-int16_t ReadToolText(const DecodedText& text, ToolTable& table, ReadReport* report) {
+template <typename Lines>
+int16_t ReadLines(const Lines& lines, const TextEncoding& encoding, ToolTable& table,
+                  ReadReport* report) {
   if (report) *report = ReadReport{};
   table.foreignFile = true;
   table.ClearToolTable();
   table.iniMagazine = 0;
-  table.fileEncoding = text.encoding;
+  table.fileEncoding = encoding;
   ToolTextReader reader(table, report);
-  int16_t result = reader.Run(text.lines);
+  int16_t result = reader.Run(lines);
   table.curSlot = static_cast<int16_t>(table.iniMagazine - 1);
   return result;
+}
+
+bool IsAscii(std::string_view s) {
+  size_t i = 0;
+  uint64_t any = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, s.data() + i, sizeof w);
+    any |= w;
+  }
+  for (; i < s.size(); ++i) any |= static_cast<unsigned char>(s[i]);
+  return (any & 0x8080808080808080ull) == 0;
+}
+
+// The lines of text as DecodeLines splits them: at LF, a CR before it dropped, a last line without
+// LF counted and an empty tail not.
+std::vector<std::string_view> SplitLineViews(std::string_view text) {
+  std::vector<std::string_view> lines;
+  lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t nl = text.find('\n', pos);
+    size_t end = nl == std::string_view::npos ? text.size() : nl;
+    size_t lineEnd = end > pos && text[end - 1] == '\r' ? end - 1 : end;
+    lines.push_back(text.substr(pos, lineEnd - pos));
+    if (nl == std::string_view::npos) break;
+    pos = nl + 1;
+  }
+  return lines;
+}
+
+// The whole file in one read into a buffer that is neither zero-filled first nor copied as it
+// grows; a file that grew meanwhile is still read to its end.
+std::error_code ReadWhole(const std::string& path, std::unique_ptr<char[]>& buffer, size_t& size) {
+  std::error_code ec;
+  size_t capacity = static_cast<size_t>(std::filesystem::file_size(path, ec)) + 1;
+  if (ec) return ec;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::make_error_code(std::errc::permission_denied);
+  buffer.reset(new char[capacity]);
+  size = 0;
+  for (;;) {
+    in.read(buffer.get() + size, static_cast<std::streamsize>(capacity - size));
+    size += static_cast<size_t>(in.gcount());
+    if (!in) break;
+    auto bigger = std::make_unique<char[]>(capacity * 2);
+    std::copy(buffer.get(), buffer.get() + size, bigger.get());
+    buffer = std::move(bigger);
+    capacity *= 2;
+  }
+  if (in.bad()) return std::make_error_code(std::errc::io_error);
+  return {};
+}
+
+}  // namespace
+
+int16_t ReadToolText(const DecodedText& text, ToolTable& table, ReadReport* report) {
+  return ReadLines(text.lines, text.encoding, table, report);
+}
+
+int16_t ReadToolBytes(std::string_view bytes, ToolTable& table, const std::string& codePage,
+                      ReadReport* report) {
+  // Plain ASCII, the usual file, is read where it lies: it decodes to itself in every encoding.
+  if (IsAscii(bytes)) {
+    TextEncoding encoding;
+    encoding.kind = TextEncodingKind::CodePage;
+    encoding.codePage = codePage.empty() ? kDefaultCodePage : codePage;
+    return ReadLines(SplitLineViews(bytes), encoding, table, report);
+  }
+  return ReadToolText(DecodeLines(bytes, codePage), table, report);
 }
 
 int16_t ReadToolFile(const std::string& path, ToolTable& table, const std::string& codePage,
@@ -382,18 +477,20 @@ int16_t ReadToolFile(const std::string& path, ToolTable& table, const std::strin
     return 2;
   };
   if (path.empty() || path.find('\0') != std::string::npos) return failed("invalid path");
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return 1;
-    return failed(std::strerror(errno));
-  }
-  if (!S_ISREG(st.st_mode)) return failed("not a file");
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return 1;
+  if (ec) return failed(ec.message());  // the existence test itself failed
+  if (status.type() != std::filesystem::file_type::regular) return failed("not a file");
   // The file is read whole before the table is cleared, so a file that cannot be read leaves
   // the table as it was.
-  TextReadResult read = ReadTextFile(path, codePage);
-  if (read.status == ReadStatus::NotFound) return 1;
-  if (read.status != ReadStatus::Ok) return failed(read.error);
-  return ReadToolText(read.text, table, report);
+  std::unique_ptr<char[]> buffer;
+  size_t size = 0;
+  if (std::error_code err = ReadWhole(path, buffer, size)) {
+    if (err == std::errc::no_such_file_or_directory) return 1;
+    return failed(err.message());
+  }
+  return ReadToolBytes(std::string_view(buffer.get(), size), table, codePage, report);
 }
 
 }  // namespace pelkano

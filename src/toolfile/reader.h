@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/tool_table.h"
@@ -34,5 +35,9 @@ int16_t ReadToolFile(const std::string& path, ToolTable& table,
 // The reader's work after the file is read and decoded: clears the table and fills it from the
 // lines, with the same result codes (0 or 2) and report. Sets fileEncoding from text.
 int16_t ReadToolText(const DecodedText& text, ToolTable& table, ReadReport* report = nullptr);
+
+// The same on the bytes of a file, decoded as ReadTextFile decodes them.
+int16_t ReadToolBytes(std::string_view bytes, ToolTable& table,
+                      const std::string& codePage = kDefaultCodePage, ReadReport* report = nullptr);
 
 }  // namespace pelkano

@@ -12,42 +12,28 @@ namespace pelkano::toolscan {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
-// num is "-"? digits with at most one point, holding at least one digit.
+// TrimSpaces, here where the scans can inline it.
+std::string_view Trimmed(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && s[b] == ' ') ++b;
+  while (e > b && s[e - 1] == ' ') --e;
+  return s.substr(b, e - b);
+}
+
+constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+// The full conversion of num ("-"? digits with at most one point, holding at least one digit).
 float ToSingle(std::string_view num, bool& outOfRange) {
   const bool negative = num[0] == '-';
-  std::string_view body = negative ? num.substr(1) : num;
-  // Most values have few digits: an integer mantissa below 2^24 divided by an exact power of ten
-  // is one correctly rounded float division, the same result as the full conversion.
-  static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                     1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-  uint32_t mantissa = 0;
-  int fraction = 0;
-  bool point = false;
-  bool fast = true;
-  for (char c : body) {
-    if (c == '.') {
-      point = true;
-      continue;
-    }
-    mantissa = mantissa * 10 + static_cast<uint32_t>(c - '0');
-    if (point) ++fraction;
-    if (mantissa >= (1u << 24) || fraction > 10) {
-      fast = false;
-      break;
-    }
-  }
-  if (fast) {
-    float v = static_cast<float>(mantissa) / kPow10[fraction];
-    return negative ? -v : v;
-  }
   float v = 0;
   auto r = std::from_chars(num.data(), num.data() + num.size(), v);
   if (r.ec == std::errc::result_out_of_range) {
     outOfRange = true;
     bool large = false;
-    for (char c : body) {
+    for (char c : num.substr(negative ? 1 : 0)) {
       if (c == '.') break;
       if (c != '0') large = true;
     }
@@ -62,21 +48,32 @@ float ToSingle(std::string_view num, bool& outOfRange) {
 bool CutAfter(std::string_view& text, char separator) {
   size_t at = text.find(separator);
   if (at == std::string_view::npos) return false;
-  text = TrimSpaces(text.substr(at + 1));
+  text = Trimmed(text.substr(at + 1));
   return true;
 }
 
-NumberScan ScanNumber(std::string_view& text) {
+NumberScan ScanNumberInGeneral(std::string_view& text) {
   NumberScan out;
-  bool point = false, blanksAfter = false, broken = false;
-  size_t digits = 0, scanEnd = 0, validEnd = 0;
+  const char* p = text.data();
   const size_t n = text.size();
+  bool point = false, blanksAfter = false, broken = false;
+  size_t digits = 0, scanEnd = 0, validEnd = 0, firstSpace = std::string_view::npos;
+  // Most values have few digits: an integer mantissa below 2^24 divided by an exact power of ten
+  // is one correctly rounded float division, the same result as the full conversion.
+  uint32_t mantissa = 0;
+  int fraction = 0;
+  bool fast = true;
   for (size_t i = 0; i < n; ++i) {
-    const char c = text[i];
+    const char c = p[i];
     if (IsDigit(c)) {
       if (broken || blanksAfter) break;
       ++digits;
       validEnd = i + 1;
+      if (fast) {
+        mantissa = mantissa * 10 + static_cast<uint32_t>(c - '0');
+        if (point) ++fraction;
+        fast = mantissa < (1u << 24) && fraction <= 10;
+      }
     } else if (c == '-') {
       if (i > 0) broken = true;  // passes all the same; only a leading sign can stay a number
     } else if (c == '.') {
@@ -86,6 +83,7 @@ NumberScan ScanNumber(std::string_view& text) {
     } else if (c == ' ' || c == '\t') {
       if (digits == 0 || broken) break;
       blanksAfter = true;
+      if (c == ' ' && firstSpace == std::string_view::npos) firstSpace = i;
     } else {
       break;  // a comma, "e", "+", a letter: the text so far is all there is
     }
@@ -93,14 +91,30 @@ NumberScan ScanNumber(std::string_view& text) {
   }
   if (scanEnd == 0) return out;
   out.scanned = true;
-  if (validEnd > 0) out.value = ToSingle(text.substr(0, validEnd), out.outOfRange);
+  if (validEnd > 0) {
+    if (fast) {
+      out.value = static_cast<float>(mantissa) / kPow10[fraction];
+      if (p[0] == '-') out.value = -out.value;
+    } else {
+      out.value = ToSingle(text.substr(0, validEnd), out.outOfRange);
+    }
+  }
 
-  size_t cut = text.find_first_of(", ");
+  // The scanned part holds no comma, and a space only among its trailing blanks.
+  size_t cut = firstSpace;
+  if (cut == std::string_view::npos) {
+    for (size_t i = scanEnd; i < n; ++i) {
+      if (p[i] == ',' || p[i] == ' ') {
+        cut = i;
+        break;
+      }
+    }
+  }
   if (cut == std::string_view::npos) {
     text = {};
   } else {
-    out.cutAtComma = text[cut] == ',';
-    text = TrimSpaces(text.substr(cut + 1));
+    out.cutAtComma = p[cut] == ',';
+    text = Trimmed(text.substr(cut + 1));
   }
   return out;
 }
@@ -151,29 +165,6 @@ std::string_view ReadQuotedName(std::string_view text, size_t* closeAt) {
   if (close == std::string_view::npos) return {};
   if (closeAt) *closeAt = close;
   return TrimSpaces(text.substr(1, close - 1));
-}
-
-bool StartsNumber(std::string_view text) {
-  size_t i = 0;
-  if (i < text.size() && text[i] == '-') ++i;
-  if (i < text.size() && text[i] == '.') ++i;
-  return i < text.size() && IsDigit(text[i]);
-}
-
-size_t OffsetOfChar(std::string_view text, size_t n) {
-  size_t i = 0;
-  while (n > 0 && i < text.size()) {
-    ++i;
-    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-    --n;
-  }
-  return i;
-}
-
-bool HasChars(std::string_view text, size_t n) {
-  if (n == 0) return true;
-  size_t at = OffsetOfChar(text, n - 1);
-  return at < text.size();
 }
 
 }  // namespace pelkano::toolscan

@@ -36,8 +36,10 @@ bool CutAfter(std::string_view& text, char separator);
 //
 // When something was scanned, text is cut after its first comma or first space, whichever comes
 // first (emptied when it has neither) and trimmed of spaces; otherwise it is left as it was.
-NumberScan ScanNumber(std::string_view& text);
-inline float ReadNumber(std::string_view& text) { return ScanNumber(text).value; }
+inline NumberScan ScanNumber(std::string_view& text);
+inline float ReadNumber(std::string_view& text) {
+  return ScanNumber(text).value;
+}
 
 // ReadNumber converted to the nearest 8-bit unsigned value; outside 0..255 it saturates and
 // sets outOfRange when asked.
@@ -69,11 +71,69 @@ inline float ReadValueAndOption(std::string_view& text, float& option) {
 std::string_view ReadQuotedName(std::string_view text, size_t* closeAt = nullptr);
 
 // True when text begins like a number: an optional minus sign, an optional point, then a digit.
-bool StartsNumber(std::string_view text);
+inline bool StartsNumber(std::string_view text) {
+  size_t i = 0;
+  if (i < text.size() && text[i] == '-') ++i;
+  if (i < text.size() && text[i] == '.') ++i;
+  return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
+
+// The general scan, for every text that the inline fast path below does not take.
+NumberScan ScanNumberInGeneral(std::string_view& text);
+
+inline constexpr float kPow10Float[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+
+inline NumberScan ScanNumber(std::string_view& text) {
+  // The usual number: "-"? digits with one point, seven digits at most, ended by a comma, a space
+  // or the end. It is read here, where the reader's loops inline it; the general scan gives the
+  // same result for it. Below 2^24 the mantissa is exact, and one float division by an exact
+  // power of ten rounds as the full conversion does.
+  const char* p = text.data();
+  const size_t n = text.size();
+  size_t i = n > 0 && p[0] == '-' ? 1 : 0;
+  uint32_t mantissa = 0;
+  int count = 0, fraction = 0;
+  for (; i < n && p[i] >= '0' && p[i] <= '9'; ++i, ++count)
+    mantissa = mantissa * 10 + static_cast<uint32_t>(p[i] - '0');
+  if (i < n && p[i] == '.') {
+    for (++i; i < n && p[i] >= '0' && p[i] <= '9'; ++i, ++count, ++fraction)
+      mantissa = mantissa * 10 + static_cast<uint32_t>(p[i] - '0');
+  }
+  if (count == 0 || count > 7 || (i < n && p[i] != ',' && p[i] != ' '))
+    return ScanNumberInGeneral(text);
+  NumberScan out;
+  out.scanned = true;
+  out.value = fraction == 0 ? static_cast<float>(mantissa)
+                            : static_cast<float>(mantissa) / kPow10Float[fraction];
+  if (p[0] == '-') out.value = -out.value;
+  if (i == n) {
+    text = {};
+    return out;
+  }
+  out.cutAtComma = p[i] == ',';
+  // What follows is trimmed of spaces.
+  ++i;
+  while (i < n && p[i] == ' ') ++i;
+  size_t e = n;
+  while (e > i && p[e - 1] == ' ') --e;
+  text = std::string_view(p + i, e - i);
+  return out;
+}
 
 // Offset of the n-th code point (0-based) of UTF-8 text; text.size() when it has fewer.
-size_t OffsetOfChar(std::string_view text, size_t n);
+inline size_t OffsetOfChar(std::string_view text, size_t n) {
+  size_t i = 0;
+  while (n > 0 && i < text.size()) {
+    ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+    --n;
+  }
+  return i;
+}
+
 // True when text holds at least n code points, looking at no more of it than that.
-bool HasChars(std::string_view text, size_t n);
+inline bool HasChars(std::string_view text, size_t n) {
+  return n == 0 || OffsetOfChar(text, n - 1) < text.size();
+}
 
 }  // namespace pelkano::toolscan

@@ -1,12 +1,10 @@
 #include "toolfile/writer.h"
 
+#include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
+#include <filesystem>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <system_error>
 
 #include "app/app_state.h"
 #include "common/numbers.h"
@@ -19,12 +17,39 @@ namespace pelkano {
 
 namespace {
 
-using toolfile::AppendInt;
-using toolfile::AppendSingle;
-
-constexpr const char* kIndent = "             ";  // 13 spaces
-constexpr const char* kLineEnd = "\r\n";
+constexpr std::string_view kIndent = "             ";  // 13 spaces
+constexpr std::string_view kLineEnd = "\r\n";
 constexpr size_t kHeaderWidth = 24;
+// Room for one tool with every field in use: at most 207 numbers with their separators, and the
+// keywords, indents and line ends around them; the name and the kind text come on top.
+constexpr size_t kToolRoom = 207 * (toolfile::kMaxNumberText + 1) + 512;
+
+// The file text, written through a cursor. Room() is asked for before each part with a bound of
+// its length, so that the writes themselves need no checks: a large table is written quickly.
+class TextOut {
+ public:
+  explicit TextOut(size_t expected) { buf_.resize(expected); }
+  void Room(size_t n) {
+    size_t used = Used();
+    if (buf_.size() - used < n) buf_.resize(std::max(buf_.size() * 2, used + n));
+    p_ = buf_.data() + used;
+  }
+  void Put(char c) { *p_++ = c; }
+  void Put(std::string_view s) { p_ = std::copy(s.begin(), s.end(), p_); }
+  void Single(float v) { p_ = toolfile::WriteSingle(p_, v); }
+  void Int(long v) { p_ = toolfile::WriteInt(p_, v); }
+  size_t Used() const { return p_ ? static_cast<size_t>(p_ - buf_.data()) : 0; }
+  void Truncate(size_t used) { p_ = buf_.data() + used; }
+  std::string Take() {
+    buf_.resize(Used());
+    p_ = nullptr;
+    return std::move(buf_);
+  }
+
+ private:
+  std::string buf_;
+  char* p_ = nullptr;
+};
 
 std::string EncodingName(const TextEncoding& e) {
   switch (e.kind) {
@@ -63,7 +88,7 @@ std::array<std::string, kKindCount> KindKeywords(const ToolWriteOptions& options
 }
 
 // The stage rule. Returns the number of stages written.
-int AppendStages(std::string& out, int16_t kind, const std::array<float, kArborDiameters>& d,
+int AppendStages(TextOut& out, int16_t kind, const std::array<float, kArborDiameters>& d,
                  const std::array<float, kArborStages>& h,
                  const std::array<uint8_t, kArborStages>& flag) {
   double lowerBound = 0.001;
@@ -73,27 +98,27 @@ int AppendStages(std::string& out, int16_t kind, const std::array<float, kArborD
     // A negative height ends the list before its diameter, for the batch holder as for a tool's:
     // a diameter written without its height would read back with height 0.
     if (i < kArborStages && h[i] < 0) break;
-    if (i > 0) out += ',';
-    AppendSingle(out, d[i]);
+    if (i > 0) out.Put(',');
+    out.Single(d[i]);
     ++stages;
     if (i == kArborDiameters - 1) break;
-    out += ',';
-    AppendSingle(out, h[i]);
+    out.Put(',');
+    out.Single(h[i]);
     if (kind == 3) {
-      out += ',';
-      AppendInt(out, flag[i]);
+      out.Put(',');
+      out.Int(flag[i]);
     }
     lowerBound = d[i];
   }
   return stages;
 }
 
-const char* HolderKeyword(int16_t kind) {
+std::string_view HolderKeyword(int16_t kind) {
   return kind == 2 ? "ARBOR2/" : kind == 3 ? "ARBOR3/" : "ARBOR/";
 }
 
 // The feed rule: F values while they do not decrease, each followed by its volume.
-void AppendFeed(std::string& out, const std::array<float, kFeedValues>& f,
+void AppendFeed(TextOut& out, const std::array<float, kFeedValues>& f,
                 const std::array<float, kFeedVolumes>& v) {
   size_t count = kFeedValues;
   for (size_t j = 0; j + 1 < kFeedValues; ++j) {
@@ -107,26 +132,26 @@ void AppendFeed(std::string& out, const std::array<float, kFeedValues>& f,
   while (count > 1 && f[count - 1] == 0 && v[count - 2] == 0) --count;
   for (size_t j = 0; j < count; ++j) {
     if (j > 0) {
-      out += ',';
-      AppendSingle(out, v[j - 1]);
-      out += ',';
+      out.Put(',');
+      out.Single(v[j - 1]);
+      out.Put(',');
     }
-    AppendSingle(out, f[j]);
+    out.Single(f[j]);
   }
 }
 
-void AppendFloats(std::string& out, const ToolRecord& r, const toolfile::FloatField* fields,
+void AppendFloats(TextOut& out, const ToolRecord& r, const toolfile::FloatField* fields,
                   size_t count) {
   for (size_t i = 0; i < count; ++i) {
-    if (i > 0) out += ',';
+    if (i > 0) out.Put(',');
     if (fields[i]) {
-      AppendSingle(out, r.*fields[i]);
+      out.Single(r.*fields[i]);
       continue;
     }
-    AppendSingle(out, r.sideAngle);
+    out.Single(r.sideAngle);
     if (r.sideAngle > 0 && r.tipWidth != 0) {
-      out += ';';
-      AppendSingle(out, r.tipWidth);
+      out.Put(';');
+      out.Single(r.tipWidth);
     }
   }
 }
@@ -156,51 +181,27 @@ std::string BackupBase(const std::string& path) {
 // Any entry counts, a folder or a dangling link too; a name that cannot be tested is taken as free
 // and fails when the backup is made, which reports why.
 bool NameTaken(const std::string& candidate) {
-  struct stat st {};
-  return ::lstat(candidate.c_str(), &st) == 0;
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(candidate, ec));
 }
 
 // Keeps the file at path also under backup: a second link to the same file, or a copy where the
 // file system has no links. The file at path is never moved or removed here.
 bool KeepBackup(const std::string& path, const std::string& backup, std::string& why) {
-  if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, backup.c_str(), AT_SYMLINK_FOLLOW) == 0)
+  std::error_code ec;
+  std::filesystem::create_hard_link(path, backup, ec);
+  if (!ec) return true;
+  if (ec == std::errc::filename_too_long || ec == std::errc::file_exists ||
+      ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) {
+    why = ec.message();
+    return false;
+  }
+  std::error_code copyError;
+  if (std::filesystem::copy_file(path, backup, std::filesystem::copy_options::none, copyError))
     return true;
-  if (errno == ENAMETOOLONG || errno == EEXIST || errno == ENOENT || errno == ENOTDIR) {
-    why = std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  auto bytes = ReadFileBytes(path);
-  if (!bytes || ::stat(path.c_str(), &st) != 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  int fd = ::open(backup.c_str(), O_WRONLY | O_CREAT | O_EXCL, st.st_mode & 0777);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  const char* p = bytes->data();
-  size_t left = bytes->size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t w = ::write(fd, p, left);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      ok = false;
-      break;
-    }
-    p += w;
-    left -= static_cast<size_t>(w);
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (!ok) why = std::strerror(errno);
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    why = std::strerror(errno);
-  }
-  if (!ok) ::unlink(backup.c_str());
-  return ok;
+  why = copyError ? copyError.message() : ec.message();
+  std::filesystem::remove(backup, copyError);
+  return false;
 }
 
 }  // namespace
@@ -221,35 +222,38 @@ ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& opt
     header = std::string();
   }
 
-  std::string& out = result.bytes;
-  out.reserve(256 + table.records.size() * 96);
-  if (encoding.kind == TextEncodingKind::Utf8 && encoding.bom) out += "\xEF\xBB\xBF";
+  // Room for a tool with every field in use, so that the text is not copied as it grows.
+  size_t tools = 0;
+  for (const auto& r : table.records) tools += r.kind >= 0 ? 1 : 0;
+  TextOut out(1024 + tools * 1600);
+  out.Room(512 + header->size() + kToolRoom);
+  if (encoding.kind == TextEncodingKind::Utf8 && encoding.bom) out.Put("\xEF\xBB\xBF");
   const std::string stars(20, '*');
-  out += '#';
-  out += stars;
-  out += "   ";
-  out += *header;
+  out.Put('#');
+  out.Put(stars);
+  out.Put("   ");
+  out.Put(*header);
   const size_t headerChars = Utf8Length(headerText);
-  if (headerChars < kHeaderWidth) out.append(kHeaderWidth - headerChars, ' ');
-  out += stars;
-  out += kLineEnd;
-  out += '#';
-  out += stars;
-  out += "     edited with Pelkano   ";
-  out += std::string(7, '*');
-  out += 'V';
-  out += kVersion;
-  out += std::string(8, '*');
-  out += kLineEnd;
-  out += "INI = MAGAZINE";
-  out += FormatMagazine(options.startMagazine);
-  out += kLineEnd;
+  if (headerChars < kHeaderWidth) out.Put(std::string(kHeaderWidth - headerChars, ' '));
+  out.Put(stars);
+  out.Put(kLineEnd);
+  out.Put('#');
+  out.Put(stars);
+  out.Put("     edited with Pelkano   ");
+  out.Put(std::string(7, '*'));
+  out.Put('V');
+  out.Put(kVersion);
+  out.Put(std::string(8, '*'));
+  out.Put(kLineEnd);
+  out.Put("INI = MAGAZINE");
+  out.Put(FormatMagazine(options.startMagazine));
+  out.Put(kLineEnd);
 
   if (table.batchArborKind >= 1) {
-    out += HolderKeyword(table.batchArborKind);
+    out.Put(HolderKeyword(table.batchArborKind));
     AppendStages(out, table.batchArborKind, table.batchArborD, table.batchArborH,
                  table.batchArborFlag);
-    out += kLineEnd;
+    out.Put(kLineEnd);
   }
 
   const auto& layouts = toolfile::KindLayouts();
@@ -263,85 +267,91 @@ ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& opt
                              std::to_string(r.kind) + ", which the file cannot hold; left out");
       continue;
     }
-    out += "MAGAZINE";
-    out += FormatMagazine(magazine);
-    out += " = ";
-    out += keywords[static_cast<size_t>(r.kind)];
-    out += '/';
-    const auto& layout = layouts[static_cast<size_t>(r.kind)];
-    AppendFloats(out, r, layout.fields.data(), layout.count);
     std::string_view name = TrimSpaces(r.name);
+    std::optional<std::string> nameBytes;
     if (!name.empty()) {
       std::string why;
-      auto bytes = NameBytes(name, encoding, why);
-      if (!bytes) {
-        result.bytes.clear();
+      nameBytes = NameBytes(name, encoding, why);
+      if (!nameBytes) {
         result.badMagazine = magazine;
         result.error = "the name of magazine " + std::to_string(magazine) + " " + why;
         return result;
       }
-      out += ",\"";
-      out += *bytes;
-      out += '"';
     }
-    out += kLineEnd;
+    const std::string& keyword = keywords[static_cast<size_t>(r.kind)];
+    out.Room(kToolRoom + keyword.size() + (nameBytes ? nameBytes->size() : 0));
+
+    out.Put("MAGAZINE");
+    out.Put(FormatMagazine(magazine));
+    out.Put(" = ");
+    out.Put(keyword);
+    out.Put('/');
+    const auto& layout = layouts[static_cast<size_t>(r.kind)];
+    AppendFloats(out, r, layout.fields.data(), layout.count);
+    if (nameBytes) {
+      out.Put(",\"");
+      out.Put(*nameBytes);
+      out.Put('"');
+    }
+    out.Put(kLineEnd);
 
     if (r.lengthKind >= 1 && r.lengthKind <= 3) {
-      out += kIndent;
-      out += r.lengthKind == 1 ? "LENGTH/" : r.lengthKind == 2 ? "LENGTH2/" : "LENGTH3/";
+      out.Put(kIndent);
+      out.Put(r.lengthKind == 1 ? "LENGTH/" : r.lengthKind == 2 ? "LENGTH2/" : "LENGTH3/");
       const auto& l = toolfile::LengthLayouts()[static_cast<size_t>(r.lengthKind - 1)];
       AppendFloats(out, r, l.fields.data(), l.count);
-      out += kLineEnd;
+      out.Put(kLineEnd);
     }
     if (r.arborKind > 0 && r.arborD[0] > 0) {
-      const size_t before = out.size();
-      out += kIndent;
-      out += HolderKeyword(r.arborKind);
+      const size_t before = out.Used();
+      out.Put(kIndent);
+      out.Put(HolderKeyword(r.arborKind));
       // A holder line without a stage would read back as a holder that the next save drops.
       if (AppendStages(out, r.arborKind, r.arborD, r.arborH, r.arborFlag) == 0) {
-        out.resize(before);
+        out.Truncate(before);
       } else {
-        out += kLineEnd;
+        out.Put(kLineEnd);
       }
     }
     if (r.shiftOn != 0) {
-      out += kIndent;
-      out += "SHIFT/";
-      AppendSingle(out, r.shift);
-      out += kLineEnd;
+      out.Put(kIndent);
+      out.Put("SHIFT/");
+      out.Single(r.shift);
+      out.Put(kLineEnd);
     }
     if (r.pen > 0) {
-      out += kIndent;
-      out += "PEN/";
-      AppendInt(out, r.pen);
-      out += kLineEnd;
+      out.Put(kIndent);
+      out.Put("PEN/");
+      out.Int(r.pen);
+      out.Put(kLineEnd);
     }
     for (size_t a = 0; a < kFeedAreas; ++a) {
       if (r.optFeedOn[a] == 0) continue;
-      out += kIndent;
-      out += "OPT-";
-      out += toolfile::kFeedAreaTexts[a];
-      out += '/';
+      out.Put(kIndent);
+      out.Put("OPT-");
+      out.Put(toolfile::kFeedAreaTexts[a]);
+      out.Put('/');
       AppendFeed(out, r.optFeed[a], r.optVol[a]);
-      out += kLineEnd;
+      out.Put(kLineEnd);
     }
     const uint8_t limitKind = r.limitFlags & kLimitKindMask;
     if (limitKind != 0) {
-      out += kIndent;
-      out += "LIMIT";
-      if (limitKind == 2) out += 'S';
-      if (r.limitFlags & kLimitFileOutput) out += 'P';
-      out += '/';
-      AppendSingle(out, r.limitValue[0]);
+      out.Put(kIndent);
+      out.Put("LIMIT");
+      if (limitKind == 2) out.Put('S');
+      if (r.limitFlags & kLimitFileOutput) out.Put('P');
+      out.Put('/');
+      out.Single(r.limitValue[0]);
       if (r.limitFlags & kLimitFourValues) {
         for (size_t i = 1; i < kLimitValues; ++i) {
-          out += ',';
-          AppendSingle(out, r.limitValue[i]);
+          out.Put(',');
+          out.Single(r.limitValue[i]);
         }
       }
-      out += kLineEnd;
+      out.Put(kLineEnd);
     }
   }
+  result.bytes = out.Take();
   result.ok = true;
   return result;
 }
@@ -382,7 +392,10 @@ ToolWriteResult WriteToolFile(const std::string& path, ToolTable& table,
   WriteResult written = WriteFileAtomic(path, text.bytes);
   if (!written.ok) {
     // The old file is still at path, so the backup made for this save is not needed.
-    if (!backup.empty()) ::unlink(backup.c_str());
+    if (!backup.empty()) {
+      std::error_code ec;
+      std::filesystem::remove(backup, ec);
+    }
     result.error = "cannot write " + path + ": " + written.error;
     return result;
   }

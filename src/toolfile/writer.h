@@ -21,9 +21,9 @@ struct ToolWriteOptions {
 
 struct ToolWriteResult {
   bool ok = false;
-  std::string error;       // why the file was not written
-  int badMagazine = 0;     // magazine number whose name cannot be encoded, 0 otherwise
-  std::string backupPath;  // the backup made, empty when none
+  std::string error;               // why the file was not written
+  int badMagazine = 0;             // magazine number whose name cannot be encoded, 0 otherwise
+  std::string backupPath;          // the backup made, empty when none
   std::vector<std::string> notes;  // texts replaced by a fallback (an unusable kind keyword)
 };
 

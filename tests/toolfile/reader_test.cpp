@@ -35,7 +35,7 @@ TEST(ReadToolFile, HeaderMarkDecidesForeignFile) {
       {"#****   edited with Pelkano   ****V1.70\r\nMAGAZINE01 = BAL/6,20\r\n", false},
       {"#EDITED WITH PELKANO\r\n", false},
       {"# Edited With pelkano, once\r\n", false},
-      {"edited with Pelkano\r\n", true},     // not a comment line
+      {"edited with Pelkano\r\n", true},  // not a comment line
       {"# edited with Pelkan\r\n", true},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadText(c.text).table.foreignFile, c.foreign) << c.text;
@@ -267,9 +267,9 @@ TEST(ReadToolFile, HolderKindsAndStages) {
       {"ARBOR2/20,10,30,15", 2, 2},
       {"ARBOR3/20,10,1,30,15,0", 3, 2},
       {"ARBOR9/20,10", 1, 1},
-      {"ARBOR/20", 1, 1},              // a diameter alone is a stage with height 0
-      {"ARBOR/-1,10", 1, 0},           // below the first lower bound
-      {"ARBOR/20,10,20,5", 1, 2},      // equal diameters do not end the list
+      {"ARBOR/20", 1, 1},          // a diameter alone is a stage with height 0
+      {"ARBOR/-1,10", 1, 0},       // below the first lower bound
+      {"ARBOR/20,10,20,5", 1, 2},  // equal diameters do not end the list
       {"ARBOR/", 1, 0},
   };
   for (const auto& c : cases) {
@@ -301,7 +301,7 @@ TEST(ReadToolFile, FeedAreasAndTwentyValues) {
   struct Case {
     const char* token;
     int area;
-  } cases[] = {{"OPT-F(A)/1", 0}, {"OPT-F/1", 0},   {"OPT-F(V)/1", 1},
+  } cases[] = {{"OPT-F(A)/1", 0}, {"OPT-F/1", 0},    {"OPT-F(V)/1", 1},
                {"opt-f(u)/1", 2}, {"OPT-F(D)/1", 3}, {"OPT-F(X)/1", -1}};
   for (const auto& c : cases) {
     auto o = ReadText(std::string("MAGAZINE01 = BAL/6,20\r\n ") + c.token + "\r\n");
@@ -328,14 +328,10 @@ TEST(ReadToolFile, LimitForms) {
     uint8_t flags;
     float v0, v1, v2, v3;
   } cases[] = {
-      {"LIMIT/5", 1, 5, 0, 0, 0},
-      {"LIMITS/5", 2, 5, 0, 0, 0},
-      {"LIMITP/12", 129, 12, 0, 0, 0},
-      {"LIMITSP/1,2,3,4", 194, 1, 2, 3, 4},
-      {"LIMIT/1,2,3,4", 65, 1, 2, 3, 4},
-      {"limitsp/7", 130, 7, 0, 0, 0},
-      {"LIMITX/7", 1, 7, 0, 0, 0},
-      {"LIMIT/", 1, 0, 0, 0, 0},
+      {"LIMIT/5", 1, 5, 0, 0, 0},        {"LIMITS/5", 2, 5, 0, 0, 0},
+      {"LIMITP/12", 129, 12, 0, 0, 0},   {"LIMITSP/1,2,3,4", 194, 1, 2, 3, 4},
+      {"LIMIT/1,2,3,4", 65, 1, 2, 3, 4}, {"limitsp/7", 130, 7, 0, 0, 0},
+      {"LIMITX/7", 1, 7, 0, 0, 0},       {"LIMIT/", 1, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
     auto o = ReadText(std::string("MAGAZINE01 = BAL/6,20\r\n ") + c.token + "\r\n");
@@ -451,8 +447,12 @@ TEST(ReadToolFile, ReadingClearsWhatAnEarlierFileLeft) {
 // ---- outcomes the design leaves open ------------------------------------------------------------
 
 TEST(ReadToolFile, MagazineTokenWithoutAUsableNumberDesignatesNoSlot) {
-  const char* heads[] = {"MAGAZINE = ", "MAGAZINE00 = ", "MAGAZINE0 = ", "MAGAZINE32768 = ",
-                         "MAGAZINE99999999999999999999 = ", "MAGAZINEX1 = "};
+  const char* heads[] = {"MAGAZINE = ",
+                         "MAGAZINE00 = ",
+                         "MAGAZINE0 = ",
+                         "MAGAZINE32768 = ",
+                         "MAGAZINE99999999999999999999 = ",
+                         "MAGAZINEX1 = "};
   for (const char* head : heads) {
     auto o = ReadText(std::string("MAGAZINE01 = FLA/1,2\r\n") + head +
                       "BAL/6,20 PEN/7\r\n LENGTH/30\r\nMAGAZINE03 = FLA/3,4\r\n");

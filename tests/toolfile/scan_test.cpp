@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -113,6 +114,24 @@ TEST(ScanNumber, AgreesWithTheFullConversion) {
   }
 }
 
+TEST(ScanNumber, FastPathAgreesWithTheGeneralScan) {
+  // Short texts over the characters that matter to the scan, each read both ways.
+  static constexpr char kAlphabet[] = "0123456789012345.-, \te+x";
+  std::mt19937 gen(3);
+  for (int i = 0; i < 300000; ++i) {
+    std::string text;
+    for (size_t n = gen() % 12; n > 0; --n) text += kAlphabet[gen() % (sizeof kAlphabet - 1)];
+    std::string_view fast = text, general = text;
+    NumberScan a = ScanNumber(fast);
+    NumberScan b = ScanNumberInGeneral(general);
+    ASSERT_EQ(fast, general) << '"' << text << '"';
+    ASSERT_EQ(std::bit_cast<uint32_t>(a.value), std::bit_cast<uint32_t>(b.value)) << text;
+    ASSERT_EQ(a.scanned, b.scanned) << '"' << text << '"';
+    ASSERT_EQ(a.cutAtComma, b.cutAtComma) << '"' << text << '"';
+    ASSERT_EQ(a.outOfRange, b.outOfRange) << '"' << text << '"';
+  }
+}
+
 TEST(CutAfter, TakesWhatFollowsTheFirstSeparator) {
   std::string_view text = "MAGAZINE01 =  BAL/6,20";
   EXPECT_TRUE(CutAfter(text, '='));
@@ -180,9 +199,9 @@ TEST(ReadByte, RoundsAndSaturates) {
     const char* text;
     uint8_t value;
     bool outOfRange;
-  } cases[] = {{"1", 1, false},     {"255", 255, false}, {"1.5", 2, false}, {"2.5", 2, false},
-               {"256", 255, true},  {"1000", 255, true}, {"-1", 0, true},   {"-0.4", 0, false},
-               {"abc", 0, false}};
+  } cases[] = {{"1", 1, false},   {"255", 255, false}, {"1.5", 2, false},
+               {"2.5", 2, false}, {"256", 255, true},  {"1000", 255, true},
+               {"-1", 0, true},   {"-0.4", 0, false},  {"abc", 0, false}};
   for (const auto& c : cases) {
     std::string_view text = c.text;
     bool outOfRange = false;
@@ -192,7 +211,9 @@ TEST(ReadByte, RoundsAndSaturates) {
 }
 
 TEST(Utf8Offsets, CountCodePoints) {
-  std::string_view s = "ab\xE3\x81\x82" "cd";  // "abあcd"
+  std::string_view s =
+      "ab\xE3\x81\x82"
+      "cd";  // "abあcd"
   EXPECT_EQ(OffsetOfChar(s, 2), 2u);
   EXPECT_EQ(OffsetOfChar(s, 3), 5u);
   EXPECT_EQ(OffsetOfChar(s, 10), s.size());
@@ -208,10 +229,13 @@ TEST(AppendSingle, EqualsFormatSingle) {
     toolfile::AppendSingle(out, v);
     ASSERT_EQ(out.substr(1), FormatSingle(v)) << std::hexfloat << v;
   };
-  const float special[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.1f, 0.5f, 9999999.0f, 10000000.0f,
-                           12345678.0f, 12345675.0f, 1234567.5f, 0.3333333f, FLT_MAX, -FLT_MAX,
-                           FLT_MIN, std::numeric_limits<float>::denorm_min(), INFINITY, -INFINITY,
-                           NAN, 0.001f, 0.00099999f, 9.9999995f, 99999.995f};
+  const float special[] = {
+      0.0f,        -0.0f,       1.0f,       -1.0f,
+      0.1f,        0.5f,        9999999.0f, 10000000.0f,
+      12345678.0f, 12345675.0f, 1234567.5f, 0.3333333f,
+      FLT_MAX,     -FLT_MAX,    FLT_MIN,    std::numeric_limits<float>::denorm_min(),
+      INFINITY,    -INFINITY,   NAN,        0.001f,
+      0.00099999f, 9.9999995f,  99999.995f};
   for (float v : special) check(v);
   std::mt19937 gen(11);
   for (int i = 0; i < 150000; ++i) {

@@ -75,9 +75,15 @@ TEST(WriteToolFile, KindLinesWriteOnlyTheKindsValues) {
     int16_t kind;
     const char* line;
   } cases[] = {
-      {kKindCut, "CUT/1,2,3,4,5,6;8,7"}, {kKindBal, "BAL/1,7"},   {kKindTap, "TAP/2,6;8,7"},
-      {kKindFla, "FLA/1,7"},             {kKindBul, "BUL/1,2,7"}, {kKindVer, "VER/1,8,7"},
-      {kKindKeg, "KEG/1,7"},             {kKindOva, "OVA/1,2,8,7"}, {kKindRad, "RAD/1,2,8"},
+      {kKindCut, "CUT/1,2,3,4,5,6;8,7"},
+      {kKindBal, "BAL/1,7"},
+      {kKindTap, "TAP/2,6;8,7"},
+      {kKindFla, "FLA/1,7"},
+      {kKindBul, "BUL/1,2,7"},
+      {kKindVer, "VER/1,8,7"},
+      {kKindKeg, "KEG/1,7"},
+      {kKindOva, "OVA/1,2,8,7"},
+      {kKindRad, "RAD/1,2,8"},
       {kKindTt, "T-T/1,7,2,5,8"},
   };
   for (const auto& c : cases) {
@@ -134,8 +140,8 @@ TEST(WriteToolFile, StartMagazineNumber) {
   struct Case {
     int16_t number;
     const char* line;
-  } cases[] = {{0, "INI = MAGAZINE00\r\n"}, {5, "INI = MAGAZINE05\r\n"},
-               {123, "INI = MAGAZINE123\r\n"}};
+  } cases[] = {
+      {0, "INI = MAGAZINE00\r\n"}, {5, "INI = MAGAZINE05\r\n"}, {123, "INI = MAGAZINE123\r\n"}};
   for (const auto& c : cases) {
     ToolTable t = EmptyTable();
     KindTexts kinds = test::CodeKinds();
@@ -161,8 +167,8 @@ TEST(WriteToolFile, HeaderTextIsPaddedToTwentyFourCharacters) {
       {"\xE5\xB7\xA5\xE5\x85\xB7\xE5\xAE\x9A\xE7\xBE\xA9\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3"
        "\x83\xAB",
        ""},
-      {std::string(30, 'H'), "#" + std::string(20, '*') + "   " + std::string(30, 'H') +
-                                 std::string(20, '*')},
+      {std::string(30, 'H'),
+       "#" + std::string(20, '*') + "   " + std::string(30, 'H') + std::string(20, '*')},
   };
   cases[2].line = "#" + std::string(20, '*') + "   " + cases[2].text + std::string(16, ' ') +
                   std::string(20, '*');
@@ -337,9 +343,10 @@ TEST(WriteToolFile, LimitForms) {
   struct Case {
     uint8_t flags;
     const char* line;  // nullptr: none
-  } cases[] = {{1, "LIMIT/5"},      {2, "LIMITS/5"},         {129, "LIMITP/5"},
-               {130, "LIMITSP/5"},  {194, "LIMITSP/5,6,7,8"}, {65, "LIMIT/5,6,7,8"},
-               {3, "LIMIT/5"},      {128, nullptr},           {64, nullptr}, {0, nullptr}};
+  } cases[] = {{1, "LIMIT/5"},     {2, "LIMITS/5"},          {129, "LIMITP/5"},
+               {130, "LIMITSP/5"}, {194, "LIMITSP/5,6,7,8"}, {65, "LIMIT/5,6,7,8"},
+               {3, "LIMIT/5"},     {128, nullptr},           {64, nullptr},
+               {0, nullptr}};
   for (const auto& c : cases) {
     ToolTable t = EmptyTable();
     ToolRecord& r = t.records[0];
@@ -356,8 +363,12 @@ TEST(WriteToolFile, NumbersAreWrittenInPlainDecimal) {
   struct Case {
     float value;
     const char* text;
-  } cases[] = {{1e7f, "10000000"},  {12345678.0f, "12345680"},  {1.5e-10f, "0.00000000015"},
-               {0.5f, "0.5"},       {1.0f / 3, "0.3333333"},    {-3, "-3"},
+  } cases[] = {{1e7f, "10000000"},
+               {12345678.0f, "12345680"},
+               {1.5e-10f, "0.00000000015"},
+               {0.5f, "0.5"},
+               {1.0f / 3, "0.3333333"},
+               {-3, "-3"},
                {2.5e20f, "250000000000000000000"}};
   for (const auto& c : cases) {
     ToolTable t = EmptyTable();
@@ -388,9 +399,9 @@ TEST(WriteToolFile, NameTheFileCannotHoldIsReportedWithItsMagazine) {
     TextEncodingKind encoding;
     const char* name;
   } cases[] = {
-      {TextEncodingKind::CodePage, "\xF0\x9F\x98\x80"},                 // an emoji in CP932
+      {TextEncodingKind::CodePage, "\xF0\x9F\x98\x80"},                    // an emoji in CP932
       {TextEncodingKind::Latin1, "\xE3\x83\x9C\xE3\x83\xBC\xE3\x83\xAB"},  // Japanese in Latin-1
-      {TextEncodingKind::Utf8, "say \"hi\""},                            // quotes end the name
+      {TextEncodingKind::Utf8, "say \"hi\""},                              // quotes end the name
       {TextEncodingKind::Utf8, "two\r\nlines"},
   };
   for (const auto& c : cases) {
@@ -430,7 +441,7 @@ TEST(WriteToolFile, KindKeywordsComeFromTheTextsWhenTheyCanBeReadBack) {
   kinds.kindKeyword[kKindBal + 1] = "  Ball  ";
   kinds.kindKeyword[kKindBul + 1] = "Bull-nose end mill";  // "BUL" once upper-cased: fine
   kinds.kindKeyword[kKindFla + 1] = "End mill (flat)";     // does not begin with FLA
-  kinds.kindKeyword[kKindKeg + 1] = "KEG/X";          // a slash would end the keyword early
+  kinds.kindKeyword[kKindKeg + 1] = "KEG/X";               // a slash would end the keyword early
   kinds.kindKeyword[kKindCut + 1] = "";
   ToolTable t = EmptyTable();
   t.records[0] = Tool(kKindBal);
