@@ -1,5 +1,6 @@
-// The tool file reader on any bytes, and the writer's promise: whatever the reader makes of them,
-// the file written from that table is written again byte for byte once it is read back.
+// The tool file reader on any bytes, both ways it can take through them, and the writer's promise:
+// whatever the reader makes of them, the file written from that table is written again byte for
+// byte once it is read back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -33,7 +34,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ToolTable table = empty;
   ReadReport report;
-  ReadToolText(DecodeLines(bytes), table, &report);
+  const int16_t result = ReadToolText(DecodeLines(bytes), table, &report);
+
+  // The file reader's own way through the bytes must come to the same table.
+  ToolTable direct = empty;
+  ReadReport directReport;
+  if (ReadToolBytes(bytes, direct, kDefaultCodePage, &directReport) != result ||
+      direct.records != table.records || direct.iniMagazine != table.iniMagazine ||
+      direct.curSlot != table.curSlot || direct.foreignFile != table.foreignFile ||
+      direct.batchArborD != table.batchArborD || direct.fileEncoding != table.fileEncoding ||
+      directReport.warnings.size() != report.warnings.size() ||
+      directReport.errorColumn != report.errorColumn) {
+    std::fprintf(stderr, "reading the bytes directly differs from reading the decoded lines\n");
+    std::abort();
+  }
 
   ToolWriteOptions options{&kinds, "Tool definition", table.iniMagazine};
   ToolFileBytes once = FormatToolFile(table, options);

@@ -60,7 +60,7 @@ DigitRun Digits(std::string_view s, size_t from) {
 char UpperAt(std::string_view text, size_t n) {
   size_t at = OffsetOfChar(text, n);
   if (at >= text.size()) return 0;
-  unsigned char c = static_cast<unsigned char>(text[at]);
+  const auto c = static_cast<unsigned char>(text[at]);
   if (c >= 0x80) return 0;
   return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
 }
@@ -122,7 +122,7 @@ class ToolTextReader {
 
   Step Fault(std::string_view token, std::string text) {
     if (report_) {
-      size_t offset = static_cast<size_t>(token.data() - line_.data());
+      const auto offset = static_cast<size_t>(token.data() - line_.data());
       report_->errorLine = lineNo_;
       report_->errorColumn = static_cast<long>(Utf8Length(line_.substr(0, offset))) + 1;
       report_->errorText = std::move(text);
@@ -155,7 +155,7 @@ class ToolTextReader {
     // At least three characters are there; a non-ASCII one among them matches no keyword.
     char k[4] = {0, 0, 0, 0};
     for (size_t i = 0; i < 3; ++i) {
-      unsigned char c = static_cast<unsigned char>(rest[i]);
+      const auto c = static_cast<unsigned char>(rest[i]);
       if (c >= 0x80) break;
       k[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     }

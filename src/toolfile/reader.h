@@ -1,8 +1,17 @@
 #pragma once
 // Reads a tool definition file (".TTL") into the tool table. Result codes: 0 read to the end,
 // 1 no such file (table untouched), 2 a token lacks a required separator (the table holds what
-// was read up to it). The optional report adds warnings and the place of a fault; it never
-// changes the table or the result.
+// was read up to it) or the file cannot be read at all (table untouched, no line). The optional
+// report adds warnings and the place of a fault; it never changes the table or the result.
+//
+// Where the format leaves the outcome open, the reader decides (toolfile/scan.h gives the number
+// rule): a lone "-" reads as 0; a value beyond single precision reads as the largest float of its
+// sign, a stage flag outside 0..255 as 0 or 255, each with a warning; a "MAGAZINE" token without
+// digits at its ninth character, with 0 or with more than 32767 designates no slot, and its tokens
+// are skipped up to the next "MAGAZINE"; an angle pair ("5;2") without a comma after it takes the
+// rest of the line; lines may end in LF alone. The start magazine and a holder before any
+// "MAGAZINE" belong to no slot: they are read after a skipped slot too, and in a table without
+// slots. A second holder or feed token of the same slot replaces the first as a whole.
 
 #include <cstdint>
 #include <string>

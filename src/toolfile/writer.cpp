@@ -38,7 +38,7 @@ class TextOut {
   void Put(std::string_view s) { p_ = std::copy(s.begin(), s.end(), p_); }
   void Single(float v) { p_ = toolfile::WriteSingle(p_, v); }
   void Int(long v) { p_ = toolfile::WriteInt(p_, v); }
-  size_t Used() const { return p_ ? static_cast<size_t>(p_ - buf_.data()) : 0; }
+  [[nodiscard]] size_t Used() const { return p_ ? static_cast<size_t>(p_ - buf_.data()) : 0; }
   void Truncate(size_t used) { p_ = buf_.data() + used; }
   std::string Take() {
     buf_.resize(Used());
@@ -217,7 +217,7 @@ ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& opt
   std::string headerText = options.headerText;
   std::optional<std::string> header = EncodeText(headerText, encoding);
   if (!header || headerText.find_first_of("\r\n") != std::string::npos) {
-    result.notes.push_back("header text cannot be written in the file's encoding; left out");
+    result.notes.emplace_back("header text cannot be written in the file's encoding; left out");
     headerText.clear();
     header = std::string();
   }
