@@ -8,6 +8,7 @@
 namespace pelkano::cli {
 
 inline constexpr int kUsageError = 64;
+inline constexpr int kCannotWrite = 73;  // an output file could not be written (EX_CANTCREAT)
 
 int RunDump(const std::vector<std::string>& args);
 int RunNormalize(const std::vector<std::string>& args);

@@ -305,11 +305,11 @@ int RunDraw(const std::vector<std::string>& args) {
 
   if (!svgPath.empty()) {
     ExportResult exported = ExportSvg(list, svgPath);
-    if (!exported.ok) return Fail(exported.error, 1);
+    if (!exported.ok) return Fail(exported.error, kCannotWrite);
   }
   if (!pngPath.empty()) {
     ExportResult exported = ExportPng(list, pngPath);
-    if (!exported.ok) return Fail(exported.error, 1);
+    if (!exported.ok) return Fail(exported.error, kCannotWrite);
   }
   if (record) {
     std::string text = RecordJson(result, list).dump() + "\n";

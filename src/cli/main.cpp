@@ -14,7 +14,9 @@ void PrintUsage() {
       "  pelkano-tool dump FILE [--magazine-max N] [--texts MSGFILE]\n"
       "  pelkano-tool normalize IN OUT [--magazine-max N] [--texts MSGFILE]\n"
       "  pelkano-tool check FILE [--magazine-max N] [--texts MSGFILE]\n"
-      "  pelkano-tool draw SNAPSHOT.json [--record] [--svg OUT.svg] [--png OUT.png]\n",
+      "  pelkano-tool draw SNAPSHOT.json [--record] [--svg OUT.svg] [--png OUT.png]\n"
+      "exit status: 0 read, 1 no such file, 2 format error, 64 usage error,\n"
+      "             73 output file not written\n",
       stderr);
 }
 

@@ -24,7 +24,6 @@ namespace pelkano::cli {
 
 namespace {
 
-constexpr int kWriteError = 73;  // the output file could not be written (sysexits EX_CANTCREAT)
 constexpr int16_t kDefaultMagazineMax = 100;
 
 struct Options {
@@ -273,7 +272,7 @@ int RunNormalize(const std::vector<std::string>& args) {
   for (const auto& note : written.notes) std::fprintf(stderr, "pelkano-tool: %s\n", note.c_str());
   if (!written.ok) {
     std::fprintf(stderr, "pelkano-tool: %s\n", written.error.c_str());
-    return kWriteError;
+    return kCannotWrite;
   }
   if (!written.backupPath.empty())
     std::fprintf(stderr, "pelkano-tool: the old %s was kept as %s\n", out.c_str(),

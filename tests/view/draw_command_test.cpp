@@ -207,7 +207,7 @@ TEST(DrawCommand, ExportFailureIsNotSuccess) {
   test::TempDir dir;
   std::string path = dir.Write("snapshot.json", "{}");
   RunResult r = RunTool(dir, {"draw", path, "--svg", dir.File("no/such/folder/out.svg")});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 73);
   EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
 }
 
