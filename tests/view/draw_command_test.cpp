@@ -179,7 +179,7 @@ TEST(DrawCommand, ViewWithoutSizeRecordsNothingAndCannotBeExported) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(json::parse(r.out)["primitives"].empty());
   RunResult png = RunTool(dir, {"draw", path, "--png", dir.File("out.png")});
-  EXPECT_EQ(png.status, 1);
+  EXPECT_EQ(png.status, 73);
   EXPECT_NE(png.err.find("no size"), std::string::npos) << png.err;
 }
 
