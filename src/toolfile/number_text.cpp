@@ -42,7 +42,7 @@ char* WriteInt(char* p, long value) {
   return std::to_chars(p, p + kMaxNumberText, value).ptr;
 }
 
-char* WriteSingle(char* p, float value) {
+char* WriteSingleInGeneral(char* p, float value) {
   if (std::isnan(value) || value == 0) {
     *p++ = '0';
     return p;

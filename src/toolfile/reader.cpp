@@ -83,10 +83,9 @@ class ToolTextReader {
   ToolTextReader(ToolTable& table, ReadReport* report) : table_(table), report_(report) {}
 
   template <typename Lines>
-  int16_t Run(const Lines& lines) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-      lineNo_ = static_cast<long>(i) + 1;
-      line_ = lines[i];
+  int16_t Run(Lines lines) {
+    for (long i = 0; lines.Next(line_); ++i) {
+      lineNo_ = i + 1;
       std::string_view rest = TrimSpaces(line_);
       if (rest.empty()) continue;
       if (rest[0] == '#') {
@@ -130,7 +129,8 @@ class ToolTextReader {
     return Step::Fault;
   }
 
-  float Num(std::string_view& rest) {
+  // Inlined, so that a caller's local copy of the rest can stay in registers.
+  __attribute__((always_inline)) float Num(std::string_view& rest) {
     std::string_view before = rest;
     NumberScan s = ScanNumber(rest);
     if (s.outOfRange && report_) OutOfRange(before, FormatSingle(s.value));
@@ -337,12 +337,15 @@ class ToolTextReader {
     feed.fill(0);
     vol.fill(0);
     r.optFeedOn[static_cast<size_t>(index)] = 1;
+    // A local copy of the rest: the caller's would be stored and reloaded at every number.
+    std::string_view values = rest;
     for (size_t i = 0; i < kFeedValues; ++i) {
-      feed[i] = Num(rest);
+      feed[i] = Num(values);
       // A volume may be negative or start with a point; anything else ends the table.
-      if (!StartsNumber(rest) || i == kFeedValues - 1) break;
-      vol[i] = Num(rest);
+      if (!StartsNumber(values) || i == kFeedValues - 1) break;
+      vol[i] = Num(values);
     }
+    rest = values;
     return Step::Next;
   }
 
@@ -385,7 +388,7 @@ class ToolTextReader {
 };
 
 template <typename Lines>
-int16_t ReadLines(const Lines& lines, const TextEncoding& encoding, ToolTable& table,
+int16_t ReadLines(Lines lines, const TextEncoding& encoding, ToolTable& table,
                   ReadReport* report) {
   if (report) *report = ReadReport{};
   table.foreignFile = true;
@@ -411,21 +414,39 @@ bool IsAscii(std::string_view s) {
 }
 
 // The lines of text as DecodeLines splits them: at LF, a CR before it dropped, a last line without
-// LF counted and an empty tail not.
-std::vector<std::string_view> SplitLineViews(std::string_view text) {
-  std::vector<std::string_view> lines;
-  lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t nl = text.find('\n', pos);
-    size_t end = nl == std::string_view::npos ? text.size() : nl;
-    size_t lineEnd = end > pos && text[end - 1] == '\r' ? end - 1 : end;
-    lines.push_back(text.substr(pos, lineEnd - pos));
-    if (nl == std::string_view::npos) break;
-    pos = nl + 1;
+// LF counted and an empty tail not. Found one by one, without a list of them first.
+class ByteLines {
+ public:
+  explicit ByteLines(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+  bool Next(std::string_view& line) {
+    if (p_ == end_) return false;
+    const auto* nl = static_cast<const char*>(std::memchr(p_, '\n', static_cast<size_t>(end_ - p_)));
+    const char* e = nl ? nl : end_;
+    const char* lineEnd = e > p_ && e[-1] == '\r' ? e - 1 : e;
+    line = std::string_view(p_, static_cast<size_t>(lineEnd - p_));
+    p_ = nl ? nl + 1 : end_;
+    return true;
   }
-  return lines;
-}
+
+ private:
+  const char* p_;
+  const char* end_;
+};
+
+// The decoded lines, one by one.
+class StringLines {
+ public:
+  explicit StringLines(const std::vector<std::string>& lines) : lines_(lines) {}
+  bool Next(std::string_view& line) {
+    if (next_ == lines_.size()) return false;
+    line = lines_[next_++];
+    return true;
+  }
+
+ private:
+  const std::vector<std::string>& lines_;
+  size_t next_ = 0;
+};
 
 // The whole file in one read into a buffer that is neither zero-filled first nor copied as it
 // grows; a file that grew meanwhile is still read to its end.
@@ -453,7 +474,7 @@ std::error_code ReadWhole(const std::string& path, std::unique_ptr<char[]>& buff
 }  // namespace
 
 int16_t ReadToolText(const DecodedText& text, ToolTable& table, ReadReport* report) {
-  return ReadLines(text.lines, text.encoding, table, report);
+  return ReadLines(StringLines(text.lines), text.encoding, table, report);
 }
 
 int16_t ReadToolBytes(std::string_view bytes, ToolTable& table, const std::string& codePage,
@@ -463,7 +484,7 @@ int16_t ReadToolBytes(std::string_view bytes, ToolTable& table, const std::strin
     TextEncoding encoding;
     encoding.kind = TextEncodingKind::CodePage;
     encoding.codePage = codePage.empty() ? kDefaultCodePage : codePage;
-    return ReadLines(SplitLineViews(bytes), encoding, table, report);
+    return ReadLines(ByteLines(bytes), encoding, table, report);
   }
   return ReadToolText(DecodeLines(bytes, codePage), table, report);
 }

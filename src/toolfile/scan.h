@@ -4,7 +4,9 @@
 // proportion to its length however many tokens it holds. Nothing here fails: a text that is not a
 // number reads as 0, and the scan says so for the reader's warnings.
 
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <string_view>
 
@@ -83,6 +85,25 @@ NumberScan ScanNumberInGeneral(std::string_view& text);
 
 inline constexpr float kPow10Float[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
 
+// Numbers in the middle of a line are read eight bytes at a time: a loop over a varying number
+// of digits would mispredict its exit at almost every number.
+namespace detail {
+
+inline uint64_t LowBytes(int k) {  // k in 0..7
+  return (uint64_t{1} << (8 * k)) - 1;
+}
+
+// The value of eight digit bytes (0..9, the first in the lowest byte).
+inline uint32_t EightDigits(uint64_t d) {
+  d = (d * 10) + (d >> 8);
+  d = (((d & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+       (((d >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+      32;
+  return static_cast<uint32_t>(d);
+}
+
+}  // namespace detail
+
 inline NumberScan ScanNumber(std::string_view& text) {
   // The usual number: "-"? digits with one point, seven digits at most, ended by a comma, a space
   // or the end. It is read here, where the reader's loops inline it; the general scan gives the
@@ -90,17 +111,43 @@ inline NumberScan ScanNumber(std::string_view& text) {
   // power of ten rounds as the full conversion does.
   const char* p = text.data();
   const size_t n = text.size();
-  size_t i = n > 0 && p[0] == '-' ? 1 : 0;
+  const size_t sign = n > 0 && p[0] == '-' ? 1 : 0;
   uint32_t mantissa = 0;
-  int count = 0, fraction = 0;
-  for (; i < n && p[i] >= '0' && p[i] <= '9'; ++i, ++count)
-    mantissa = mantissa * 10 + static_cast<uint32_t>(p[i] - '0');
-  if (i < n && p[i] == '.') {
-    for (++i; i < n && p[i] >= '0' && p[i] <= '9'; ++i, ++count, ++fraction)
+  int fraction = 0;
+  size_t i = sign;
+  if (n - sign >= 8) {
+    uint64_t w;
+    std::memcpy(&w, p + sign, sizeof w);
+    const uint64_t x = w ^ 0x3030303030303030ull;  // a digit byte becomes 0..9
+    // The top bit of each byte that is not a digit. A carry out of such a byte may mark the bytes
+    // after it too, but those are never looked at; a point causes no carry.
+    uint64_t other = ((x + 0x7676767676767676ull) | x) & 0x8080808080808080ull;
+    if (other == 0) return ScanNumberInGeneral(text);  // eight digits or more
+    const int first = std::countr_zero(other) / 8;
+    int end = first, count = first;
+    uint64_t digits = x & detail::LowBytes(first);
+    if (p[sign + static_cast<size_t>(first)] == '.') {
+      other &= other - 1;
+      if (other == 0) return ScanNumberInGeneral(text);
+      end = std::countr_zero(other) / 8;
+      count = end - 1;
+      fraction = end - first - 1;
+      digits |= (x >> 8) & detail::LowBytes(count) & ~detail::LowBytes(first);
+    }
+    i = sign + static_cast<size_t>(end);
+    if (count == 0 || (p[i] != ',' && p[i] != ' ')) return ScanNumberInGeneral(text);
+    mantissa = detail::EightDigits(digits << (8 * (8 - count)));
+  } else {
+    int count = 0;
+    for (; i < n && p[i] >= '0' && p[i] <= '9'; ++i, ++count)
       mantissa = mantissa * 10 + static_cast<uint32_t>(p[i] - '0');
+    if (i < n && p[i] == '.') {
+      for (++i; i < n && p[i] >= '0' && p[i] <= '9'; ++i, ++count, ++fraction)
+        mantissa = mantissa * 10 + static_cast<uint32_t>(p[i] - '0');
+    }
+    if (count == 0 || count > 7 || (i < n && p[i] != ',' && p[i] != ' '))
+      return ScanNumberInGeneral(text);
   }
-  if (count == 0 || count > 7 || (i < n && p[i] != ',' && p[i] != ' '))
-    return ScanNumberInGeneral(text);
   NumberScan out;
   out.scanned = true;
   out.value = fraction == 0 ? static_cast<float>(mantissa)

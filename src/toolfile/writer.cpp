@@ -17,6 +17,9 @@ namespace pelkano {
 
 namespace {
 
+// The helpers that write a tool are inlined into the loop so that the cursor stays in a register.
+#define PELKANO_INLINE inline __attribute__((always_inline))
+
 constexpr std::string_view kIndent = "             ";  // 13 spaces
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr size_t kHeaderWidth = 24;
@@ -24,31 +27,41 @@ constexpr size_t kHeaderWidth = 24;
 // keywords, indents and line ends around them; the name and the kind text come on top.
 constexpr size_t kToolRoom = 207 * (toolfile::kMaxNumberText + 1) + 512;
 
-// The file text, written through a cursor. Room() is asked for before each part with a bound of
-// its length, so that the writes themselves need no checks: a large table is written quickly.
-class TextOut {
+// The file text: a buffer asked for room before each part, with a bound of its length, so that
+// the writes themselves need no checks. They go through a Cursor, a local copy of the write
+// position: a position kept in memory would be reloaded after every character stored, since a
+// char store may alias it.
+class Cursor {
  public:
-  explicit TextOut(size_t expected) { buf_.resize(expected); }
-  void Room(size_t n) {
-    size_t used = Used();
-    if (buf_.size() - used < n) buf_.resize(std::max(buf_.size() * 2, used + n));
-    p_ = buf_.data() + used;
-  }
+  explicit Cursor(char* p) : p_(p) {}
   void Put(char c) { *p_++ = c; }
   void Put(std::string_view s) { p_ = std::copy(s.begin(), s.end(), p_); }
   void Single(float v) { p_ = toolfile::WriteSingle(p_, v); }
   void Int(long v) { p_ = toolfile::WriteInt(p_, v); }
-  [[nodiscard]] size_t Used() const { return p_ ? static_cast<size_t>(p_ - buf_.data()) : 0; }
-  void Truncate(size_t used) { p_ = buf_.data() + used; }
+  [[nodiscard]] char* At() const { return p_; }
+  void Back(char* p) { p_ = p; }
+
+ private:
+  char* p_;
+};
+
+class TextOut {
+ public:
+  explicit TextOut(size_t expected) { buf_.resize(expected); }
+  // A cursor with room for n characters; Done takes its position back.
+  Cursor Room(size_t n) {
+    if (buf_.size() - used_ < n) buf_.resize(std::max(buf_.size() * 2, used_ + n));
+    return Cursor(buf_.data() + used_);
+  }
+  void Done(const Cursor& c) { used_ = static_cast<size_t>(c.At() - buf_.data()); }
   std::string Take() {
-    buf_.resize(Used());
-    p_ = nullptr;
+    buf_.resize(used_);
     return std::move(buf_);
   }
 
  private:
   std::string buf_;
-  char* p_ = nullptr;
+  size_t used_ = 0;
 };
 
 std::string EncodingName(const TextEncoding& e) {
@@ -88,7 +101,7 @@ std::array<std::string, kKindCount> KindKeywords(const ToolWriteOptions& options
 }
 
 // The stage rule. Returns the number of stages written.
-int AppendStages(TextOut& out, int16_t kind, const std::array<float, kArborDiameters>& d,
+PELKANO_INLINE int AppendStages(Cursor& out, int16_t kind, const std::array<float, kArborDiameters>& d,
                  const std::array<float, kArborStages>& h,
                  const std::array<uint8_t, kArborStages>& flag) {
   double lowerBound = 0.001;
@@ -118,7 +131,7 @@ std::string_view HolderKeyword(int16_t kind) {
 }
 
 // The feed rule: F values while they do not decrease, each followed by its volume.
-void AppendFeed(TextOut& out, const std::array<float, kFeedValues>& f,
+PELKANO_INLINE void AppendFeed(Cursor& out, const std::array<float, kFeedValues>& f,
                 const std::array<float, kFeedVolumes>& v) {
   size_t count = kFeedValues;
   for (size_t j = 0; j + 1 < kFeedValues; ++j) {
@@ -140,7 +153,7 @@ void AppendFeed(TextOut& out, const std::array<float, kFeedValues>& f,
   }
 }
 
-void AppendFloats(TextOut& out, const ToolRecord& r, const toolfile::FloatField* fields,
+PELKANO_INLINE void AppendFloats(Cursor& out, const ToolRecord& r, const toolfile::FloatField* fields,
                   size_t count) {
   for (size_t i = 0; i < count; ++i) {
     if (i > 0) out.Put(',');
@@ -225,8 +238,8 @@ ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& opt
   // Room for a tool with every field in use, so that the text is not copied as it grows.
   size_t tools = 0;
   for (const auto& r : table.records) tools += r.kind >= 0 ? 1 : 0;
-  TextOut out(1024 + tools * 1600);
-  out.Room(512 + header->size() + kToolRoom);
+  TextOut text(1024 + tools * 1600);
+  Cursor out = text.Room(512 + header->size() + kToolRoom);
   if (encoding.kind == TextEncodingKind::Utf8 && encoding.bom) out.Put("\xEF\xBB\xBF");
   const std::string stars(20, '*');
   out.Put('#');
@@ -255,6 +268,7 @@ ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& opt
                  table.batchArborFlag);
     out.Put(kLineEnd);
   }
+  text.Done(out);
 
   const auto& layouts = toolfile::KindLayouts();
   for (size_t slot = 0; slot < table.records.size(); ++slot) {
@@ -279,7 +293,7 @@ ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& opt
       }
     }
     const std::string& keyword = keywords[static_cast<size_t>(r.kind)];
-    out.Room(kToolRoom + keyword.size() + (nameBytes ? nameBytes->size() : 0));
+    out = text.Room(kToolRoom + keyword.size() + (nameBytes ? nameBytes->size() : 0));
 
     out.Put("MAGAZINE");
     out.Put(FormatMagazine(magazine));
@@ -303,12 +317,12 @@ ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& opt
       out.Put(kLineEnd);
     }
     if (r.arborKind > 0 && r.arborD[0] > 0) {
-      const size_t before = out.Used();
+      char* const before = out.At();
       out.Put(kIndent);
       out.Put(HolderKeyword(r.arborKind));
       // A holder line without a stage would read back as a holder that the next save drops.
       if (AppendStages(out, r.arborKind, r.arborD, r.arborH, r.arborFlag) == 0) {
-        out.Truncate(before);
+        out.Back(before);
       } else {
         out.Put(kLineEnd);
       }
@@ -350,8 +364,9 @@ ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& opt
       }
       out.Put(kLineEnd);
     }
+    text.Done(out);
   }
-  result.bytes = out.Take();
+  result.bytes = text.Take();
   result.ok = true;
   return result;
 }
