@@ -44,15 +44,20 @@ inline void Store(char* p, uint64_t w) {
   std::memcpy(p, &w, sizeof w);
 }
 
-// The decimal text of v (1 to 10^8 - 1) at p; returns the end. The library conversion, which
-// measured faster here than the word-wide digits.
+// The number of decimal digits of v (1 to 10^8 - 1). The next number's place depends on it, so it
+// is found by comparisons that run side by side rather than from the digits themselves.
+inline int DigitCount(uint32_t v) {
+  return 1 + (v >= 10) + (v >= 100) + (v >= 1000) + (v >= 10000) + (v >= 100000) +
+         (v >= 1000000) + (v >= 10000000);
+}
+
+// The decimal text of v (1 to 10^8 - 1) at p; returns the end.
 inline char* WriteUnsigned(char* p, uint32_t v) {
   return std::to_chars(p, p + 8, v).ptr;
 }
 
-// How many of the seven digits of v (10^6 to 10^7 - 1) remain without trailing zeros. The next
-// number's place depends on it, so it comes from divisibility tests that run side by side rather
-// than from the digits themselves.
+// How many of the seven digits of v (10^6 to 10^7 - 1) remain without trailing zeros; by
+// divisibility tests side by side, for the same reason.
 inline int SignificantDigits(uint32_t v) {
   return 7 - (v % 10 == 0) - (v % 100 == 0) - (v % 1000 == 0) - (v % 10000 == 0) -
          (v % 100000 == 0) - (v % 1000000 == 0);

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <future>
 #include <optional>
 #include <system_error>
-#include <thread>
 
 #include "app/app_state.h"
 #include "common/numbers.h"
@@ -28,11 +26,6 @@ constexpr size_t kHeaderWidth = 24;
 // Room for one tool with every field in use: at most 207 numbers with their separators, and the
 // keywords, indents and line ends around them; the name and the kind text come on top.
 constexpr size_t kToolRoom = 207 * (toolfile::kMaxNumberText + 1) + 512;
-// The text of a tool with every field in use is about this long.
-constexpr size_t kToolGuess = 1600;
-// Slots formatted side by side: runs of at least this many, at most this many runs.
-constexpr size_t kSlotsPerRun = 2048;
-constexpr size_t kMaxRuns = 8;
 
 // The file text: a buffer asked for room before each part, with a bound of its length, so that
 // the writes themselves need no checks. They go through a Cursor, a local copy of the write
@@ -224,28 +217,67 @@ bool KeepBackup(const std::string& path, const std::string& backup, std::string&
   return false;
 }
 
-// What formatting a run of slots gave: their text, and the notes and the first fault met on the
-// way, as the loop over all slots would have given them.
-struct SlotsText {
-  std::string bytes;
-  std::vector<std::string> notes;
-  std::string error;
-  int badMagazine = 0;
-};
+}  // namespace
 
-// The tools of slots [begin, end) into text; stops at the first name that cannot be written.
-void FormatSlots(const ToolTable& table, size_t begin, size_t end,
-                 const std::array<std::string, kKindCount>& keywords, TextOut& text,
-                 SlotsText& part) {
+ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& options) {
+  ToolFileBytes result;
+  if (options.startMagazine < 0) {
+    result.error = "the start magazine number is below 0";
+    return result;
+  }
   const TextEncoding& encoding = table.fileEncoding;
+  const auto keywords = KindKeywords(options, encoding, result.notes);
+  std::string headerText = options.headerText;
+  std::optional<std::string> header = EncodeText(headerText, encoding);
+  if (!header || headerText.find_first_of("\r\n") != std::string::npos) {
+    result.notes.emplace_back("header text cannot be written in the file's encoding; left out");
+    headerText.clear();
+    header = std::string();
+  }
+
+  // Room for a tool with every field in use, so that the text is not copied as it grows.
+  size_t tools = 0;
+  for (const auto& r : table.records) tools += r.kind >= 0 ? 1 : 0;
+  TextOut text(1024 + tools * 1600);
+  Cursor out = text.Room(512 + header->size() + kToolRoom);
+  if (encoding.kind == TextEncodingKind::Utf8 && encoding.bom) out.Put("\xEF\xBB\xBF");
+  const std::string stars(20, '*');
+  out.Put('#');
+  out.Put(stars);
+  out.Put("   ");
+  out.Put(*header);
+  const size_t headerChars = Utf8Length(headerText);
+  if (headerChars < kHeaderWidth) out.Put(std::string(kHeaderWidth - headerChars, ' '));
+  out.Put(stars);
+  out.Put(kLineEnd);
+  out.Put('#');
+  out.Put(stars);
+  out.Put("     edited with Pelkano   ");
+  out.Put(std::string(7, '*'));
+  out.Put('V');
+  out.Put(kVersion);
+  out.Put(std::string(8, '*'));
+  out.Put(kLineEnd);
+  out.Put("INI = MAGAZINE");
+  out.Put(FormatMagazine(options.startMagazine));
+  out.Put(kLineEnd);
+
+  if (table.batchArborKind >= 1) {
+    out.Put(HolderKeyword(table.batchArborKind));
+    AppendStages(out, table.batchArborKind, table.batchArborD, table.batchArborH,
+                 table.batchArborFlag);
+    out.Put(kLineEnd);
+  }
+  text.Done(out);
+
   const auto& layouts = toolfile::KindLayouts();
-  for (size_t slot = begin; slot < end; ++slot) {
+  for (size_t slot = 0; slot < table.records.size(); ++slot) {
     const ToolRecord& r = table.records[slot];
     if (r.kind < 0) continue;
     const int magazine = static_cast<int>(slot) + 1;
     // A kind code the format does not know has no keyword; such a slot is not written.
     if (r.kind >= kKindCount) {
-      part.notes.push_back("magazine " + std::to_string(magazine) + " has kind " +
+      result.notes.push_back("magazine " + std::to_string(magazine) + " has kind " +
                              std::to_string(r.kind) + ", which the file cannot hold; left out");
       continue;
     }
@@ -255,13 +287,13 @@ void FormatSlots(const ToolTable& table, size_t begin, size_t end,
       std::string why;
       nameBytes = NameBytes(name, encoding, why);
       if (!nameBytes) {
-        part.badMagazine = magazine;
-        part.error = "the name of magazine " + std::to_string(magazine) + " " + why;
-        return;
+        result.badMagazine = magazine;
+        result.error = "the name of magazine " + std::to_string(magazine) + " " + why;
+        return result;
       }
     }
     const std::string& keyword = keywords[static_cast<size_t>(r.kind)];
-    Cursor out = text.Room(kToolRoom + keyword.size() + (nameBytes ? nameBytes->size() : 0));
+    out = text.Room(kToolRoom + keyword.size() + (nameBytes ? nameBytes->size() : 0));
 
     out.Put("MAGAZINE");
     out.Put(FormatMagazine(magazine));
@@ -333,119 +365,6 @@ void FormatSlots(const ToolTable& table, size_t begin, size_t end,
       out.Put(kLineEnd);
     }
     text.Done(out);
-  }
-}
-
-}  // namespace
-
-ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& options) {
-  ToolFileBytes result;
-  if (options.startMagazine < 0) {
-    result.error = "the start magazine number is below 0";
-    return result;
-  }
-  const TextEncoding& encoding = table.fileEncoding;
-  const auto keywords = KindKeywords(options, encoding, result.notes);
-  std::string headerText = options.headerText;
-  std::optional<std::string> header = EncodeText(headerText, encoding);
-  if (!header || headerText.find_first_of("\r\n") != std::string::npos) {
-    result.notes.emplace_back("header text cannot be written in the file's encoding; left out");
-    headerText.clear();
-    header = std::string();
-  }
-
-  const size_t slots = table.records.size();
-  // A large table is formatted in runs of slots side by side, each into its own text, and the
-  // runs joined in slot order: the same bytes, notes and fault as one pass over all slots.
-  size_t runs = 1;
-  if (slots >= kSlotsPerRun * 2) {
-    const size_t cores = std::thread::hardware_concurrency();
-    runs = std::clamp<size_t>(std::min(cores, slots / kSlotsPerRun), 1, kMaxRuns);
-  }
-  // Room for the tools, so that the text is not copied as it grows.
-  size_t tools = 0;
-  if (runs == 1) {
-    for (const auto& r : table.records) tools += r.kind >= 0 ? 1 : 0;
-  }
-  TextOut text(1024 + tools * kToolGuess);
-  Cursor out = text.Room(512 + header->size() + kToolRoom);
-  if (encoding.kind == TextEncodingKind::Utf8 && encoding.bom) out.Put("\xEF\xBB\xBF");
-  const std::string stars(20, '*');
-  out.Put('#');
-  out.Put(stars);
-  out.Put("   ");
-  out.Put(*header);
-  const size_t headerChars = Utf8Length(headerText);
-  if (headerChars < kHeaderWidth) out.Put(std::string(kHeaderWidth - headerChars, ' '));
-  out.Put(stars);
-  out.Put(kLineEnd);
-  out.Put('#');
-  out.Put(stars);
-  out.Put("     edited with Pelkano   ");
-  out.Put(std::string(7, '*'));
-  out.Put('V');
-  out.Put(kVersion);
-  out.Put(std::string(8, '*'));
-  out.Put(kLineEnd);
-  out.Put("INI = MAGAZINE");
-  out.Put(FormatMagazine(options.startMagazine));
-  out.Put(kLineEnd);
-
-  if (table.batchArborKind >= 1) {
-    out.Put(HolderKeyword(table.batchArborKind));
-    AppendStages(out, table.batchArborKind, table.batchArborD, table.batchArborH,
-                 table.batchArborFlag);
-    out.Put(kLineEnd);
-  }
-  text.Done(out);
-
-  if (runs == 1) {
-    SlotsText part;
-    FormatSlots(table, 0, slots, keywords, text, part);
-    for (auto& n : part.notes) result.notes.push_back(std::move(n));
-    if (!part.error.empty()) {
-      result.error = std::move(part.error);
-      result.badMagazine = part.badMagazine;
-      return result;
-    }
-  } else {
-    std::vector<SlotsText> parts(runs);
-    auto formatRun = [&](size_t i) {
-      const size_t begin = slots * i / runs, end = slots * (i + 1) / runs;
-      size_t runTools = 0;
-      for (size_t s = begin; s < end; ++s) runTools += table.records[s].kind >= 0 ? 1 : 0;
-      TextOut own(runTools * kToolGuess + kToolRoom);
-      FormatSlots(table, begin, end, keywords, own, parts[i]);
-      parts[i].bytes = own.Take();
-    };
-    std::vector<std::future<void>> others;
-    for (size_t i = 1; i < runs; ++i) {
-      try {
-        others.push_back(std::async(std::launch::async, formatRun, i));
-      } catch (const std::system_error&) {
-        // No thread to be had: this run is formatted here after the first.
-        others.push_back(std::async(std::launch::deferred, formatRun, i));
-      }
-    }
-    formatRun(0);
-    for (auto& f : others) f.get();
-    std::string all = text.Take();
-    size_t total = all.size();
-    for (const auto& part : parts) total += part.bytes.size();
-    all.reserve(total);
-    for (auto& part : parts) {
-      for (auto& n : part.notes) result.notes.push_back(std::move(n));
-      if (!part.error.empty()) {
-        result.error = std::move(part.error);
-        result.badMagazine = part.badMagazine;
-        return result;
-      }
-      all.append(part.bytes);
-      std::string().swap(part.bytes);
-    }
-    result.bytes = std::move(all);
-    result.ok = true;
-    return result;
   }
   result.bytes = text.Take();
   result.ok = true;
