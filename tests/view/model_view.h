@@ -114,4 +114,18 @@ inline std::string Describe(const ModelDrawing& m) {
   return out;
 }
 
+// A flat end mill, D 10, L 20, projection 50, with one holder stage 30 x 10 and shift 4.
+inline ViewInput FlatWithHolder() {
+  ViewInput in;
+  in.tool = 3;
+  in.para = {"10", "0", "0", "0", "0", "0", "20", "0"};
+  in.lenDef = 1;
+  in.length = "50";
+  in.arbor = 1;
+  in.editArborD[0] = 30;
+  in.editArborH[0] = 10;
+  in.shift = "4";
+  return in;
+}
+
 }  // namespace pelkano::test

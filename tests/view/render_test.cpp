@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model_view.h"
 #include "support/temp_dir.h"
 #include "ui/view/display_list_painter.h"
 #include "view/display_list.h"
@@ -56,18 +57,7 @@ RecordingCanvas CentredCanvas(double size = 200) {
   return canvas;
 }
 
-ViewInput FlatWithHolder() {
-  ViewInput in;
-  in.tool = 3;
-  in.para = {"10", "0", "0", "0", "0", "0", "20", "0"};
-  in.lenDef = 1;
-  in.length = "50";
-  in.arbor = 1;
-  in.editArborD[0] = 30;
-  in.editArborH[0] = 10;
-  in.shift = "4";
-  return in;
-}
+using test::FlatWithHolder;
 
 TEST(RenderPng, ToolDrawingIsNotBlankAndHasTheRedPoint) {
   test::TempDir dir;

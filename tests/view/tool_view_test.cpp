@@ -291,18 +291,7 @@ TEST(FixedScale, CentresOnTheFirstFourStages) {
 
 // ---- the whole drawing ----
 
-ViewInput FlatWithHolder() {
-  ViewInput in;
-  in.tool = 3;
-  in.para = {"10", "0", "0", "0", "0", "0", "20", "0"};
-  in.lenDef = 1;
-  in.length = "50";
-  in.arbor = 1;
-  in.editArborD[0] = 30;
-  in.editArborH[0] = 10;
-  in.shift = "4";
-  return in;
-}
+using test::FlatWithHolder;
 
 TEST(DrawToolView, LogicalWindowIsCentredAndYUp) {
   RecordingCanvas canvas(400, 440);
