@@ -1,25 +1,62 @@
-// Reading and writing a full magazine: 32767 slots with every field of every record in use.
+// Reading and writing a full magazine: every field of every record in use, 32767 slots (and 1000
+// to see that the cost grows with the file). Two baselines run beside them: a line-split scan (the
+// file's lines cut at "," "/" and blanks, nothing stored) and a format floor (the file's numbers
+// formatted with std::to_chars and written in one call). At the end the ratios are printed.
 // Run from the build's bin folder: toolfile_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
+#include "common/text_file.h"
 #include "toolfile/layout.h"
 #include "toolfile/reader.h"
 #include "toolfile/writer.h"
+
+// Heap bytes in use and their peak, for the memory figures of the read.
+namespace {
+size_t gLive = 0;
+size_t gPeak = 0;
+void* Counted(void* p) {
+  if (!p) throw std::bad_alloc();
+  gLive += malloc_usable_size(p);
+  if (gLive > gPeak) gPeak = gLive;
+  return p;
+}
+void Uncount(void* p) {
+  if (p) gLive -= malloc_usable_size(p);
+  std::free(p);
+}
+}  // namespace
+
+void* operator new(size_t n) { return Counted(std::malloc(n ? n : 1)); }
+void* operator new[](size_t n) { return Counted(std::malloc(n ? n : 1)); }
+void operator delete(void* p) noexcept { Uncount(p); }
+void operator delete[](void* p) noexcept { Uncount(p); }
+void operator delete(void* p, size_t) noexcept { Uncount(p); }
+void operator delete[](void* p, size_t) noexcept { Uncount(p); }
 
 namespace {
 
 using namespace pelkano;
 
-constexpr int16_t kSlots = 32767;
+constexpr int16_t kFullSlots = 32767;
+constexpr int16_t kSmallSlots = 1000;
+constexpr double kMiB = 1024.0 * 1024.0;
 
-ToolTable FullTable() {
+ToolTable FullTable(int16_t slots) {
   ToolTable t;
-  t.AllocToolTable(kSlots);
+  t.AllocToolTable(slots);
   t.iniMagazine = 1;
   t.batchArborKind = 3;
   for (size_t i = 0; i < kArborDiameters; ++i) {
@@ -79,6 +116,11 @@ KindTexts Kinds() {
   return k;
 }
 
+ToolWriteOptions Options() {
+  static const KindTexts kinds = Kinds();
+  return {&kinds, "Tool definition", 1};
+}
+
 // A scratch folder for the files, removed at the end.
 struct Scratch {
   Scratch() {
@@ -97,69 +139,251 @@ Scratch& TheScratch() {
   return s;
 }
 
-const ToolTable& Table() {
-  static const ToolTable t = FullTable();
-  return t;
+// The table and its file for a slot count, made once.
+struct Fixture {
+  ToolTable table;
+  std::string path;
+  size_t bytes = 0;
+  std::vector<float> numbers;  // every number of the file, in order
+};
+
+// With japanese, every name is Japanese and the file is written in CP932, as a Japanese shop's
+// file would be.
+const Fixture& FixtureFor(int16_t slots, bool japanese = false) {
+  static std::map<std::pair<int16_t, bool>, Fixture> made;
+  auto it = made.find({slots, japanese});
+  if (it != made.end()) return it->second;
+  Fixture& f = made[{slots, japanese}];
+  f.table = FullTable(slots);
+  if (japanese)
+    for (size_t s = 0; s < f.table.records.size(); ++s)
+      f.table.records[s].name = "\u5de5\u5177 " + std::to_string(s + 1);
+  f.path = TheScratch().folder + "/full" + std::to_string(slots) + (japanese ? "j" : "") + ".TTL";
+  ToolTable copy = f.table;
+  if (!WriteToolFile(f.path, copy, Options()).ok) std::abort();
+  const std::string text = *ReadFileBytes(f.path);
+  f.bytes = text.size();
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '.') {
+      const char* q = p;
+      while (q < end && ((*q >= '0' && *q <= '9') || *q == '-' || *q == '.')) ++q;
+      float v = 0;
+      std::from_chars(p, q, v);
+      f.numbers.push_back(v);
+      p = q;
+    } else {
+      ++p;
+    }
+  }
+  return f;
 }
 
-const std::string& FilePath() {
-  static const std::string path = [] {
-    std::string p = TheScratch().folder + "/full.TTL";
-    ToolTable t = Table();
-    KindTexts kinds = Kinds();
-    if (!WriteToolFile(p, t, {&kinds, "Tool definition", 1}).ok) std::abort();
-    return p;
-  }();
-  return path;
+int16_t SlotsOf(const benchmark::State& state) { return static_cast<int16_t>(state.range(0)); }
+
+void PerByte(benchmark::State& state, size_t bytes) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+size_t TableHeapBytes(const ToolTable& t) {
+  size_t n = t.records.capacity() * sizeof(ToolRecord);
+  for (const ToolRecord& r : t.records)
+    if (r.name.capacity() > std::string().capacity()) n += r.name.capacity() + 1;
+  return n;
 }
 
 void BM_ReadToolFile(benchmark::State& state) {
-  const std::string& path = FilePath();
+  const Fixture& f = FixtureFor(SlotsOf(state));
   ToolTable t;
-  t.AllocToolTable(kSlots);
+  t.AllocToolTable(SlotsOf(state));
+  size_t transient = 0;
   for (auto _ : state) {
-    int16_t result = ReadToolFile(path, t);
-    if (result != 0) state.SkipWithError("read failed");
+    const size_t before = gLive;
+    gPeak = gLive;
+    if (ReadToolFile(f.path, t) != 0) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(t.records.data());
+    transient = std::max(transient, gPeak - before);
   }
-  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  PerByte(state, f.bytes);
+  state.counters["tableMiB"] = static_cast<double>(TableHeapBytes(t)) / kMiB;
+  state.counters["peakExtraMiB"] = static_cast<double>(transient) / kMiB;
 }
-BENCHMARK(BM_ReadToolFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadToolFile)->Arg(kSmallSlots)->Arg(kFullSlots)->Unit(benchmark::kMillisecond);
 
-// The same without the file system: decoding and the token loop only.
-void BM_ReadToolText(benchmark::State& state) {
-  const std::string bytes = *ReadFileBytes(FilePath());
+// Japanese names in CP932: the file is decoded before it is read.
+void BM_ReadToolFileCp932(benchmark::State& state) {
+  const Fixture& f = FixtureFor(SlotsOf(state), true);
   ToolTable t;
-  t.AllocToolTable(kSlots);
+  t.AllocToolTable(SlotsOf(state));
+  size_t transient = 0;
   for (auto _ : state) {
-    ReadToolText(DecodeLines(bytes), t);
+    const size_t before = gLive;
+    gPeak = gLive;
+    if (ReadToolFile(f.path, t) != 0) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(t.records.data());
+    transient = std::max(transient, gPeak - before);
+  }
+  if (t.fileEncoding.kind != TextEncodingKind::CodePage) state.SkipWithError("not read as CP932");
+  PerByte(state, f.bytes);
+  state.counters["peakExtraMiB"] = static_cast<double>(transient) / kMiB;
+}
+BENCHMARK(BM_ReadToolFileCp932)->Arg(kFullSlots)->Unit(benchmark::kMillisecond);
+
+// Baseline: read the file, find its lines and cut them into fields; nothing is stored.
+void BM_LineSplitScan(benchmark::State& state) {
+  const Fixture& f = FixtureFor(SlotsOf(state));
+  for (auto _ : state) {
+    const std::optional<std::string> text = ReadFileBytes(f.path);
+    if (!text) state.SkipWithError("read failed");
+    size_t fields = 0;
+    size_t chars = 0;
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+      size_t nl = rest.find('\n');
+      std::string_view line = rest.substr(0, nl);
+      rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      size_t start = 0;
+      for (size_t i = 0; i <= line.size(); ++i) {
+        if (i == line.size() || line[i] == ',' || line[i] == '/' || line[i] == ' ') {
+          if (i > start) {
+            ++fields;
+            chars += i - start;
+          }
+          start = i + 1;
+        }
+      }
+    }
+    benchmark::DoNotOptimize(fields);
+    benchmark::DoNotOptimize(chars);
+  }
+  PerByte(state, f.bytes);
+}
+BENCHMARK(BM_LineSplitScan)->Arg(kSmallSlots)->Arg(kFullSlots)->Unit(benchmark::kMillisecond);
+
+// The reader without the file system: bytes already in memory.
+void BM_ReadToolBytes(benchmark::State& state) {
+  const Fixture& f = FixtureFor(SlotsOf(state));
+  const std::string bytes = *ReadFileBytes(f.path);
+  ToolTable t;
+  t.AllocToolTable(SlotsOf(state));
+  for (auto _ : state) {
+    ReadToolBytes(bytes, t);
     benchmark::DoNotOptimize(t.records.data());
   }
+  PerByte(state, f.bytes);
 }
-BENCHMARK(BM_ReadToolText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadToolBytes)->Arg(kFullSlots)->Unit(benchmark::kMillisecond);
 
 void BM_WriteToolFile(benchmark::State& state) {
-  ToolTable t = Table();
-  const KindTexts kinds = Kinds();
+  ToolTable t = FixtureFor(SlotsOf(state)).table;
   const std::string path = TheScratch().folder + "/written.TTL";
   for (auto _ : state) {
-    ToolWriteResult r = WriteToolFile(path, t, {&kinds, "Tool definition", 1});
+    ToolWriteResult r = WriteToolFile(path, t, Options());
     if (!r.ok) state.SkipWithError(r.error.c_str());
   }
+  PerByte(state, FixtureFor(SlotsOf(state)).bytes);
 }
-BENCHMARK(BM_WriteToolFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteToolFile)
+    ->Arg(kSmallSlots)
+    ->Arg(kFullSlots)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-// The same without the file system: formatting the bytes only.
-void BM_FormatToolFile(benchmark::State& state) {
-  const ToolTable& t = Table();
-  const KindTexts kinds = Kinds();
+// Formats the file's numbers with std::to_chars, one blank after each, and writes them to a file
+// in one call; with sync, made durable as the tool file writer makes its file.
+void FormatFloor(benchmark::State& state, bool sync) {
+  const Fixture& f = FixtureFor(SlotsOf(state));
+  const std::string path = TheScratch().folder + "/floor.txt";
+  const size_t capacity = f.numbers.size() * 16;
+  std::unique_ptr<char[]> buffer(new char[capacity]);
+  std::fill(buffer.get(), buffer.get() + capacity, 0);  // touched once, not in the timing
   for (auto _ : state) {
-    ToolFileBytes b = FormatToolFile(t, {&kinds, "Tool definition", 1});
+    char* p = buffer.get();
+    char* end = p + capacity;
+    for (float v : f.numbers) {
+      p = std::to_chars(p, end, v).ptr;
+      *p++ = ' ';
+    }
+    const auto size = static_cast<size_t>(p - buffer.get());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, buffer.get(), size) != static_cast<ssize_t>(size))
+      state.SkipWithError("write failed");
+    if (sync) ::fsync(fd);
+    ::close(fd);
+  }
+  state.counters["numbers"] = static_cast<double>(f.numbers.size());
+  PerByte(state, f.bytes);
+}
+
+void BM_FormatFloor(benchmark::State& state) { FormatFloor(state, false); }
+BENCHMARK(BM_FormatFloor)->Arg(kSmallSlots)->Arg(kFullSlots)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FormatFloorSynced(benchmark::State& state) { FormatFloor(state, true); }
+BENCHMARK(BM_FormatFloorSynced)->Arg(kFullSlots)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The writer without the file system: the file's bytes only.
+void BM_FormatToolFile(benchmark::State& state) {
+  const Fixture& f = FixtureFor(SlotsOf(state));
+  for (auto _ : state) {
+    ToolFileBytes b = FormatToolFile(f.table, Options());
     benchmark::DoNotOptimize(b.bytes.data());
   }
+  PerByte(state, f.bytes);
 }
-BENCHMARK(BM_FormatToolFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatToolFile)->Arg(kFullSlots)->Unit(benchmark::kMillisecond);
+
+// Prints the ratios the targets are stated in after the usual table.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0)
+        seconds_[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const std::string full = "/" + std::to_string(kFullSlots);
+    const std::string small = "/" + std::to_string(kSmallSlots);
+    Ratio("read / line-split scan (target < 3)", "BM_ReadToolFile" + full, "BM_LineSplitScan" + full);
+    Ratio("read CP932 names / line-split scan", "BM_ReadToolFileCp932" + full,
+          "BM_LineSplitScan" + full);
+    Ratio("write / format floor (target < 2)", "BM_WriteToolFile" + full + "/real_time",
+          "BM_FormatFloor" + full + "/real_time");
+    Ratio("write / synced format floor", "BM_WriteToolFile" + full + "/real_time",
+          "BM_FormatFloorSynced" + full + "/real_time");
+    Ratio("format only / format floor", "BM_FormatToolFile" + full,
+          "BM_FormatFloor" + full + "/real_time");
+    PerByteRatio("read per byte, 32767 / 1000 slots (linear: ~1)", "BM_ReadToolFile", "");
+    PerByteRatio("write per byte, 32767 / 1000 slots (linear: ~1)", "BM_WriteToolFile", "/real_time");
+  }
+
+ private:
+  void Ratio(const char* what, const std::string& a, const std::string& b) {
+    if (!seconds_.count(a) || !seconds_.count(b)) return;
+    std::printf("%-52s %6.2f\n", what, seconds_[a] / seconds_[b]);
+  }
+  void PerByteRatio(const char* what, const std::string& name, const std::string& suffix) {
+    const std::string a = name + "/" + std::to_string(kFullSlots) + suffix;
+    const std::string b = name + "/" + std::to_string(kSmallSlots) + suffix;
+    if (!seconds_.count(a) || !seconds_.count(b)) return;
+    const double perA = seconds_[a] / static_cast<double>(FixtureFor(kFullSlots).bytes);
+    const double perB = seconds_[b] / static_cast<double>(FixtureFor(kSmallSlots).bytes);
+    std::printf("%-52s %6.2f\n", what, perA / perB);
+  }
+  std::map<std::string, double> seconds_;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

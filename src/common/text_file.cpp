@@ -143,6 +143,76 @@ DecodedText DecodeLines(std::string_view bytes, const std::string& codePage, siz
   return out;
 }
 
+LineDecoder::LineDecoder(const TextEncoding& encoding) : encoding_(encoding) {
+  if (encoding_.kind != TextEncodingKind::CodePage) {
+    keepsAscii_ = true;
+    return;
+  }
+  const char* cp = encoding_.codePage.empty() ? kDefaultCodePage : encoding_.codePage.c_str();
+  iconv_t to = iconv_open("UTF-8", cp);
+  iconv_t from = iconv_open(cp, "UTF-8");
+  if (to != reinterpret_cast<iconv_t>(-1)) toUtf8_ = to;
+  if (from != reinterpret_cast<iconv_t>(-1)) fromUtf8_ = from;
+  if (!toUtf8_ || !fromUtf8_) return;
+  // A code page with shift states or wide units (ISO-2022, UTF-7, UTF-16) reads some ASCII
+  // bytes otherwise; such a file is decoded whole instead.
+  std::string ascii;
+  for (int c = 0; c < 0x80; ++c) ascii += static_cast<char>(c);
+  ascii += "\x1B$B\x1B(B\x1B$)C\x0E\x0F+AGE-~{~}";  // shifts of ISO-2022, UTF-7 and HZ
+  std::string out;
+  keepsAscii_ = Convert(toUtf8_, ascii, out) && out == ascii;
+}
+
+LineDecoder::~LineDecoder() {
+  if (toUtf8_) iconv_close(static_cast<iconv_t>(toUtf8_));
+  if (fromUtf8_) iconv_close(static_cast<iconv_t>(fromUtf8_));
+}
+
+bool LineDecoder::Convert(void* cd, std::string_view in, std::string& out) {
+  auto* d = static_cast<iconv_t>(cd);
+  iconv(d, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+  out.resize(in.size() * 4 + 16);
+  char* inPtr = const_cast<char*>(in.data());
+  size_t inLeft = in.size();
+  char* outPtr = out.data();
+  size_t outLeft = out.size();
+  while (inLeft > 0) {
+    size_t r = iconv(d, &inPtr, &inLeft, &outPtr, &outLeft);
+    if (r == static_cast<size_t>(-1)) {
+      if (errno != E2BIG) return false;
+      size_t used = static_cast<size_t>(outPtr - out.data());
+      out.resize(out.size() * 2);
+      outPtr = out.data() + used;
+      outLeft = out.size() - used;
+      continue;
+    }
+    if (r > 0) return false;  // replaced irreversibly
+  }
+  if (iconv(d, nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1)) return false;
+  out.resize(static_cast<size_t>(outPtr - out.data()));
+  return true;
+}
+
+bool LineDecoder::Decode(std::string_view bytes, std::string& utf8) {
+  switch (encoding_.kind) {
+    case TextEncodingKind::Utf8:
+      if (!IsValidUtf8(bytes)) return false;
+      utf8.assign(bytes);
+      return true;
+    case TextEncodingKind::Latin1:
+      utf8 = Latin1ToUtf8(bytes);
+      return true;
+    case TextEncodingKind::CodePage:
+      if (IsAscii(bytes)) {
+        utf8.assign(bytes);
+        return true;
+      }
+      if (!toUtf8_ || !fromUtf8_) return false;
+      return Convert(toUtf8_, bytes, utf8) && Convert(fromUtf8_, utf8, back_) && back_ == bytes;
+  }
+  return false;
+}
+
 std::optional<std::string> EncodeText(std::string_view utf8, const TextEncoding& encoding) {
   if (!IsValidUtf8(utf8)) return std::nullopt;
   switch (encoding.kind) {

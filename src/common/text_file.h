@@ -34,6 +34,31 @@ struct DecodedText {
 DecodedText DecodeLines(std::string_view bytes, const std::string& codePage = kDefaultCodePage,
                         size_t maxLines = std::numeric_limits<size_t>::max());
 
+// Decodes one line at a time in a given encoding, with one converter kept open: for files too
+// large to decode whole. For a code page that reads every ASCII byte as itself (checked by
+// keepsAscii) and has no shift states, the lines decode as DecodeLines decodes them.
+class LineDecoder {
+ public:
+  explicit LineDecoder(const TextEncoding& encoding);
+  ~LineDecoder();
+  LineDecoder(const LineDecoder&) = delete;
+  LineDecoder& operator=(const LineDecoder&) = delete;
+
+  // False when the encoding cannot read the line exactly: the code page fails on it or would not
+  // give the same bytes back.
+  bool Decode(std::string_view bytes, std::string& utf8);
+  bool keepsAscii() const { return keepsAscii_; }
+
+ private:
+  bool Convert(void* cd, std::string_view in, std::string& out);
+
+  TextEncoding encoding_;
+  void* toUtf8_ = nullptr;    // iconv descriptors, code page only
+  void* fromUtf8_ = nullptr;
+  bool keepsAscii_ = false;
+  std::string back_;
+};
+
 enum class ReadStatus { Ok, NotFound, Failed };
 
 struct TextReadResult {

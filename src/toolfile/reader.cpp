@@ -433,6 +433,43 @@ class ByteLines {
   const char* end_;
 };
 
+// The lines of a file in an encoding other than plain ASCII, each decoded as it is reached; a
+// line of ASCII is read where it lies. Stops, with failed() set, at a line the encoding cannot read.
+class DecodingLines {
+ public:
+  DecodingLines(std::string_view text, LineDecoder& decoder) : raw_(text), decoder_(decoder) {}
+  bool Next(std::string_view& line) {
+    std::string_view bytes;
+    if (!raw_.Next(bytes)) return false;
+    if (IsAscii(bytes)) {
+      line = bytes;
+      return true;
+    }
+    if (!decoder_.Decode(bytes, scratch_)) {
+      failed_ = true;
+      return false;
+    }
+    line = scratch_;
+    return true;
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  ByteLines raw_;
+  LineDecoder& decoder_;
+  std::string scratch_;
+  bool failed_ = false;
+};
+
+// Whether every line of text decodes: the code page is then the file's encoding.
+bool AllLinesDecode(std::string_view text, LineDecoder& decoder) {
+  DecodingLines lines(text, decoder);
+  std::string_view line;
+  while (lines.Next(line)) {
+  }
+  return !lines.failed();
+}
+
 // The decoded lines, one by one.
 class StringLines {
  public:
@@ -486,7 +523,28 @@ int16_t ReadToolBytes(std::string_view bytes, ToolTable& table, const std::strin
     encoding.codePage = codePage.empty() ? kDefaultCodePage : codePage;
     return ReadLines(ByteLines(bytes), encoding, table, report);
   }
-  return ReadToolText(DecodeLines(bytes, codePage), table, report);
+  // Anything else is decoded line by line as it is read, never as a whole second copy of the
+  // file; the encoding is the one DecodeLines would choose.
+  TextEncoding encoding;
+  encoding.codePage = codePage.empty() ? kDefaultCodePage : codePage;
+  static constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  std::string_view text = bytes;
+  if (StartsWith(bytes, kBom) && IsValidUtf8(bytes.substr(kBom.size()))) {
+    encoding.kind = TextEncodingKind::Utf8;
+    encoding.bom = true;
+    text.remove_prefix(kBom.size());
+  } else if (IsValidUtf8(bytes)) {
+    encoding.kind = TextEncodingKind::Utf8;
+  } else {
+    LineDecoder codePageDecoder(encoding);
+    if (!codePageDecoder.keepsAscii()) return ReadToolText(DecodeLines(bytes, codePage), table, report);
+    if (AllLinesDecode(bytes, codePageDecoder))
+      return ReadLines(DecodingLines(bytes, codePageDecoder), encoding, table, report);
+    encoding.kind = TextEncodingKind::Latin1;
+  }
+  if (encoding.kind == TextEncodingKind::Utf8) return ReadLines(ByteLines(text), encoding, table, report);
+  LineDecoder latin1(encoding);
+  return ReadLines(DecodingLines(bytes, latin1), encoding, table, report);
 }
 
 int16_t ReadToolFile(const std::string& path, ToolTable& table, const std::string& codePage,

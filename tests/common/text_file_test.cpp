@@ -14,6 +14,19 @@ namespace {
 
 using test::TempDir;
 
+// The lines of bytes, split as DecodeLines splits them, undecoded.
+std::vector<std::string_view> SplitRawLines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  while (!bytes.empty()) {
+    size_t nl = bytes.find('\n');
+    std::string_view line = bytes.substr(0, nl);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    bytes = nl == std::string_view::npos ? std::string_view() : bytes.substr(nl + 1);
+  }
+  return lines;
+}
+
 // "工具" in Shift-JIS (CP932), a backslash, a tilde and the half-width katakana "ｱ".
 const std::string kSjisBytes = "[STRING]\r\nStr1=\x8D\x48\x8B\xEF C:\\dir ~ \xB1\r\n";
 const std::string kSjisUtf8Line = "Str1=\xE5\xB7\xA5\xE5\x85\xB7 C:\\dir ~ \xEF\xBD\xB1";
@@ -47,6 +60,45 @@ TEST(DecodeLines, SplitsAtLineFeedsWithOrWithoutCarriageReturn) {
   EXPECT_EQ(DecodeLines("a\r\n").lines, (std::vector<std::string>{"a"}));
   EXPECT_TRUE(DecodeLines("").lines.empty());
   EXPECT_EQ(DecodeLines("1\n2\n3\n4\n", kDefaultCodePage, 2).lines.size(), 2u);
+}
+
+TEST(LineDecoder, DecodesEachLineAsTheWholeFileDecodes) {
+  for (const std::string& bytes :
+       {kSjisBytes, std::string("caf\xC3\xA9\r\n\xE5\xB7\xA5\r\n"), std::string("x\x80y\r\nz\xFF\r\n")}) {
+    DecodedText whole = DecodeLines(bytes);
+    LineDecoder decoder(whole.encoding);
+    ASSERT_TRUE(decoder.keepsAscii());
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::string_view b : SplitRawLines(bytes)) {
+      ASSERT_TRUE(decoder.Decode(b, line)) << b;
+      lines.push_back(line);
+    }
+    EXPECT_EQ(lines, whole.lines);
+  }
+}
+
+TEST(LineDecoder, RefusesWhatTheCodePageCannotReadExactly) {
+  LineDecoder sjis(TextEncoding{});
+  std::string out;
+  EXPECT_FALSE(sjis.Decode("x\x80y", out));   // no such character
+  EXPECT_FALSE(sjis.Decode("abc\x82", out));  // a lead byte without its trail
+  EXPECT_TRUE(sjis.Decode("\x8D\x48", out));
+  EXPECT_EQ(out, "\xE5\xB7\xA5");
+  LineDecoder utf8(TextEncoding{TextEncodingKind::Utf8, kDefaultCodePage, false});
+  EXPECT_FALSE(utf8.Decode("\xC3", out));
+}
+
+TEST(LineDecoder, TellsCodePagesThatReadAsciiOtherwise) {
+  struct Case {
+    const char* codePage;
+    bool keepsAscii;
+  } cases[] = {{"CP932", true}, {"CP1252", true}, {"UTF-16LE", false},
+               {"ISO-2022-JP", false}, {"UTF-7", false}, {"no such code page", false}};
+  for (const Case& c : cases) {
+    LineDecoder d(TextEncoding{TextEncodingKind::CodePage, c.codePage, false});
+    EXPECT_EQ(d.keepsAscii(), c.keepsAscii) << c.codePage;
+  }
 }
 
 TEST(TextFile, RoundTripsEveryEncodingByteForByte) {

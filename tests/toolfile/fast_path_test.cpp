@@ -7,6 +7,8 @@
 #include <string>
 
 #include "common/numbers.h"
+#include "common/text_file.h"
+#include "toolfile/reader.h"
 #include "toolfile/number_text.h"
 #include "toolfile/scan.h"
 
@@ -64,6 +66,50 @@ TEST(FastPaths, WriteSingleMatchesFormatSingle) {
   }
   for (float v : {9999999.5f, 0.99999995f, 1e-5f, 1e7f, 16777216.0f, 3.4028235e38f, 1e-45f})
     check(v);
+}
+
+// The reader decodes a file that is not plain ASCII line by line as it goes; the table, the
+// encoding and the report must be those of reading the whole file decoded first.
+TEST(FastPaths, LineByLineDecodingReadsAsTheDecodedFile) {
+  const std::string body =
+      "INI = MAGAZINE02\r\nMAGAZINE01 = BAL/6,20,\"@\"\r\n"
+      "MAGAZINE02 = FLA/10,25\r\n             LIMIT/50\r\n";
+  auto named = [&](std::string name) {
+    std::string b = body;
+    b.replace(b.find('@'), 1, name);
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string codePage = kDefaultCodePage;
+  } cases[] = {
+      {"CP932 name", named("\x8D\x48\x8B\xEF")},
+      {"UTF-8 name", named("\xE5\xB7\xA5\xE5\x85\xB7")},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + named("caf\xC3\xA9")},
+      {"neither: Latin-1", named("x\x80y")},
+      {"a lead byte before CR LF", named("ok") + "MAGAZINE03 = CUT/1 \x82\r\n"},
+      {"Latin-1 line before a fault", named("\xFF") + "MAGAZINE03 = BAL 6\r\n"},
+      {"a fault after a CP932 name", named("\x8D\x48") + "MAGAZINE03 = \x8D\x48 BAL 6\r\n"},
+      {"a code page decoded whole", named("\xE9"), "UTF-16LE"},
+      {"another code page", named("\xE9t\xE9"), "CP1252"},
+  };
+  for (const Case& c : cases) {
+    ToolTable whole, direct;
+    whole.AllocToolTable(5);
+    direct.AllocToolTable(5);
+    ReadReport wholeReport, directReport;
+    const int16_t expected = ReadToolText(DecodeLines(c.bytes, c.codePage), whole, &wholeReport);
+    EXPECT_EQ(ReadToolBytes(c.bytes, direct, c.codePage, &directReport), expected) << c.what;
+    for (size_t i = 0; i < whole.records.size(); ++i)
+      EXPECT_EQ(direct.records[i].name, whole.records[i].name) << c.what;
+    EXPECT_TRUE(direct.records == whole.records) << c.what;
+    EXPECT_EQ(direct.iniMagazine, whole.iniMagazine) << c.what;
+    EXPECT_EQ(direct.fileEncoding, whole.fileEncoding) << c.what;
+    EXPECT_EQ(directReport.errorLine, wholeReport.errorLine) << c.what;
+    EXPECT_EQ(directReport.errorColumn, wholeReport.errorColumn) << c.what;
+    EXPECT_EQ(directReport.warnings.size(), wholeReport.warnings.size()) << c.what;
+  }
 }
 
 }  // namespace
