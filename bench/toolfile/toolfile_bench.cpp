@@ -338,10 +338,20 @@ BENCHMARK(BM_FormatToolFile)->Arg(kFullSlots)->Unit(benchmark::kMillisecond);
 // Prints the ratios the targets are stated in after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0)
-        seconds_[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+    // With repetitions the median stands for the benchmark.
+    for (const Run& r : runs) {
+      if (r.error_occurred || r.iterations <= 0) continue;
+      const std::string name = r.run_name.str();
+      const double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+        seconds_[name] = seconds;
+        median_[name] = true;
+      } else if (r.run_type == Run::RT_Iteration && !median_[name]) {
+        seconds_[name] = seconds;
+      }
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
@@ -375,6 +385,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("%-52s %6.2f\n", what, perA / perB);
   }
   std::map<std::string, double> seconds_;
+  std::map<std::string, bool> median_;
 };
 
 }  // namespace
