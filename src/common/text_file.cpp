@@ -14,43 +14,40 @@ namespace pelkano {
 
 namespace {
 
-// Converts all of in with iconv; nullopt on any invalid or incomplete sequence.
-std::optional<std::string> Convert(std::string_view in, const char* to, const char* from) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string out;
+// Converts all of in with an open descriptor, from its initial state; false on any invalid or
+// incomplete sequence, or a character glibc would replace.
+bool ConvertWith(iconv_t cd, std::string_view in, std::string& out) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
   out.resize(in.size() * 4 + 16);
   char* inPtr = const_cast<char*>(in.data());
   size_t inLeft = in.size();
   char* outPtr = out.data();
   size_t outLeft = out.size();
-  bool ok = true;
   while (inLeft > 0) {
     size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
     if (r == static_cast<size_t>(-1)) {
-      if (errno == E2BIG) {
-        size_t used = static_cast<size_t>(outPtr - out.data());
-        out.resize(out.size() * 2);
-        outPtr = out.data() + used;
-        outLeft = out.size() - used;
-        continue;
-      }
-      ok = false;
-      break;
+      if (errno != E2BIG) return false;
+      size_t used = static_cast<size_t>(outPtr - out.data());
+      out.resize(out.size() * 2);
+      outPtr = out.data() + used;
+      outLeft = out.size() - used;
+      continue;
     }
     // glibc counts characters it replaced irreversibly; those would change bytes.
-    if (r > 0) {
-      ok = false;
-      break;
-    }
+    if (r > 0) return false;
   }
-  if (ok) {
-    size_t r = iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
-    if (r == static_cast<size_t>(-1)) ok = false;
-  }
+  if (iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1)) return false;
+  out.resize(static_cast<size_t>(outPtr - out.data()));
+  return true;
+}
+
+std::optional<std::string> Convert(std::string_view in, const char* to, const char* from) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out;
+  const bool ok = ConvertWith(cd, in, out);
   iconv_close(cd);
   if (!ok) return std::nullopt;
-  out.resize(static_cast<size_t>(outPtr - out.data()));
   return out;
 }
 
@@ -160,37 +157,12 @@ LineDecoder::LineDecoder(const TextEncoding& encoding) : encoding_(encoding) {
   for (int c = 0; c < 0x80; ++c) ascii += static_cast<char>(c);
   ascii += "\x1B$B\x1B(B\x1B$)C\x0E\x0F+AGE-~{~}";  // shifts of ISO-2022, UTF-7 and HZ
   std::string out;
-  keepsAscii_ = Convert(toUtf8_, ascii, out) && out == ascii;
+  keepsAscii_ = ConvertWith(static_cast<iconv_t>(toUtf8_), ascii, out) && out == ascii;
 }
 
 LineDecoder::~LineDecoder() {
   if (toUtf8_) iconv_close(static_cast<iconv_t>(toUtf8_));
   if (fromUtf8_) iconv_close(static_cast<iconv_t>(fromUtf8_));
-}
-
-bool LineDecoder::Convert(void* cd, std::string_view in, std::string& out) {
-  auto* d = static_cast<iconv_t>(cd);
-  iconv(d, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-  out.resize(in.size() * 4 + 16);
-  char* inPtr = const_cast<char*>(in.data());
-  size_t inLeft = in.size();
-  char* outPtr = out.data();
-  size_t outLeft = out.size();
-  while (inLeft > 0) {
-    size_t r = iconv(d, &inPtr, &inLeft, &outPtr, &outLeft);
-    if (r == static_cast<size_t>(-1)) {
-      if (errno != E2BIG) return false;
-      size_t used = static_cast<size_t>(outPtr - out.data());
-      out.resize(out.size() * 2);
-      outPtr = out.data() + used;
-      outLeft = out.size() - used;
-      continue;
-    }
-    if (r > 0) return false;  // replaced irreversibly
-  }
-  if (iconv(d, nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1)) return false;
-  out.resize(static_cast<size_t>(outPtr - out.data()));
-  return true;
 }
 
 bool LineDecoder::Decode(std::string_view bytes, std::string& utf8) {
@@ -208,7 +180,8 @@ bool LineDecoder::Decode(std::string_view bytes, std::string& utf8) {
         return true;
       }
       if (!toUtf8_ || !fromUtf8_) return false;
-      return Convert(toUtf8_, bytes, utf8) && Convert(fromUtf8_, utf8, back_) && back_ == bytes;
+      return ConvertWith(static_cast<iconv_t>(toUtf8_), bytes, utf8) &&
+             ConvertWith(static_cast<iconv_t>(fromUtf8_), utf8, back_) && back_ == bytes;
   }
   return false;
 }

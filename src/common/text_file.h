@@ -50,8 +50,6 @@ class LineDecoder {
   bool keepsAscii() const { return keepsAscii_; }
 
  private:
-  bool Convert(void* cd, std::string_view in, std::string& out);
-
   TextEncoding encoding_;
   void* toUtf8_ = nullptr;    // iconv descriptors, code page only
   void* fromUtf8_ = nullptr;
