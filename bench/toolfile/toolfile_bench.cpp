@@ -194,8 +194,9 @@ size_t TableHeapBytes(const ToolTable& t) {
   return n;
 }
 
-void BM_ReadToolFile(benchmark::State& state) {
-  const Fixture& f = FixtureFor(SlotsOf(state));
+// With japanese, the names are Japanese in CP932: each such line is decoded as it is read.
+void ReadFile(benchmark::State& state, bool japanese) {
+  const Fixture& f = FixtureFor(SlotsOf(state), japanese);
   ToolTable t;
   t.AllocToolTable(SlotsOf(state));
   size_t transient = 0;
@@ -206,29 +207,17 @@ void BM_ReadToolFile(benchmark::State& state) {
     benchmark::DoNotOptimize(t.records.data());
     transient = std::max(transient, gPeak - before);
   }
+  if (japanese && t.fileEncoding.kind != TextEncodingKind::CodePage)
+    state.SkipWithError("not read as CP932");
   PerByte(state, f.bytes);
   state.counters["tableMiB"] = static_cast<double>(TableHeapBytes(t)) / kMiB;
   state.counters["peakExtraMiB"] = static_cast<double>(transient) / kMiB;
 }
+
+void BM_ReadToolFile(benchmark::State& state) { ReadFile(state, false); }
 BENCHMARK(BM_ReadToolFile)->Arg(kSmallSlots)->Arg(kFullSlots)->Unit(benchmark::kMillisecond);
 
-// Japanese names in CP932: the file is decoded before it is read.
-void BM_ReadToolFileCp932(benchmark::State& state) {
-  const Fixture& f = FixtureFor(SlotsOf(state), true);
-  ToolTable t;
-  t.AllocToolTable(SlotsOf(state));
-  size_t transient = 0;
-  for (auto _ : state) {
-    const size_t before = gLive;
-    gPeak = gLive;
-    if (ReadToolFile(f.path, t) != 0) state.SkipWithError("read failed");
-    benchmark::DoNotOptimize(t.records.data());
-    transient = std::max(transient, gPeak - before);
-  }
-  if (t.fileEncoding.kind != TextEncodingKind::CodePage) state.SkipWithError("not read as CP932");
-  PerByte(state, f.bytes);
-  state.counters["peakExtraMiB"] = static_cast<double>(transient) / kMiB;
-}
+void BM_ReadToolFileCp932(benchmark::State& state) { ReadFile(state, true); }
 BENCHMARK(BM_ReadToolFileCp932)->Arg(kFullSlots)->Unit(benchmark::kMillisecond);
 
 // Baseline: read the file, find its lines and cut them into fields; nothing is stored.

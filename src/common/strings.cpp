@@ -1,5 +1,8 @@
 #include "common/strings.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <algorithm>
 
 namespace pelkano {
@@ -52,6 +55,19 @@ std::string Utf8Prefix(std::string_view s, size_t codePoints) {
     ++i;
   }
   return std::string(s.substr(0, i));
+}
+
+bool IsAscii(std::string_view s) {
+  // Eight bytes at a time: this runs over whole tool files.
+  size_t i = 0;
+  uint64_t any = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, s.data() + i, sizeof w);
+    any |= w;
+  }
+  for (; i < s.size(); ++i) any |= static_cast<unsigned char>(s[i]);
+  return (any & 0x8080808080808080ull) == 0;
 }
 
 bool IsValidUtf8(std::string_view s) {

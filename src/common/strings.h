@@ -20,5 +20,6 @@ bool StartsWith(std::string_view s, std::string_view prefix);
 size_t Utf8Length(std::string_view s);
 std::string Utf8Prefix(std::string_view s, size_t codePoints);
 bool IsValidUtf8(std::string_view s);
+bool IsAscii(std::string_view s);
 
 }  // namespace pelkano

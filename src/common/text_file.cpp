@@ -83,62 +83,7 @@ std::optional<std::string> Utf8ToLatin1(std::string_view in) {
   return out;
 }
 
-bool IsAscii(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
-std::vector<std::string> SplitLines(std::string_view text, size_t maxLines) {
-  std::vector<std::string> lines;
-  size_t pos = 0;
-  while (pos < text.size() && lines.size() < maxLines) {
-    size_t nl = text.find('\n', pos);
-    size_t end = nl == std::string_view::npos ? text.size() : nl;
-    size_t lineEnd = end;
-    if (lineEnd > pos && text[lineEnd - 1] == '\r') --lineEnd;
-    lines.emplace_back(text.substr(pos, lineEnd - pos));
-    if (nl == std::string_view::npos) break;
-    pos = nl + 1;
-  }
-  return lines;
-}
-
 }  // namespace
-
-DecodedText DecodeLines(std::string_view bytes, const std::string& codePage, size_t maxLines) {
-  DecodedText out;
-  out.encoding.codePage = codePage.empty() ? kDefaultCodePage : codePage;
-  static constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  if (StartsWith(bytes, kBom) && IsValidUtf8(bytes.substr(kBom.size()))) {
-    out.encoding.kind = TextEncodingKind::Utf8;
-    out.encoding.bom = true;
-    out.lines = SplitLines(bytes.substr(kBom.size()), maxLines);
-    return out;
-  }
-  if (IsAscii(bytes)) {
-    // Plain ASCII reads the same in every encoding; it stays in the code page.
-    out.encoding.kind = TextEncodingKind::CodePage;
-    out.lines = SplitLines(bytes, maxLines);
-    return out;
-  }
-  if (IsValidUtf8(bytes)) {
-    out.encoding.kind = TextEncodingKind::Utf8;
-    out.lines = SplitLines(bytes, maxLines);
-    return out;
-  }
-  if (auto text = Convert(bytes, "UTF-8", out.encoding.codePage.c_str())) {
-    // Only a code page that gives the same bytes back may be used to write the file again.
-    if (auto back = Convert(*text, out.encoding.codePage.c_str(), "UTF-8"); back && *back == bytes) {
-      out.encoding.kind = TextEncodingKind::CodePage;
-      out.lines = SplitLines(*text, maxLines);
-      return out;
-    }
-  }
-  out.encoding.kind = TextEncodingKind::Latin1;
-  out.lines = SplitLines(Latin1ToUtf8(bytes), maxLines);
-  return out;
-}
 
 LineDecoder::LineDecoder(const TextEncoding& encoding) : encoding_(encoding) {
   if (encoding_.kind != TextEncodingKind::CodePage) {
@@ -184,6 +129,87 @@ bool LineDecoder::Decode(std::string_view bytes, std::string& utf8) {
              ConvertWith(static_cast<iconv_t>(fromUtf8_), utf8, back_) && back_ == bytes;
   }
   return false;
+}
+
+bool RawLines::Next(std::string_view& line) {
+  if (p_ == end_) return false;
+  const auto* nl = static_cast<const char*>(std::memchr(p_, '\n', static_cast<size_t>(end_ - p_)));
+  const char* e = nl ? nl : end_;
+  const char* lineEnd = e > p_ && e[-1] == '\r' ? e - 1 : e;
+  line = std::string_view(p_, static_cast<size_t>(lineEnd - p_));
+  p_ = nl ? nl + 1 : end_;
+  return true;
+}
+
+EncodingChoice ChooseEncoding(std::string_view bytes, const std::string& codePage) {
+  EncodingChoice c;
+  c.encoding.codePage = codePage.empty() ? kDefaultCodePage : codePage;
+  c.text = bytes;
+  static constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  if (StartsWith(bytes, kBom) && IsValidUtf8(bytes.substr(kBom.size()))) {
+    c.encoding.kind = TextEncodingKind::Utf8;
+    c.encoding.bom = true;
+    c.text.remove_prefix(kBom.size());
+    c.asIs = true;
+    return c;
+  }
+  if (IsAscii(bytes)) {
+    // Plain ASCII reads the same in every encoding; it stays in the code page.
+    c.encoding.kind = TextEncodingKind::CodePage;
+    c.asIs = true;
+    return c;
+  }
+  if (IsValidUtf8(bytes)) {
+    c.encoding.kind = TextEncodingKind::Utf8;
+    c.asIs = true;
+    return c;
+  }
+  // Only a code page that gives the same bytes back may be used to write the file again.
+  c.encoding.kind = TextEncodingKind::CodePage;
+  LineDecoder decoder(c.encoding);
+  if (decoder.keepsAscii()) {
+    RawLines lines(bytes);
+    std::string_view line;
+    std::string scratch;
+    bool all = true;
+    while (all && lines.Next(line)) all = IsAscii(line) || decoder.Decode(line, scratch);
+    if (all) return c;
+  } else if (auto text = Convert(bytes, "UTF-8", c.encoding.codePage.c_str())) {
+    if (auto back = Convert(*text, c.encoding.codePage.c_str(), "UTF-8"); back && *back == bytes) {
+      c.decoded = std::move(text);
+      c.text = *c.decoded;
+      c.asIs = true;
+      return c;
+    }
+  }
+  c.encoding.kind = TextEncodingKind::Latin1;
+  return c;
+}
+
+LineReader::LineReader(const EncodingChoice& choice) : raw_(choice.text) {
+  if (!choice.asIs) decoder_.emplace(choice.encoding);
+}
+
+bool LineReader::Next(std::string_view& line) {
+  std::string_view bytes;
+  if (!raw_.Next(bytes)) return false;
+  // The choice has seen every line decode, so a failure here cannot happen; the bytes would stand.
+  if (!decoder_ || IsAscii(bytes) || !decoder_->Decode(bytes, scratch_)) {
+    line = bytes;
+    return true;
+  }
+  line = scratch_;
+  return true;
+}
+
+DecodedText DecodeLines(std::string_view bytes, const std::string& codePage, size_t maxLines) {
+  DecodedText out;
+  const EncodingChoice choice = ChooseEncoding(bytes, codePage);
+  out.encoding = choice.encoding;
+  LineReader reader(choice);
+  std::string_view line;
+  while (out.lines.size() < maxLines && reader.Next(line)) out.lines.emplace_back(line);
+  return out;
 }
 
 std::optional<std::string> EncodeText(std::string_view utf8, const TextEncoding& encoding) {

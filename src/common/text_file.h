@@ -34,9 +34,20 @@ struct DecodedText {
 DecodedText DecodeLines(std::string_view bytes, const std::string& codePage = kDefaultCodePage,
                         size_t maxLines = std::numeric_limits<size_t>::max());
 
-// Decodes one line at a time in a given encoding, with one converter kept open: for files too
-// large to decode whole. For a code page that reads every ASCII byte as itself (checked by
-// keepsAscii) and has no shift states, the lines decode as DecodeLines decodes them.
+// The lines of bytes one by one, split as DecodeLines splits them, undecoded.
+class RawLines {
+ public:
+  explicit RawLines(std::string_view bytes) : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+  bool Next(std::string_view& line);
+
+ private:
+  const char* p_;
+  const char* end_;
+};
+
+// Decodes one line at a time in a given encoding, with one converter kept open. For a code page
+// that reads every ASCII byte as itself and has no shift states (checked by keepsAscii), a text
+// decodes line by line exactly as it decodes whole.
 class LineDecoder {
  public:
   explicit LineDecoder(const TextEncoding& encoding);
@@ -51,10 +62,34 @@ class LineDecoder {
 
  private:
   TextEncoding encoding_;
-  void* toUtf8_ = nullptr;    // iconv descriptors, code page only
+  void* toUtf8_ = nullptr;  // iconv descriptors, code page only
   void* fromUtf8_ = nullptr;
   bool keepsAscii_ = false;
   std::string back_;
+};
+
+// The encoding of a file's bytes, chosen by content as described at the top, without decoding
+// the whole file where the code page allows it.
+struct EncodingChoice {
+  TextEncoding encoding;
+  std::string_view text;               // the bytes after a byte-order mark
+  bool asIs = false;                   // text is its own UTF-8: plain ASCII or UTF-8
+  std::optional<std::string> decoded;  // the UTF-8 of a code page that had to be decoded whole
+};
+EncodingChoice ChooseEncoding(std::string_view bytes,
+                              const std::string& codePage = kDefaultCodePage);
+
+// The decoded lines of a choice one by one, split as DecodeLines splits them; a line that is
+// already UTF-8 is given where it lies. The choice must outlive the reader.
+class LineReader {
+ public:
+  explicit LineReader(const EncodingChoice& choice);
+  bool Next(std::string_view& line);
+
+ private:
+  RawLines raw_;
+  std::optional<LineDecoder> decoder_;  // none when the text is read as it is
+  std::string scratch_;
 };
 
 enum class ReadStatus { Ok, NotFound, Failed };

@@ -83,7 +83,7 @@ class ToolTextReader {
   ToolTextReader(ToolTable& table, ReadReport* report) : table_(table), report_(report) {}
 
   template <typename Lines>
-  int16_t Run(Lines lines) {
+  int16_t Run(Lines& lines) {
     for (long i = 0; lines.Next(line_); ++i) {
       lineNo_ = i + 1;
       std::string_view rest = TrimSpaces(line_);
@@ -388,7 +388,7 @@ class ToolTextReader {
 };
 
 template <typename Lines>
-int16_t ReadLines(Lines lines, const TextEncoding& encoding, ToolTable& table,
+int16_t ReadLines(Lines& lines, const TextEncoding& encoding, ToolTable& table,
                   ReadReport* report) {
   if (report) *report = ReadReport{};
   table.foreignFile = true;
@@ -399,75 +399,6 @@ int16_t ReadLines(Lines lines, const TextEncoding& encoding, ToolTable& table,
   int16_t result = reader.Run(lines);
   table.curSlot = static_cast<int16_t>(table.iniMagazine - 1);
   return result;
-}
-
-bool IsAscii(std::string_view s) {
-  size_t i = 0;
-  uint64_t any = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    uint64_t w;
-    std::memcpy(&w, s.data() + i, sizeof w);
-    any |= w;
-  }
-  for (; i < s.size(); ++i) any |= static_cast<unsigned char>(s[i]);
-  return (any & 0x8080808080808080ull) == 0;
-}
-
-// The lines of text as DecodeLines splits them: at LF, a CR before it dropped, a last line without
-// LF counted and an empty tail not. Found one by one, without a list of them first.
-class ByteLines {
- public:
-  explicit ByteLines(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
-  bool Next(std::string_view& line) {
-    if (p_ == end_) return false;
-    const auto* nl = static_cast<const char*>(std::memchr(p_, '\n', static_cast<size_t>(end_ - p_)));
-    const char* e = nl ? nl : end_;
-    const char* lineEnd = e > p_ && e[-1] == '\r' ? e - 1 : e;
-    line = std::string_view(p_, static_cast<size_t>(lineEnd - p_));
-    p_ = nl ? nl + 1 : end_;
-    return true;
-  }
-
- private:
-  const char* p_;
-  const char* end_;
-};
-
-// The lines of a file in an encoding other than plain ASCII, each decoded as it is reached; a
-// line of ASCII is read where it lies. Stops, with failed() set, at a line the encoding cannot read.
-class DecodingLines {
- public:
-  DecodingLines(std::string_view text, LineDecoder& decoder) : raw_(text), decoder_(decoder) {}
-  bool Next(std::string_view& line) {
-    std::string_view bytes;
-    if (!raw_.Next(bytes)) return false;
-    if (IsAscii(bytes)) {
-      line = bytes;
-      return true;
-    }
-    if (!decoder_.Decode(bytes, scratch_)) {
-      failed_ = true;
-      return false;
-    }
-    line = scratch_;
-    return true;
-  }
-  bool failed() const { return failed_; }
-
- private:
-  ByteLines raw_;
-  LineDecoder& decoder_;
-  std::string scratch_;
-  bool failed_ = false;
-};
-
-// Whether every line of text decodes: the code page is then the file's encoding.
-bool AllLinesDecode(std::string_view text, LineDecoder& decoder) {
-  DecodingLines lines(text, decoder);
-  std::string_view line;
-  while (lines.Next(line)) {
-  }
-  return !lines.failed();
 }
 
 // The decoded lines, one by one.
@@ -511,40 +442,17 @@ std::error_code ReadWhole(const std::string& path, std::unique_ptr<char[]>& buff
 }  // namespace
 
 int16_t ReadToolText(const DecodedText& text, ToolTable& table, ReadReport* report) {
-  return ReadLines(StringLines(text.lines), text.encoding, table, report);
+  StringLines lines(text.lines);
+  return ReadLines(lines, text.encoding, table, report);
 }
 
 int16_t ReadToolBytes(std::string_view bytes, ToolTable& table, const std::string& codePage,
                       ReadReport* report) {
-  // Plain ASCII, the usual file, is read where it lies: it decodes to itself in every encoding.
-  if (IsAscii(bytes)) {
-    TextEncoding encoding;
-    encoding.kind = TextEncodingKind::CodePage;
-    encoding.codePage = codePage.empty() ? kDefaultCodePage : codePage;
-    return ReadLines(ByteLines(bytes), encoding, table, report);
-  }
-  // Anything else is decoded line by line as it is read, never as a whole second copy of the
-  // file; the encoding is the one DecodeLines would choose.
-  TextEncoding encoding;
-  encoding.codePage = codePage.empty() ? kDefaultCodePage : codePage;
-  static constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  std::string_view text = bytes;
-  if (StartsWith(bytes, kBom) && IsValidUtf8(bytes.substr(kBom.size()))) {
-    encoding.kind = TextEncodingKind::Utf8;
-    encoding.bom = true;
-    text.remove_prefix(kBom.size());
-  } else if (IsValidUtf8(bytes)) {
-    encoding.kind = TextEncodingKind::Utf8;
-  } else {
-    LineDecoder codePageDecoder(encoding);
-    if (!codePageDecoder.keepsAscii()) return ReadToolText(DecodeLines(bytes, codePage), table, report);
-    if (AllLinesDecode(bytes, codePageDecoder))
-      return ReadLines(DecodingLines(bytes, codePageDecoder), encoding, table, report);
-    encoding.kind = TextEncodingKind::Latin1;
-  }
-  if (encoding.kind == TextEncodingKind::Utf8) return ReadLines(ByteLines(text), encoding, table, report);
-  LineDecoder latin1(encoding);
-  return ReadLines(DecodingLines(bytes, latin1), encoding, table, report);
+  // Decoded line by line as it is read, never as a whole second copy of the file; plain ASCII,
+  // the usual file, is read where it lies.
+  const EncodingChoice choice = ChooseEncoding(bytes, codePage);
+  LineReader lines(choice);
+  return ReadLines(lines, choice.encoding, table, report);
 }
 
 int16_t ReadToolFile(const std::string& path, ToolTable& table, const std::string& codePage,

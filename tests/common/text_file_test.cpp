@@ -14,18 +14,6 @@ namespace {
 
 using test::TempDir;
 
-// The lines of bytes, split as DecodeLines splits them, undecoded.
-std::vector<std::string_view> SplitRawLines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  while (!bytes.empty()) {
-    size_t nl = bytes.find('\n');
-    std::string_view line = bytes.substr(0, nl);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    bytes = nl == std::string_view::npos ? std::string_view() : bytes.substr(nl + 1);
-  }
-  return lines;
-}
 
 // "工具" in Shift-JIS (CP932), a backslash, a tilde and the half-width katakana "ｱ".
 const std::string kSjisBytes = "[STRING]\r\nStr1=\x8D\x48\x8B\xEF C:\\dir ~ \xB1\r\n";
@@ -62,19 +50,29 @@ TEST(DecodeLines, SplitsAtLineFeedsWithOrWithoutCarriageReturn) {
   EXPECT_EQ(DecodeLines("1\n2\n3\n4\n", kDefaultCodePage, 2).lines.size(), 2u);
 }
 
-TEST(LineDecoder, DecodesEachLineAsTheWholeFileDecodes) {
-  for (const std::string& bytes :
-       {kSjisBytes, std::string("caf\xC3\xA9\r\n\xE5\xB7\xA5\r\n"), std::string("x\x80y\r\nz\xFF\r\n")}) {
-    DecodedText whole = DecodeLines(bytes);
-    LineDecoder decoder(whole.encoding);
-    ASSERT_TRUE(decoder.keepsAscii());
+// Each encoding's lines, decoded one by one as they are read.
+TEST(DecodeLines, DecodesEveryLineOfEachEncoding) {
+  struct Case {
+    std::string bytes;
+    std::string codePage;
+    TextEncodingKind kind;
     std::vector<std::string> lines;
-    std::string line;
-    for (std::string_view b : SplitRawLines(bytes)) {
-      ASSERT_TRUE(decoder.Decode(b, line)) << b;
-      lines.push_back(line);
-    }
-    EXPECT_EQ(lines, whole.lines);
+  } cases[] = {
+      {kSjisBytes, kDefaultCodePage, TextEncodingKind::CodePage, {"[STRING]", kSjisUtf8Line}},
+      {"caf\xC3\xA9\r\n\xE5\xB7\xA5\r\n", kDefaultCodePage, TextEncodingKind::Utf8,
+       {"caf\xC3\xA9", "\xE5\xB7\xA5"}},
+      {"x\x80y\r\nz\xFF\r\nplain", kDefaultCodePage, TextEncodingKind::Latin1,
+       {"x\xC2\x80y", "z\xC3\xBF", "plain"}},
+      {"caf\xE9\r\n\x80\r\n", "CP1252", TextEncodingKind::CodePage,
+       {"caf\xC3\xA9", "\xE2\x82\xAC"}},
+      // A code page with wide units is decoded whole, then split.
+      {std::string("\xE9\0\r\0\n\0b\0", 8), "UTF-16LE", TextEncodingKind::CodePage,
+       {"\xC3\xA9", "b"}},
+  };
+  for (const Case& c : cases) {
+    DecodedText t = DecodeLines(c.bytes, c.codePage);
+    EXPECT_EQ(t.encoding.kind, c.kind) << c.bytes;
+    EXPECT_EQ(t.lines, c.lines) << c.bytes;
   }
 }
 
