@@ -27,13 +27,14 @@
 namespace {
 size_t gLive = 0;
 size_t gPeak = 0;
-void* Counted(void* p) {
+// Not inlined: GCC would then see a free of memory from operator new and warn.
+[[gnu::noinline]] void* Counted(void* p) {
   if (!p) throw std::bad_alloc();
   gLive += malloc_usable_size(p);
   if (gLive > gPeak) gPeak = gLive;
   return p;
 }
-void Uncount(void* p) {
+[[gnu::noinline]] void Uncount(void* p) {
   if (p) gLive -= malloc_usable_size(p);
   std::free(p);
 }
