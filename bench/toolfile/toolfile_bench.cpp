@@ -272,7 +272,7 @@ void BM_WriteToolFile(benchmark::State& state) {
   const std::string path = TheScratch().folder + "/written.TTL";
   for (auto _ : state) {
     ToolWriteResult r = WriteToolFile(path, t, Options());
-    if (!r.ok) state.SkipWithError(r.error.c_str());
+    if (!r.ok) state.SkipWithError("the file could not be written");
   }
   PerByte(state, FixtureFor(SlotsOf(state)).bytes);
 }

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "ui/view/display_list_painter.h"
+#include "render/display_list_painter.h"
 #include "view/display_list.h"
 #include "view/tool_view.h"
 

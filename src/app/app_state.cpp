@@ -1,11 +1,11 @@
 #include "app/app_state.h"
 
+#include "app/startup.h"
+
 namespace pelkano {
 
 std::string ProgramFolder(const std::string& executableDir, const char* homeEnv) {
-  std::string dir = homeEnv && *homeEnv ? std::string(homeEnv) : executableDir;
-  if (dir.empty() || (dir.back() != '/' && dir.back() != '\\')) dir += kPathSeparator;
-  return dir;
+  return WithTrailingSeparator(homeEnv && *homeEnv ? std::string(homeEnv) : executableDir);
 }
 
 }  // namespace pelkano

@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/tool_table.h"
+#include "common/version.h"
 #include "settings/settings.h"
+#include "table/tool_table.h"
 #include "texts/messages.h"
 
 namespace pelkano {
 
-inline constexpr const char* kVersion = "1.70";
 inline constexpr const char* kIniFileName = "Pelkano.INI";
 inline constexpr const char* kMsgFileName = "Pelkano.msg";
 inline constexpr const char* kHelpFileName = "Pelkano_Help.txt";

@@ -19,17 +19,33 @@ int16_t Int16Setting(const Settings& s, const char* key, const char* def, int16_
   return v ? ToInt16(*v) : fallback;
 }
 
-// The text definition file chosen in the information dialog, when it is a plain name of a file in
-// the program folder; Pelkano.msg otherwise.
-std::string ChosenMsgFile(const AppState& state) {
-  std::string chosen = state.settings().Peek("Config", "TEXT FILE");
-  bool plainName = !chosen.empty() && chosen.find_first_of("/\\") == std::string::npos &&
-                   chosen != "." && chosen != "..";
-  if (plainName && FileExists(state.appPath + chosen)) return state.appPath + chosen;
-  return state.appPath + kMsgFileName;
+}  // namespace
+
+std::string WithTrailingSeparator(std::string folder) {
+  if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += kPathSeparator;
+  return folder;
 }
 
-}  // namespace
+std::string ChooseMsgFile(const std::string& appPath, const Settings& settings) {
+  const std::string chosen = settings.Peek("Config", "TEXT FILE");
+  const bool plainName = !chosen.empty() && chosen.find_first_of("/\\") == std::string::npos &&
+                         chosen != "." && chosen != "..";
+  if (plainName && FileExists(appPath + chosen)) return appPath + chosen;
+  return appPath + kMsgFileName;
+}
+
+std::optional<int16_t> MagazineCountOf(std::string_view text) {
+  const std::optional<double> v = ToNumber(text);
+  if (!v) return std::nullopt;
+  const double r = std::nearbyint(*v);
+  if (!(r >= 1 && r <= 32767)) return std::nullopt;
+  return static_cast<int16_t>(r);
+}
+
+void MakeEmptyTable(ToolTable& table, int16_t count) {
+  table.AllocToolTable(count);
+  for (auto& r : table.records) r.kind = kKindEmpty;
+}
 
 std::string MissingMsgFileText(const std::string& path) {
   return "A text definition file \"" + path + "\" is not found.";
@@ -44,15 +60,13 @@ std::string OldMsgFileText(const std::string& path) {
 }
 
 bool RunStartSequence(AppState& state, const std::string& programFolder, MessageService& messages) {
-  // 1-3: paths and the kind list option.
-  state.appPath = programFolder;
-  if (state.appPath.empty() || (state.appPath.back() != '/' && state.appPath.back() != '\\'))
-    state.appPath += kPathSeparator;
+  // Paths and the kind list option.
+  state.appPath = WithTrailingSeparator(programFolder);
   state.iniPath = state.appPath + kIniFileName;
   state.workDir = state.appPath;
   state.extendedKindsEnabled = true;
 
-  // 4: display settings, each written back with its default when missing.
+  // Display settings, each written back with its default when missing.
   const Settings settings = state.settings();
   state.columnHeaderFontSize = Int16Setting(settings, "COLUMNHEADER FONT SIZE", "8", 8);
   state.textBoxFontSize = Int16Setting(settings, "TEXTBOX FONT SIZE", "11", 11);
@@ -64,36 +78,29 @@ bool RunStartSequence(AppState& state, const std::string& programFolder, Message
   state.supportPenMax = Int16Setting(settings, "SUPPORT PEN MAX", "16", 16);
   state.codePage = settings.CodePage();
 
-  // 5-6: the text definition file must exist.
-  state.msgFilePath = ChosenMsgFile(state);
+  // The text definition file must exist.
+  state.msgFilePath = ChooseMsgFile(state.appPath, settings);
   if (!FileExists(state.msgFilePath)) {
     messages.Show(MissingMsgFileText(state.msgFilePath), MsgIcon::Critical, MsgButtons::Ok);
     return false;
   }
 
-  // 7: warn about a file of another version, then go on.
+  // Warn about a file of another version, then go on.
   if (ReadMsgIni("Config", "Version", state.msgFilePath) != kVersion) {
     messages.Show(OldMsgFileText(state.msgFilePath), MsgIcon::Information, MsgButtons::Ok);
   }
 
-  // 8: the texts.
+  // The texts.
   if (LoadMsgFile(state.msgFilePath, state.texts, state.codePage) != 0) {
     // The file vanished since step 6.
     messages.Show(MissingMsgFileText(state.msgFilePath), MsgIcon::Exclamation, MsgButtons::Ok);
   }
 
-  // 9: the slot count; the table cannot hold more than a 16-bit count.
-  int16_t magazineMax = 100;
-  if (auto v = NumericSetting(settings, "Magazine Max", "100")) {
-    double r = std::nearbyint(*v);
-    if (r >= 1 && r <= 32767) magazineMax = static_cast<int16_t>(r);
-  }
+  // The slot count and an empty table.
+  const int16_t magazineMax = MagazineCountOf(settings.ReadIni("Config", "Magazine Max", "100"))
+                                  .value_or(kDefaultMagazineMax);
+  MakeEmptyTable(state.table, magazineMax);
 
-  // 10-11: an empty table.
-  state.table.AllocToolTable(magazineMax);
-  for (auto& r : state.table.records) r.kind = kKindEmpty;
-
-  // 12-13.
   state.table.foreignFile = false;
   state.flags.startingUp = false;
   state.fileFromCommandLine = false;
@@ -102,12 +109,12 @@ bool RunStartSequence(AppState& state, const std::string& programFolder, Message
 }
 
 void RunWindowSequence(AppState& state, WindowHost& host) {
-  // 14: the list window's load handler may read the last file while startingUp is set.
+  // The list window's load handler may read the last file while startingUp is set.
   state.flags.startingUp = true;
   host.ShowListWindow();
   host.ProcessPendingEvents();
   state.flags.startingUp = false;
-  // 15-16.
+  // The hidden dialogs, then the current slot into the editor.
   host.CreateHiddenDialogs();
   host.SetEditorMagazineNumber(std::to_string(state.table.curSlot + 1));
 }

@@ -5,7 +5,10 @@
 // window with startingUp set, creates the hidden dialogs and loads the current slot into the
 // editor, through whatever WindowHost the program provides.
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/app_state.h"
 #include "app/platform.h"
@@ -13,6 +16,19 @@
 namespace pelkano {
 
 bool RunStartSequence(AppState& state, const std::string& programFolder, MessageService& messages);
+
+// The parts of start-up that pelkano-tool shares, so both programs resolve them alike.
+// The folder with its trailing separator.
+std::string WithTrailingSeparator(std::string folder);
+// The text definition file: the "TEXT FILE" chosen in the information dialog when it is a plain
+// name of a file in the program folder, Pelkano.msg there otherwise. Reads without writing.
+std::string ChooseMsgFile(const std::string& appPath, const Settings& settings);
+// The slot count of a "Magazine Max" text: a whole number from 1 to 32767 (the table cannot hold
+// more than a 16-bit count), nullopt for anything else.
+std::optional<int16_t> MagazineCountOf(std::string_view text);
+inline constexpr int16_t kDefaultMagazineMax = 100;
+// Sizes the table to count slots, every slot empty.
+void MakeEmptyTable(ToolTable& table, int16_t count);
 
 class WindowHost {
  public:

@@ -11,7 +11,7 @@
 #include "cli/commands.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
-#include "ui/view/display_list_painter.h"
+#include "render/display_list_painter.h"
 #include "view/display_list.h"
 #include "view/tool_view.h"
 #include "view/view_params.h"

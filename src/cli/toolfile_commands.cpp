@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/failure_texts.h"
+#include "app/startup.h"
 #include "cli/commands.h"
 #include "common/numbers.h"
 #include "common/strings.h"
@@ -24,8 +26,6 @@ namespace pelkano::cli {
 
 namespace {
 
-constexpr int16_t kDefaultMagazineMax = 100;
-
 struct Options {
   std::vector<std::string> files;
   std::optional<int16_t> magazineMax;
@@ -35,14 +35,6 @@ struct Options {
 int Usage(const std::string& why) {
   std::fprintf(stderr, "pelkano-tool: %s\n", why.c_str());
   return kUsageError;
-}
-
-std::optional<int16_t> MagazineCount(std::string_view text) {
-  auto v = ToNumber(text);
-  if (!v) return std::nullopt;
-  double r = std::nearbyint(*v);
-  if (r < 1 || r > 32767) return std::nullopt;
-  return static_cast<int16_t>(r);
 }
 
 // Parses the words after the command; nullopt after printing why on a usage error.
@@ -69,7 +61,7 @@ std::optional<Options> Parse(const std::vector<std::string>& args, size_t fileCo
       }
       if (word == "--texts") {
         o.texts = *value;
-      } else if (auto n = MagazineCount(*value)) {
+      } else if (auto n = MagazineCountOf(*value)) {
         o.magazineMax = n;
       } else {
         Usage("--magazine-max needs a number from 1 to 32767, not \"" + *value + "\"");
@@ -107,14 +99,11 @@ std::optional<Setup> Prepare(const Options& o) {
   // Peek only: a command-line tool must not create or change the program's settings file.
   const Settings settings(folder + kIniFileName);
   s.codePage = settings.CodePage();
-  int16_t magazineMax = kDefaultMagazineMax;
-  if (o.magazineMax) {
-    magazineMax = *o.magazineMax;
-  } else if (auto n = MagazineCount(settings.Peek("Config", "Magazine Max"))) {
-    magazineMax = *n;
-  }
-  s.table.AllocToolTable(magazineMax);
-  for (auto& r : s.table.records) r.kind = kKindEmpty;
+  const int16_t magazineMax =
+      o.magazineMax
+          ? *o.magazineMax
+          : MagazineCountOf(settings.Peek("Config", "Magazine Max")).value_or(kDefaultMagazineMax);
+  MakeEmptyTable(s.table, magazineMax);
 
   std::string msgPath;
   if (o.texts) {
@@ -124,10 +113,7 @@ std::optional<Setup> Prepare(const Options& o) {
       return std::nullopt;
     }
   } else {
-    const std::string chosen = settings.Peek("Config", "TEXT FILE");
-    const bool plainName = !chosen.empty() && chosen.find_first_of("/\\") == std::string::npos &&
-                           chosen != "." && chosen != "..";
-    msgPath = plainName && FileExists(folder + chosen) ? folder + chosen : folder + kMsgFileName;
+    msgPath = ChooseMsgFile(folder, settings);
   }
   MessageTables texts;
   if (LoadMsgFile(msgPath, texts, s.codePage) == 0) {
@@ -269,11 +255,12 @@ int RunNormalize(const std::vector<std::string>& args) {
   }
   const ToolWriteOptions options{&s->kinds, s->headerText, s->table.iniMagazine};
   ToolWriteResult written = WriteToolFile(out, s->table, options);
-  for (const auto& note : written.notes) std::fprintf(stderr, "pelkano-tool: %s\n", note.c_str());
   if (!written.ok) {
-    std::fprintf(stderr, "pelkano-tool: %s\n", written.error.c_str());
+    std::fprintf(stderr, "pelkano-tool: %s\n", WriteFailureText(out, written, nullptr).c_str());
     return kCannotWrite;
   }
+  for (const auto& note : written.notes)
+    std::fprintf(stderr, "pelkano-tool: %s\n", WriteNoteText(note, nullptr).c_str());
   if (!written.backupPath.empty())
     std::fprintf(stderr, "pelkano-tool: the old %s was kept as %s\n", out.c_str(),
                  written.backupPath.c_str());

@@ -1,12 +1,13 @@
 #include "common/text_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "common/strings.h"
 
@@ -257,8 +258,7 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
   return data;
 }
 
-TextReadResult ReadTextFile(const std::string& path, const std::string& codePage,
-                            size_t maxLines) {
+TextReadResult ReadTextFile(const std::string& path, const std::string& codePage, size_t maxLines) {
   TextReadResult r;
   if (!FileExists(path)) {
     r.status = ReadStatus::NotFound;
@@ -280,23 +280,27 @@ WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes) {
   struct stat st {};
   bool existed = ::stat(path.c_str(), &st) == 0;
   if (existed && !S_ISREG(st.st_mode)) {
-    r.error = "not a regular file";
+    r.error = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
+    r.failure = {S_ISDIR(st.st_mode) ? FileProblem::IsFolder : FileProblem::NotAFile, 0, path};
     return r;
   }
   if (existed && ::access(path.c_str(), W_OK) != 0) {
-    r.error = std::strerror(errno);
+    r.failure = SystemFailure(errno, path);
+    r.error = std::strerror(r.failure.systemError);
     return r;
   }
   std::string tmpl = path + ".tmpXXXXXX";
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) {
-    r.error = std::strerror(errno);
+    r.failure = SystemFailure(errno, path);
+    r.error = std::strerror(r.failure.systemError);
     return r;
   }
   auto fail = [&](int err) {
     ::close(fd);
     ::unlink(tmpl.c_str());
     r.error = std::strerror(err);
+    r.failure = SystemFailure(err, path);
     return r;
   };
   const char* p = bytes.data();
@@ -322,12 +326,14 @@ WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes) {
     int err = errno;
     ::unlink(tmpl.c_str());
     r.error = std::strerror(err);
+    r.failure = SystemFailure(err, path);
     return r;
   }
   if (::rename(tmpl.c_str(), path.c_str()) != 0) {
     int err = errno;
     ::unlink(tmpl.c_str());
     r.error = std::strerror(err);
+    r.failure = SystemFailure(err, path);
     return r;
   }
   r.ok = true;

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/failure.h"
+
 namespace pelkano {
 
 inline constexpr const char* kDefaultCodePage = "CP932";
@@ -21,7 +23,7 @@ enum class TextEncodingKind { Utf8, CodePage, Latin1 };
 struct TextEncoding {
   TextEncodingKind kind = TextEncodingKind::CodePage;
   std::string codePage = kDefaultCodePage;  // used when kind is CodePage
-  bool bom = false;                          // UTF-8 only: the file began with a byte-order mark
+  bool bom = false;                         // UTF-8 only: the file began with a byte-order mark
   bool operator==(const TextEncoding&) const = default;
 };
 
@@ -116,7 +118,8 @@ std::optional<std::string> EncodeText(std::string_view utf8, const TextEncoding&
 
 struct WriteResult {
   bool ok = false;
-  std::string error;
+  std::string error;    // English
+  FileFailure failure;  // the same as a value
   long badLine = -1;
 };
 

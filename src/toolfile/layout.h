@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-#include "app/tool_table.h"
+#include "table/tool_table.h"
 
 namespace pelkano::toolfile {
 

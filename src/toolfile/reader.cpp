@@ -1,6 +1,7 @@
 #include "toolfile/reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -422,8 +423,9 @@ std::error_code ReadWhole(const std::string& path, std::unique_ptr<char[]>& buff
   std::error_code ec;
   size_t capacity = static_cast<size_t>(std::filesystem::file_size(path, ec)) + 1;
   if (ec) return ec;
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::make_error_code(std::errc::permission_denied);
+  if (!in) return std::error_code(errno != 0 ? errno : EACCES, std::generic_category());
   buffer.reset(new char[capacity]);
   size = 0;
   for (;;) {
@@ -459,23 +461,32 @@ int16_t ReadToolFile(const std::string& path, ToolTable& table, const std::strin
                      ReadReport* report) {
   if (report) *report = ReadReport{};
   table.foreignFile = true;
-  auto failed = [&](std::string why) -> int16_t {
-    if (report) report->errorText = std::move(why);
+  auto failed = [&](std::string why, FileFailure failure) -> int16_t {
+    if (report) {
+      report->errorText = std::move(why);
+      report->failure = std::move(failure);
+    }
     return 2;
   };
-  if (path.empty() || path.find('\0') != std::string::npos) return failed("invalid path");
+  if (path.empty()) return failed("no file name", {FileProblem::EmptyName, 0, path});
+  if (path.find('\0') != std::string::npos)
+    return failed("invalid path", {FileProblem::InvalidName, 0, path});
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (status.type() == std::filesystem::file_type::not_found) return 1;
-  if (ec) return failed(ec.message());  // the existence test itself failed
-  if (status.type() != std::filesystem::file_type::regular) return failed("not a file");
+  // The existence test itself failed.
+  if (ec) return failed(ec.message(), SystemFailure(ec.value(), path));
+  if (status.type() == std::filesystem::file_type::directory)
+    return failed("is a folder", {FileProblem::IsFolder, 0, path});
+  if (status.type() != std::filesystem::file_type::regular)
+    return failed("not a file", {FileProblem::NotAFile, 0, path});
   // The file is read whole before the table is cleared, so a file that cannot be read leaves
   // the table as it was.
   std::unique_ptr<char[]> buffer;
   size_t size = 0;
   if (std::error_code err = ReadWhole(path, buffer, size)) {
     if (err == std::errc::no_such_file_or_directory) return 1;
-    return failed(err.message());
+    return failed(err.message(), SystemFailure(err.value(), path));
   }
   return ReadToolBytes(std::string_view(buffer.get(), size), table, codePage, report);
 }

@@ -18,8 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/tool_table.h"
+#include "common/failure.h"
 #include "common/text_file.h"
+#include "table/tool_table.h"
 
 namespace pelkano {
 
@@ -33,7 +34,14 @@ struct ReadReport {
   long moreWarnings = 0;              // warnings beyond that, counted only
   long errorLine = 0;                 // 1-based, result 2 only (0 when the file could not be read)
   long errorColumn = 0;               // 1-based code point of the faulty token, result 2 only
-  std::string errorText;
+  std::string errorText;              // English, of a format error or a file that cannot be read
+  FileFailure failure;                // result 2 without a line: why the file could not be read
+  // Tools of magazine numbers beyond the table: how many slots were skipped (each "MAGAZINE"
+  // token of a number above magazineMax counts) and the highest magazine number seen.
+  long skippedSlots = 0;
+  long highestMagazine = 0;
+  // Lines kept as bytes because they do not decode in the file's encoding (1-based).
+  std::vector<long> undecodedLines;
 };
 
 inline constexpr size_t kMaxReadWarnings = 10000;

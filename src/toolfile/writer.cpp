@@ -6,9 +6,9 @@
 #include <optional>
 #include <system_error>
 
-#include "app/app_state.h"
 #include "common/numbers.h"
 #include "common/strings.h"
+#include "common/version.h"
 #include "toolfile/layout.h"
 #include "toolfile/number_text.h"
 #include "toolfile/scan.h"
@@ -80,7 +80,7 @@ std::string EncodingName(const TextEncoding& e) {
 // the kind's code, holds no "/" and fits the file's encoding), else the code itself.
 std::array<std::string, kKindCount> KindKeywords(const ToolWriteOptions& options,
                                                  const TextEncoding& encoding,
-                                                 std::vector<std::string>& notes) {
+                                                 std::vector<WriteNote>& notes) {
   std::array<std::string, kKindCount> out;
   for (size_t k = 0; k < kKindCount; ++k) {
     const std::string code = toolfile::kKindCodes[k];
@@ -91,8 +91,7 @@ std::array<std::string, kKindCount> KindKeywords(const ToolWriteOptions& options
         text.find('/') == std::string::npos)
       encoded = EncodeText(text, encoding);
     if (!encoded) {
-      if (!text.empty())
-        notes.push_back("kind text \"" + text + "\" cannot be read back; " + code + " written");
+      if (!text.empty()) notes.push_back({WriteNoteKind::KindTextAsCode, 0, int(k), text, code});
       encoded = code;
     }
     out[k] = std::move(*encoded);
@@ -101,9 +100,10 @@ std::array<std::string, kKindCount> KindKeywords(const ToolWriteOptions& options
 }
 
 // The stage rule. Returns the number of stages written.
-PELKANO_INLINE int AppendStages(Cursor& out, int16_t kind, const std::array<float, kArborDiameters>& d,
-                 const std::array<float, kArborStages>& h,
-                 const std::array<uint8_t, kArborStages>& flag) {
+PELKANO_INLINE int AppendStages(Cursor& out, int16_t kind,
+                                const std::array<float, kArborDiameters>& d,
+                                const std::array<float, kArborStages>& h,
+                                const std::array<uint8_t, kArborStages>& flag) {
   double lowerBound = 0.001;
   int stages = 0;
   for (size_t i = 0; i < kArborDiameters; ++i) {
@@ -132,7 +132,7 @@ std::string_view HolderKeyword(int16_t kind) {
 
 // The feed rule: F values while they do not decrease, each followed by its volume.
 PELKANO_INLINE void AppendFeed(Cursor& out, const std::array<float, kFeedValues>& f,
-                const std::array<float, kFeedVolumes>& v) {
+                               const std::array<float, kFeedVolumes>& v) {
   size_t count = kFeedValues;
   for (size_t j = 0; j + 1 < kFeedValues; ++j) {
     if (!(f[j] <= f[j + 1])) {
@@ -153,8 +153,8 @@ PELKANO_INLINE void AppendFeed(Cursor& out, const std::array<float, kFeedValues>
   }
 }
 
-PELKANO_INLINE void AppendFloats(Cursor& out, const ToolRecord& r, const toolfile::FloatField* fields,
-                  size_t count) {
+PELKANO_INLINE void AppendFloats(Cursor& out, const ToolRecord& r,
+                                 const toolfile::FloatField* fields, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     if (i > 0) out.Put(',');
     if (fields[i]) {
@@ -171,13 +171,13 @@ PELKANO_INLINE void AppendFloats(Cursor& out, const ToolRecord& r, const toolfil
 
 // The name as it goes into the file, or the reason it cannot.
 std::optional<std::string> NameBytes(std::string_view name, const TextEncoding& encoding,
-                                     std::string& why) {
+                                     WriteProblem& why) {
   if (name.find_first_of("\"\r\n") != std::string_view::npos) {
-    why = "holds a double quote or a line break, which the file cannot hold";
+    why = WriteProblem::NameNotWritable;
     return std::nullopt;
   }
   auto bytes = EncodeText(name, encoding);
-  if (!bytes) why = "cannot be written in the file's encoding (" + EncodingName(encoding) + ")";
+  if (!bytes) why = WriteProblem::NameNotEncodable;
   return bytes;
 }
 
@@ -200,19 +200,19 @@ bool NameTaken(const std::string& candidate) {
 
 // Keeps the file at path also under backup: a second link to the same file, or a copy where the
 // file system has no links. The file at path is never moved or removed here.
-bool KeepBackup(const std::string& path, const std::string& backup, std::string& why) {
+bool KeepBackup(const std::string& path, const std::string& backup, FileFailure& why) {
   std::error_code ec;
   std::filesystem::create_hard_link(path, backup, ec);
   if (!ec) return true;
   if (ec == std::errc::filename_too_long || ec == std::errc::file_exists ||
       ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) {
-    why = ec.message();
+    why = SystemFailure(ec.value(), backup);
     return false;
   }
   std::error_code copyError;
   if (std::filesystem::copy_file(path, backup, std::filesystem::copy_options::none, copyError))
     return true;
-  why = copyError ? copyError.message() : ec.message();
+  why = SystemFailure(copyError ? copyError.value() : ec.value(), backup);
   std::filesystem::remove(backup, copyError);
   return false;
 }
@@ -222,7 +222,7 @@ bool KeepBackup(const std::string& path, const std::string& backup, std::string&
 ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& options) {
   ToolFileBytes result;
   if (options.startMagazine < 0) {
-    result.error = "the start magazine number is below 0";
+    result.problem = WriteProblem::StartMagazineNegative;
     return result;
   }
   const TextEncoding& encoding = table.fileEncoding;
@@ -230,7 +230,7 @@ ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& opt
   std::string headerText = options.headerText;
   std::optional<std::string> header = EncodeText(headerText, encoding);
   if (!header || headerText.find_first_of("\r\n") != std::string::npos) {
-    result.notes.emplace_back("header text cannot be written in the file's encoding; left out");
+    result.notes.push_back({WriteNoteKind::HeaderLeftOut, 0, 0, {}, {}});
     headerText.clear();
     header = std::string();
   }
@@ -277,18 +277,18 @@ ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& opt
     const int magazine = static_cast<int>(slot) + 1;
     // A kind code the format does not know has no keyword; such a slot is not written.
     if (r.kind >= kKindCount) {
-      result.notes.push_back("magazine " + std::to_string(magazine) + " has kind " +
-                             std::to_string(r.kind) + ", which the file cannot hold; left out");
+      result.notes.push_back({WriteNoteKind::MagazineLeftOut, magazine, r.kind, {}, {}});
       continue;
     }
     std::string_view name = TrimSpaces(r.name);
     std::optional<std::string> nameBytes;
     if (!name.empty()) {
-      std::string why;
+      WriteProblem why = WriteProblem::None;
       nameBytes = NameBytes(name, encoding, why);
       if (!nameBytes) {
         result.badMagazine = magazine;
-        result.error = "the name of magazine " + std::to_string(magazine) + " " + why;
+        result.problem = why;
+        result.encodingName = EncodingName(encoding);
         return result;
       }
     }
@@ -377,12 +377,14 @@ ToolWriteResult WriteToolFile(const std::string& path, ToolTable& table,
   ToolFileBytes text = FormatToolFile(table, options);
   result.notes = std::move(text.notes);
   if (!text.ok) {
-    result.error = std::move(text.error);
+    result.problem = text.problem;
     result.badMagazine = text.badMagazine;
+    result.encodingName = std::move(text.encodingName);
     return result;
   }
   if (path.empty() || path.find('\0') != std::string::npos) {
-    result.error = "invalid path";
+    result.problem = WriteProblem::InvalidPath;
+    result.file = {path.empty() ? FileProblem::EmptyName : FileProblem::InvalidName, 0, path};
     return result;
   }
 
@@ -395,11 +397,12 @@ ToolWriteResult WriteToolFile(const std::string& path, ToolTable& table,
       std::string candidate = base + "_org" + std::to_string(n) + ".TTL";
       if (!NameTaken(candidate)) backup = std::move(candidate);
     }
-    std::string why = "no free backup name";
-    if (backup.empty() || !KeepBackup(path, backup, why)) {
-      result.error = "cannot keep the file as a backup" +
-                     (backup.empty() ? std::string() : " " + backup) + ": " + why +
-                     "; nothing was written";
+    if (backup.empty()) {
+      result.problem = WriteProblem::NoBackupName;
+      return result;
+    }
+    if (!KeepBackup(path, backup, result.file)) {
+      result.problem = WriteProblem::BackupFailed;
       return result;
     }
   }
@@ -411,7 +414,8 @@ ToolWriteResult WriteToolFile(const std::string& path, ToolTable& table,
       std::error_code ec;
       std::filesystem::remove(backup, ec);
     }
-    result.error = "cannot write " + path + ": " + written.error;
+    result.problem = WriteProblem::CannotWrite;
+    result.file = written.failure;
     return result;
   }
   for (auto& r : table.records) {

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/tool_table.h"
+#include "common/failure.h"
+#include "table/tool_table.h"
 #include "texts/messages.h"
 
 namespace pelkano {
@@ -19,12 +20,41 @@ struct ToolWriteOptions {
   int16_t startMagazine = 0;             // the list window's start magazine number
 };
 
+// Why nothing was written.
+enum class WriteProblem {
+  None,
+  StartMagazineNegative,  // the start magazine number is below 0
+  NameNotWritable,        // badMagazine's name holds a double quote or a line break
+  NameNotEncodable,       // badMagazine's name cannot be written in encodingName
+  InvalidPath,            // file: EmptyName or InvalidName
+  NoBackupName,           // every backup name up to NAME_org1000000.TTL is taken
+  BackupFailed,           // the file could not be kept as file.path; file says why
+  CannotWrite,            // the file could not be written; file says why
+};
+
+// Something the save did differently from the table, written all the same.
+enum class WriteNoteKind {
+  KindTextAsCode,   // the kind text `text` cannot be read back: `code` was written instead
+  MagazineLeftOut,  // magazine `magazine` has the kind code `kind`, which the file cannot hold
+  HeaderLeftOut,    // the header text cannot be written in the file's encoding
+};
+
+struct WriteNote {
+  WriteNoteKind kind = WriteNoteKind::HeaderLeftOut;
+  int magazine = 0;
+  int toolKind = 0;
+  std::string text;
+  std::string code;
+};
+
 struct ToolWriteResult {
   bool ok = false;
-  std::string error;               // why the file was not written
-  int badMagazine = 0;             // magazine number whose name cannot be encoded, 0 otherwise
-  std::string backupPath;          // the backup made, empty when none
-  std::vector<std::string> notes;  // texts replaced by a fallback (an unusable kind keyword)
+  WriteProblem problem = WriteProblem::None;
+  FileFailure file;              // BackupFailed, CannotWrite, InvalidPath
+  int badMagazine = 0;           // magazine number whose name cannot be written, 0 otherwise
+  std::string encodingName;      // NameNotEncodable: the file's encoding
+  std::string backupPath;        // the backup made, empty when none
+  std::vector<WriteNote> notes;  // what was written differently from the table
 };
 
 // Not const: a length kind above 3 is set to 0 in the table, as the format requires (only once
@@ -37,9 +67,10 @@ ToolWriteResult WriteToolFile(const std::string& path, ToolTable& table,
 struct ToolFileBytes {
   bool ok = false;
   std::string bytes;
-  std::string error;
+  WriteProblem problem = WriteProblem::None;
   int badMagazine = 0;
-  std::vector<std::string> notes;
+  std::string encodingName;
+  std::vector<WriteNote> notes;
 };
 ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& options);
 

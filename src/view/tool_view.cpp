@@ -63,9 +63,9 @@ void MirroredViewLine(Canvas& c, float x0, double x1, double y1, double x2, doub
 
 bool FitScale(const ViewParams& v, double width, double height, float& s, float& x0, float& y0) {
   float totalHeight = v.projLength;
-  for (int i = 0; i < kViewStages; ++i) totalHeight += v.stageH[i];
+  for (int i = 0; i < kArborStages; ++i) totalHeight += v.stageH[i];
   float maxWidth = v.D;
-  for (int i = 0; i < kViewStages; ++i) maxWidth = std::max(maxWidth, v.stageD[i]);
+  for (int i = 0; i < kArborStages; ++i) maxWidth = std::max(maxWidth, v.stageD[i]);
   if (!(width > 0) || !(height > 0)) return false;
 
   float w = static_cast<float>(width);
@@ -315,7 +315,7 @@ void DrawHolder(Canvas& c, const ViewParams& v, float s, float x0, float y0, dou
   double xt = 0;
   double yt = 0;
   float height = v.projLength;
-  for (int i = 0; i < kViewStages; ++i) {
+  for (int i = 0; i < kArborStages; ++i) {
     if (v.stageD[i] < previousD) break;
     height += v.stageH[i];
     yt = viewY(height);
@@ -363,16 +363,16 @@ ToolViewResult DrawToolView(const ViewInput& input, Canvas& canvas, bool redrawF
 
   if (result.magNo > 0) {
     switch (input.tool) {
-      case kToolIndexVer:
+      case kKindVer:
         DrawVerProfile(canvas, v, s, x0, y0, result.topX, result.topY);
         break;
-      case kToolIndexOva:
+      case kKindOva:
         DrawOvaProfile(canvas, v, s, x0, y0, result.topX, result.topY);
         break;
-      case kToolIndexRad:
+      case kKindRad:
         DrawRadProfile(canvas, v, s, x0, y0, result.topX, result.topY);
         break;
-      case kToolIndexTt:
+      case kKindTt:
         DrawTtProfile(canvas, v, s, x0, y0, result.topX, result.topY);
         break;
       default:

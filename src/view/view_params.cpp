@@ -42,7 +42,7 @@ ViewParams CollectViewParams(const ViewInput& input) {
   v.R = FieldValue(input.para[1]);
   v.F = FieldValue(input.para[3]);
   v.alpha = FieldValue(input.para[4]);
-  if (input.tool != kToolIndexTt) v.alpha = DegreesToRadians(v.alpha);
+  if (input.tool != kKindTt) v.alpha = DegreesToRadians(v.alpha);
   v.beta = DegreesToRadians(FieldValue(input.para[5]));
   v.L = FieldValue(input.para[6]);
   v.W = FieldValue(input.para[7]);

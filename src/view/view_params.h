@@ -9,19 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "table/tool_table.h"
+
 namespace pelkano {
-
-inline constexpr int kViewStageDiameters = 11;
-inline constexpr int kViewStages = 10;
-
-// Tool list indexes of the kinds the drawing tells apart (equal to the kind codes).
-inline constexpr int kToolIndexBal = 1;
-inline constexpr int kToolIndexTap = 2;
-inline constexpr int kToolIndexBul = 4;
-inline constexpr int kToolIndexVer = 5;
-inline constexpr int kToolIndexOva = 7;
-inline constexpr int kToolIndexRad = 8;
-inline constexpr int kToolIndexTt = 9;
 
 // The editor controls, as texts and list indexes. The defaults are those of a new tool.
 struct ViewInput {
@@ -36,20 +26,20 @@ struct ViewInput {
   std::string shTb = "0";     // ShTb
   std::string shift = "0";    // Shift
   std::string magNo = "1";    // MagNo
-  int tool = kToolIndexBal;   // index of Tool
+  int tool = kKindBal;        // index of Tool (the kind code)
   int lenDef = 0;             // index of LenDef
   int arbor = 0;              // index of Arbor
   int viewScale = 0;          // index of ViewScale: 0 fit, 1 fixed
 
   // The holder edit buffer; entry i is stage i + 1.
-  std::array<float, kViewStageDiameters> editArborD{};
-  std::array<float, kViewStages> editArborH{};
-  std::array<uint8_t, kViewStages> editArborFlag{};
+  std::array<float, kArborDiameters> editArborD{};
+  std::array<float, kArborStages> editArborH{};
+  std::array<uint8_t, kArborStages> editArborFlag{};
   // The batch arbor, 0-based as in the tool table.
   int16_t batchArborKind = 0;
-  std::array<float, kViewStageDiameters> batchArborD{};
-  std::array<float, kViewStages> batchArborH{};
-  std::array<uint8_t, kViewStages> batchArborFlag{};
+  std::array<float, kArborDiameters> batchArborD{};
+  std::array<float, kArborStages> batchArborH{};
+  std::array<uint8_t, kArborStages> batchArborFlag{};
 };
 
 // What the editor should do with its batch-arbor label after a drawing.
@@ -73,9 +63,9 @@ struct ViewParams {
   float shift = 0;
   bool drawHolder = false;
   int16_t holderKind = 0;  // 0, 1 stepped, 2 inclined, 3 per-stage flagged
-  std::array<float, kViewStageDiameters> stageD{};
-  std::array<float, kViewStages> stageH{};
-  std::array<uint8_t, kViewStages> stageFlag{};
+  std::array<float, kArborDiameters> stageD{};
+  std::array<float, kArborStages> stageH{};
+  std::array<uint8_t, kArborStages> stageFlag{};
   float defaultProjLength = 0;
   ArborLabel arborLabel = ArborLabel::kKeep;
 };

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/tool_table.h"
+#include "table/tool_table.h"
 #include "common/text_file.h"
 #include "run_tool.h"
 #include "settings/settings.h"
@@ -223,7 +223,7 @@ TEST_F(ToolCommand, NormalizeWritesNothingWhenTheInputIsNotRead) {
 TEST_F(ToolCommand, NormalizeReportsAnOutputItCannotWrite) {
   auto r = Run({"normalize", kSample, files_.File("missing/out.TTL")});
   EXPECT_EQ(r.status, 73);
-  EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cannot be written"), std::string::npos) << r.err;
 }
 
 TEST_F(ToolCommand, CheckListsWarningsAndSumsUp) {

@@ -83,7 +83,7 @@ TEST(RoundTrip, FileWrittenThroughWriteToolFileReadsBack) {
   ToolTable t = ReadFile(kSamples + std::string("magazine_sjis.TTL"));
   KindTexts kinds = test::CodeKinds();
   ToolWriteResult r = WriteToolFile(path, t, {&kinds, "Tool definition", t.iniMagazine});
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok);
   EXPECT_EQ(test::ReadAll(path), test::ReadAll(kGolden + "magazine_sjis.TTL"));
   ToolTable again = ReadFile(path);
   ExpectSameData(t, again);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/tool_table.h"
+#include "table/tool_table.h"
 #include "texts/messages.h"
 #include "toolfile/layout.h"
 #include "toolfile/reader.h"

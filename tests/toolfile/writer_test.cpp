@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <string>
 
@@ -152,7 +153,7 @@ TEST(WriteToolFile, StartMagazineNumber) {
   ToolTable t = EmptyTable();
   auto bytes = FormatToolFile(t, {nullptr, "", -1});
   EXPECT_FALSE(bytes.ok);
-  EXPECT_FALSE(bytes.error.empty());
+  EXPECT_EQ(bytes.problem, WriteProblem::StartMagazineNegative);
 }
 
 TEST(WriteToolFile, HeaderTextIsPaddedToTwentyFourCharacters) {
@@ -418,7 +419,7 @@ TEST(WriteToolFile, NameTheFileCannotHoldIsReportedWithItsMagazine) {
     ToolWriteResult r = WriteToolFile(path, t, {&kinds, "", 0});
     EXPECT_FALSE(r.ok) << c.name;
     EXPECT_EQ(r.badMagazine, 5) << c.name;
-    EXPECT_NE(r.error.find("magazine 5"), std::string::npos) << r.error;
+    EXPECT_NE(r.problem, WriteProblem::None);
     EXPECT_EQ(dir.Read("a.TTL"), "old");
     EXPECT_EQ(t.records, before.records);  // even the length kind stays until a write succeeds
   }
@@ -479,7 +480,7 @@ TEST(WriteToolFile, ForeignFileIsKeptAsTheFirstFreeNumberedBackup) {
   std::string path = dir.Write("Atc.ttl", "original");
   ToolTable t = OneTool(true);
   ToolWriteResult r = Save(path, t);
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.backupPath, dir.File("Atc_org1.TTL"));
   EXPECT_EQ(dir.Read("Atc_org1.TTL"), "original");
   EXPECT_NE(dir.Read("Atc.ttl").find("MAGAZINE01 = BAL/6,0"), std::string::npos);
@@ -487,7 +488,7 @@ TEST(WriteToolFile, ForeignFileIsKeptAsTheFirstFreeNumberedBackup) {
 
   dir.Write("Atc.ttl", "second");
   r = Save(path, t);
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.backupPath, dir.File("Atc_org2.TTL"));
   EXPECT_EQ(dir.Read("Atc_org1.TTL"), "original");
   EXPECT_EQ(dir.Read("Atc_org2.TTL"), "second");
@@ -506,7 +507,7 @@ TEST(WriteToolFile, BackupNames) {
     std::string path = dir.Write(c.name, "x");
     ToolTable t = OneTool(true);
     ToolWriteResult r = Save(path, t);
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.backupPath, dir.File(c.backup)) << c.name;
     EXPECT_EQ(dir.Read(c.backup), "x");
   }
@@ -537,7 +538,9 @@ TEST(WriteToolFile, BackupThatCannotBeMadeLeavesTheOriginalAndWritesNothing) {
   const ToolTable before = t;
   ToolWriteResult r = Save(path, t);
   EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.error.find("backup"), std::string::npos) << r.error;
+  EXPECT_EQ(r.problem, WriteProblem::BackupFailed);
+  EXPECT_EQ(r.file.problem, FileProblem::System);
+  EXPECT_EQ(r.file.systemError, ENAMETOOLONG);
   EXPECT_EQ(test::ReadAll(path), "only copy");
   EXPECT_TRUE(r.backupPath.empty());
   EXPECT_EQ(t.records, before.records);
@@ -552,7 +555,8 @@ TEST(WriteToolFile, FailedWriteLeavesTheOldFileAndNoBackup) {
   t.records[0].lengthKind = 7;
   ToolWriteResult r = Save(path, t);
   EXPECT_FALSE(r.ok);
-  EXPECT_FALSE(r.error.empty());
+  EXPECT_EQ(r.problem, WriteProblem::CannotWrite);
+  EXPECT_EQ(r.file.systemError, ENAMETOOLONG);
   EXPECT_EQ(test::ReadAll(path), "old");
   EXPECT_FALSE(FileExists(dir.File(std::string(246, 'b') + "_org1.TTL")));
   EXPECT_EQ(t.records[0].lengthKind, 7);
@@ -561,12 +565,19 @@ TEST(WriteToolFile, FailedWriteLeavesTheOldFileAndNoBackup) {
 TEST(WriteToolFile, UnwritableTargetsReportWhy) {
   test::TempDir dir;
   ::mkdir(dir.File("folder.TTL").c_str(), 0755);
-  const std::string targets[] = {dir.File("folder.TTL"), dir.File("missing/a.TTL"), ""};
-  for (const auto& target : targets) {
+  const struct {
+    std::string target;
+    FileProblem problem;
+    int systemError;
+  } cases[] = {{dir.File("folder.TTL"), FileProblem::IsFolder, 0},
+               {dir.File("missing/a.TTL"), FileProblem::System, ENOENT},
+               {"", FileProblem::EmptyName, 0}};
+  for (const auto& c : cases) {
     ToolTable t = OneTool(true);
-    ToolWriteResult r = Save(target, t);
-    EXPECT_FALSE(r.ok) << target;
-    EXPECT_FALSE(r.error.empty()) << target;
+    ToolWriteResult r = Save(c.target, t);
+    EXPECT_FALSE(r.ok) << c.target;
+    EXPECT_EQ(r.file.problem, c.problem) << c.target;
+    EXPECT_EQ(r.file.systemError, c.systemError) << c.target;
   }
   EXPECT_TRUE(DirExists(dir.File("folder.TTL")));
 }

@@ -9,7 +9,7 @@
 
 #include "model_view.h"
 #include "support/temp_dir.h"
-#include "ui/view/display_list_painter.h"
+#include "render/display_list_painter.h"
 #include "view/display_list.h"
 #include "view/tool_view.h"
 

@@ -68,7 +68,7 @@ TEST(CollectViewParams, DegreesUseTheProgramsPi) {
 
 TEST(CollectViewParams, TtKeepsAlphaAsALength) {
   ViewInput in;
-  in.tool = kToolIndexTt;
+  in.tool = kKindTt;
   in.para[4] = "2";
   in.para[5] = "10";
   ViewParams v = CollectViewParams(in);

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/tool_table.h"
+#include "table/tool_table.h"
 #include "texts/messages.h"
 
 namespace pelkano {

@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/failure_texts.h"
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "common/text_file.h"
@@ -392,7 +393,8 @@ void ToolList::SaveAndExit() {
   if (!written.ok) {
     // The window and the table stay as they are, so nothing typed is lost.
     std::string text = state_.GetMsg("MSG", "MSG30");
-    if (!written.error.empty()) text += "\r\n" + written.error;
+    if (const std::string why = WriteFailureText(path, written, &state_.texts); !why.empty())
+      text += "\r\n" + why;
     platform_.messages.Show(text, MsgIcon::Exclamation, MsgButtons::Ok);
     return;
   }

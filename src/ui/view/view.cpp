@@ -5,7 +5,7 @@
 #include <QResizeEvent>
 #include <utility>
 
-#include "ui/view/display_list_painter.h"
+#include "render/display_list_painter.h"
 
 namespace pelkano {
 

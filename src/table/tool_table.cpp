@@ -1,4 +1,4 @@
-#include "app/tool_table.h"
+#include "table/tool_table.h"
 
 namespace pelkano {
 

@@ -1,4 +1,4 @@
-#include "ui/view/display_list_painter.h"
+#include "render/display_list_painter.h"
 
 #include <QBuffer>
 #include <QColor>

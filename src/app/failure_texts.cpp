@@ -1,0 +1,175 @@
+#include "app/failure_texts.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace pelkano {
+
+namespace {
+
+// The texts of the shipped English language file, for a file that lacks a key and for the
+// command line.
+constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
+    {"MSG40",
+     "This file names magazine numbers up to %1, but \"Magazine Max\" in Pelkano.INI gives only "
+     "%2 slots: %3 tools beyond them were not read. Saving keeps the old file as a backup."},
+    {"MSG41", "The tool definition file \"%1\" cannot be read: %2"},
+    {"MSG42", "The file has been saved, with these notes:"},
+    {"MSG43", "The kind text \"%1\" cannot be read back from the file; %2 was written instead."},
+    {"MSG44", "Magazine %1 has the kind code %2, which the file cannot hold; it was left out."},
+    {"MSG45", "The header text cannot be written in the file's encoding; it was left out."},
+    {"MSG46", "The settings could not be written to \"%1\"."},
+    {"MSG47", "The start magazine number is below 0."},
+    {"MSG48",
+     "The name of magazine %1 holds a double quote or a line break, which the file cannot hold."},
+    {"MSG49", "The name of magazine %1 cannot be written in the file's encoding (%2)."},
+    {"MSG50", "No free backup name was found next to the file."},
+    {"MSG51", "The file could not be kept as the backup \"%1\": %2 Nothing was written."},
+    {"MSG52", "The file \"%1\" cannot be written: %2"},
+    {"MSG60", "No file name is given."},
+    {"MSG61", "The name is not a valid file name."},
+    {"MSG62", "It is a folder."},
+    {"MSG63", "It is not a regular file."},
+    {"MSG64", "Permission denied."},
+    {"MSG65", "No such file or folder."},
+    {"MSG66", "The disk is full."},
+    {"MSG67", "The file system is read-only."},
+    {"MSG68", "The name is too long."},
+    {"MSG69", "Input/output error."},
+};
+
+std::string Substitute(std::string_view text, std::initializer_list<std::string> args) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+      const auto n = static_cast<size_t>(text[i + 1] - '1');
+      if (n < args.size()) {
+        out += *(args.begin() + n);
+        ++i;
+        continue;
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
+// The [MSG] key of a system error the language file words, or nothing.
+std::string_view ErrnoKey(int e) {
+  switch (e) {
+    case EACCES:
+    case EPERM:
+      return "MSG64";
+    case ENOENT:
+    case ENOTDIR:
+      return "MSG65";
+    case ENOSPC:
+    case EDQUOT:
+      return "MSG66";
+    case EROFS:
+      return "MSG67";
+    case ENAMETOOLONG:
+      return "MSG68";
+    case EIO:
+      return "MSG69";
+    case EISDIR:
+      return "MSG62";
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+std::string_view EnglishMsg(std::string_view key) {
+  for (const auto& [k, text] : kEnglish) {
+    if (k == key) return text;
+  }
+  return {};
+}
+
+std::string MsgText(const MessageTables* texts, std::string_view key,
+                    std::initializer_list<std::string> args) {
+  std::string text;
+  if (texts) text = texts->GetMsg("MSG", key);
+  if (text.empty()) text = std::string(EnglishMsg(key));
+  return Substitute(text, args);
+}
+
+std::string FileReasonText(const FileFailure& failure, const MessageTables* texts) {
+  switch (failure.problem) {
+    case FileProblem::None:
+      return {};
+    case FileProblem::EmptyName:
+      return MsgText(texts, "MSG60");
+    case FileProblem::InvalidName:
+      return MsgText(texts, "MSG61");
+    case FileProblem::IsFolder:
+      return MsgText(texts, "MSG62");
+    case FileProblem::NotAFile:
+      return MsgText(texts, "MSG63");
+    case FileProblem::System:
+      break;
+  }
+  if (std::string_view key = ErrnoKey(failure.systemError); !key.empty())
+    return MsgText(texts, key);
+  // The system's own words for the rest (English on most systems).
+  std::string why = std::strerror(failure.systemError);
+  if (!why.empty() && why.back() != '.') why += '.';
+  return why;
+}
+
+std::string ReadFailureText(const std::string& path, const ReadReport& report,
+                            const MessageTables* texts) {
+  FileFailure failure = report.failure;
+  if (!failure && !report.errorText.empty()) failure = SystemFailure(EIO, path);
+  return MsgText(texts, "MSG41", {path, FileReasonText(failure, texts)});
+}
+
+std::string WriteFailureText(const std::string& path, const ToolWriteResult& result,
+                             const MessageTables* texts) {
+  switch (result.problem) {
+    case WriteProblem::None:
+      return {};
+    case WriteProblem::StartMagazineNegative:
+      return MsgText(texts, "MSG47");
+    case WriteProblem::NameNotWritable:
+      return MsgText(texts, "MSG48", {std::to_string(result.badMagazine)});
+    case WriteProblem::NameNotEncodable:
+      return MsgText(texts, "MSG49", {std::to_string(result.badMagazine), result.encodingName});
+    case WriteProblem::NoBackupName:
+      return MsgText(texts, "MSG50");
+    case WriteProblem::BackupFailed:
+      return MsgText(texts, "MSG51", {result.file.path, FileReasonText(result.file, texts)});
+    case WriteProblem::InvalidPath:
+    case WriteProblem::CannotWrite:
+      break;
+  }
+  return MsgText(texts, "MSG52", {path, FileReasonText(result.file, texts)});
+}
+
+std::string WriteNoteText(const WriteNote& note, const MessageTables* texts) {
+  switch (note.kind) {
+    case WriteNoteKind::KindTextAsCode:
+      return MsgText(texts, "MSG43", {note.text, note.code});
+    case WriteNoteKind::MagazineLeftOut:
+      return MsgText(texts, "MSG44",
+                     {std::to_string(note.magazine), std::to_string(note.toolKind)});
+    case WriteNoteKind::HeaderLeftOut:
+      return MsgText(texts, "MSG45");
+  }
+  return {};
+}
+
+std::string SkippedSlotsText(const ReadReport& report, int16_t magazineMax,
+                             const MessageTables* texts) {
+  if (report.skippedSlots <= 0) return {};
+  return MsgText(texts, "MSG40",
+                 {std::to_string(report.highestMagazine), std::to_string(magazineMax),
+                  std::to_string(report.skippedSlots)});
+}
+
+}  // namespace pelkano
