@@ -28,6 +28,21 @@ struct AppFlags {
   bool redrawFromList = false;
 };
 
+// Sets a flag for a scope and gives it back its previous value, however the scope is left.
+class ScopedFlag {
+ public:
+  explicit ScopedFlag(bool& flag, bool value = true) : flag_(flag), previous_(flag) {
+    flag_ = value;
+  }
+  ~ScopedFlag() { flag_ = previous_; }
+  ScopedFlag(const ScopedFlag&) = delete;
+  ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+ private:
+  bool& flag_;
+  bool previous_;
+};
+
 struct AppState {
   std::string appPath;  // the program folder, ending in its separator
   std::string iniPath;

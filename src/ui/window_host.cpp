@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QDir>
 
-#include "ui/list/editor_link.h"
+#include "app/editor_link.h"
 #include "ui/list/tool_list.h"
 
 namespace pelkano {

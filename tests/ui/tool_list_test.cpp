@@ -19,10 +19,10 @@
 #include "settings/settings.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"
-#include "ui/list/list_rows.h"
+#include "app/list_rows.h"
 #include "ui/list/tool_list_model.h"
 #include "ui/list/tool_list_view.h"
-#include "ui/list_test_texts.h"
+#include "support/list_test_texts.h"
 
 namespace pelkano {
 namespace {

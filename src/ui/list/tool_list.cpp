@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,23 +10,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cstdio>
 
-#include "app/command_line.h"
-#include "app/failure_texts.h"
-#include "common/numbers.h"
-#include "common/strings.h"
-#include "common/text_file.h"
-#include "settings/settings.h"
-#include "toolfile/reader.h"
-#include "toolfile/writer.h"
-#include "ui/list/editor_link.h"
-#include "ui/list/list_inputs.h"
-#include "ui/list/list_rows.h"
+#include "app/editor_link.h"
+#include "app/list_rows.h"
 #include "ui/list/tool_list_model.h"
 #include "ui/list/tool_list_view.h"
+#include "ui/view/view.h"
 
 namespace pelkano {
 
@@ -50,10 +41,14 @@ std::string ToolListCaption() {
 }
 
 ToolList::ToolList(AppState& state, Platform platform, ToolListOptions options, QWidget* parent)
-    : QMainWindow(parent), state_(state), platform_(platform), options_(std::move(options)) {
+    : QMainWindow(parent),
+      state_(state),
+      options_(std::move(options)),
+      commands_(state, platform, *this) {
   setObjectName("ToolList");
   model_ = new ToolListModel(state_, this);
   BuildControls();
+  commands_.SetPreview(&view_->canvas());
 }
 
 ToolList::~ToolList() = default;
@@ -122,13 +117,7 @@ void ToolList::BuildControls() {
 
   // Bottom area: preview, parameter text, buttons in two columns and the info button.
   auto* bottom = new QHBoxLayout;
-  view_ = static_cast<QFrame*>(named(new QFrame(central), "View"));
-  view_->setFrameShape(QFrame::StyledPanel);
-  view_->setFrameShadow(QFrame::Sunken);
-  view_->setAutoFillBackground(true);
-  QPalette viewPalette = view_->palette();
-  viewPalette.setColor(QPalette::Window, Qt::white);
-  view_->setPalette(viewPalette);
+  view_ = static_cast<View*>(named(new View(central), "View"));
   param_ = static_cast<QPlainTextEdit*>(named(new QPlainTextEdit(central), "Param"));
   param_->setReadOnly(true);
   param_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -147,13 +136,20 @@ void ToolList::BuildControls() {
   bottom->addLayout(buttons_);
   main->addLayout(bottom);
 
-  connect(command_[1], &QPushButton::clicked, this, [this] { Browse(); });
-  connect(command_[2], &QPushButton::clicked, this, [this] { ReadCommand(); });
-  connect(command_[4], &QPushButton::clicked, this, [this] { SaveAndExit(); });
-  connect(command_[5], &QPushButton::clicked, this, [this] { CancelAndExit(); });
-  connect(command_[8], &QPushButton::clicked, this, [this] { Help(); });
+  // Typed text goes into the form; the form's own writes come back with signals blocked.
+  connect(toolFileName_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { commands_.form().toolFileName = text.toStdString(); });
+  connect(magIni_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { commands_.form().magIni = text.toStdString(); });
+  connect(command_[1], &QPushButton::clicked, this, [this] { commands_.Browse(); });
+  connect(command_[2], &QPushButton::clicked, this, [this] { commands_.Read(); });
+  connect(command_[4], &QPushButton::clicked, this, [this] { commands_.SaveAndExit(); });
+  connect(command_[5], &QPushButton::clicked, this, [this] { commands_.CancelAndExit(); });
+  connect(command_[8], &QPushButton::clicked, this, [this] { commands_.Help(); });
+  connect(autoRead_, &QCheckBox::toggled, this,
+          [this](bool checked) { commands_.form().autoRead = checked; });
   connect(autoRead_, &QCheckBox::clicked, this,
-          [this](bool checked) { OnAutoReadClicked(checked); });
+          [this](bool checked) { commands_.AutoReadClicked(checked); });
 }
 
 void ToolList::ApplyFonts() {
@@ -209,258 +205,84 @@ void ToolList::ApplyCaptions() {
 }
 
 void ToolList::Load() {
-  autoReading_ = false;
   ApplyFonts();
   ApplyCaptions();
   listView_->ApplyColumnFractions();
-
-  const std::string commandLine(TrimBlanks(options_.commandLine));
-  if (commandLine.empty()) {
-    toolFileName_->setText(Q(state_.settings().ReadIni("Files", "TTL File", kDefaultToolFile)));
-    state_.fileFromCommandLine = false;
-  } else {
-    state_.workDir = WorkDirOf(options_.currentDir);
-    toolFileName_->setText(Q(ToolFileFromCommandLine(commandLine, state_.workDir)));
-    state_.fileFromCommandLine = true;
-  }
-
-  const std::optional<double> autoValue =
-      ToNumber(state_.settings().ReadIni("Files", "Auto Read", "1"));
-  autoRead_->setChecked(autoValue && *autoValue != 0);
-  selectedItem_ = 0;
-
-  if (autoRead_->isChecked() || state_.fileFromCommandLine) {
-    autoReading_ = true;
-    ReadCommand();
-    autoReading_ = false;
-  }
-  EnableSaveByRows(2);
+  commands_.Load(options_.commandLine, options_.currentDir);
   resize(QSize(800, 540).expandedTo(minimumSizeHint()));
 }
 
-// ---- rows and texts ----------------------------------------------------------------------------
+// ---- the form ---------------------------------------------------------------------------------
 
-void ToolList::RefreshToolList() {
-  // Rebuilt after every read: a file without a start magazine must not leave the old rows shown.
-  const int16_t ini = state_.table.iniMagazine;
-  magIni_->setText(ini >= 1 ? QString::number(ini) : QString());
-  selectingRow_ = true;
+void ToolList::FormChanged() {
+  const ListForm& f = commands_.form();
+  auto setText = [](QLineEdit* box, const std::string& text) {
+    const QString q = Q(text);
+    if (box->text() == q) return;
+    const QSignalBlocker blocker(box);
+    box->setText(q);
+  };
+  setText(toolFileName_, f.toolFileName);
+  setText(magIni_, f.magIni);
+  setText(aArbType_, f.aArbType);
+  if (autoRead_->isChecked() != f.autoRead) {
+    const QSignalBlocker blocker(autoRead_);
+    autoRead_->setChecked(f.autoRead);
+  }
+  const QString param = Q(f.param).replace("\r\n", "\n");
+  if (param_->toPlainText() != param) param_->setPlainText(param);
+  command_[4]->setEnabled(f.saveEnabled);
+}
+
+void ToolList::RowsRebuilt() {
+  const ScopedFlag selecting(selectingRow_);
   model_->Rebuild();
   listView_->clearSelection();
   listView_->setCurrentIndex(QModelIndex());
-  selectingRow_ = false;
-  ShowBatchArborKind();
+  listView_->viewport()->update();
 }
 
-void ToolList::RefreshRow(int slot) {
+void ToolList::RowChanged(int slot) {
   model_->RefreshRow(slot);
 }
 
-void ToolList::ShowBatchArborKind() {
-  aArbType_->setText(Q(BatchArborKindText(state_.table, state_.kindTexts, state_.texts)));
-}
-
-void ToolList::SelectRow(int16_t n) {
+void ToolList::ShowSelectedRow(int n) {
   if (n <= 0 || n > model_->rowCount()) return;
   const QModelIndex index = model_->index(n - 1, 0);
-  selectingRow_ = true;
-  listView_->setCurrentIndex(index);
-  listView_->selectionModel()->select(
-      index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  selectingRow_ = false;
+  {
+    const ScopedFlag selecting(selectingRow_);
+    listView_->setCurrentIndex(index);
+    listView_->selectionModel()->select(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
   listView_->scrollTo(index, QAbstractItemView::EnsureVisible);
   if (!listView_->isVisible()) scrollOnShow_ = true;
 }
 
-std::string ToolList::MakeParamString() const {
-  if (!state_.table.IsSlot(state_.table.curSlot)) return {};
-  return pelkano::MakeParamString(state_.table.records[static_cast<size_t>(state_.table.curSlot)],
-                                  state_.texts);
+void ToolList::FocusStartMagazine() {
+  magIni_->setFocus();
+  magIni_->selectAll();
+  // The message box hands the focus back to the button when it closes; take it after that.
+  QTimer::singleShot(0, magIni_, [box = magIni_] { box->setFocus(); });
 }
 
 void ToolList::NewDataSet(int16_t slot) {
   pelkano::NewDataSet(state_.table, slot);
 }
 
-void ToolList::SetParamText(const std::string& text) {
-  paramText_ = text;
-  param_->setPlainText(Q(text).replace("\r\n", "\n"));
-}
-
-void ToolList::ShowSelectedParam() {
-  // After a read the parameter text belongs to the selected row of the new table, or is empty.
-  const int n = listView_->SelectedRowNumber();
-  SetParamText(n > 0 ? pelkano::MakeParamString(state_.table.records[static_cast<size_t>(n - 1)],
-                                                state_.texts)
-                     : std::string());
-}
-
 void ToolList::RowClick() {
-  const int n = listView_->SelectedRowNumber();
-  selectedItem_ = n;
-  if (n <= 0) return;
-  state_.table.curSlot = static_cast<int16_t>(n - 1);
-  SetParamText(MakeParamString());
-  if (!editor_) return;
-  state_.flags.redrawFromList = true;
-  editor_->SetMagazineNumber(std::to_string(n));
-  editor_->DrawPreview(*view_);
-  state_.flags.redrawFromList = false;
+  commands_.RowClick(listView_->SelectedRowNumber());
 }
 
 void ToolList::OnRowChanged() {
   if (!selectingRow_) RowClick();
 }
 
-void ToolList::EnableSaveByRows(int minimumRows) {
-  command_[4]->setEnabled(model_->rowCount() >= minimumRows);
-}
-
-// ---- file commands -----------------------------------------------------------------------------
-
-void ToolList::Browse() {
-  const std::string fileName = toolFileName_->text().toStdString();
-  const std::string tools = state_.GetMsg("MSG", "MSG3");
-  FileDialogRequest request;
-  request.title = state_.GetMsg("MSG", "MSG2");
-  request.filters = {{tools + " (*.TTL)", "*.TTL"}, {tools + " (*.*)", "*.*"}};
-  request.defaultExtension = ".TTL";
-  request.initialFile = fileName;
-  request.initialFolder = BrowseStartFolder(fileName, state_.appPath);
-  const std::optional<std::string> chosen = platform_.files.OpenFile(request);
-  if (!chosen) return;
-  toolFileName_->setText(Q(*chosen));
-  ReadCommand();
-}
-
-void ToolList::ReadCommand() {
-  const std::string path = toolFileName_->text().toStdString();
-  ReadReport report;
-  const int16_t result = ReadToolFile(path, state_.table, state_.codePage, &report);
-  if (result == 1) {
-    if (path == kDefaultToolFile && autoReading_) return;
-    if (!DirExists(PathOf(path))) {
-      platform_.messages.Show(state_.GetMsg("MSG", "MSG6") + state_.GetMsg("MSG", "MSG10"),
-                              MsgIcon::Exclamation, MsgButtons::Ok);
-      return;
-    }
-    if (platform_.messages.Show(state_.GetMsg("MSG", "MSG5") + state_.GetMsg("MSG", "MSG9"),
-                                MsgIcon::Question, MsgButtons::YesNo,
-                                kProgramTitle) != MsgResult::Yes)
-      return;
-    // Append mode creates the file without ever truncating one that appeared meanwhile; a
-    // failure shows at the save, which reports why.
-    if (std::FILE* f = std::fopen(path.c_str(), "ab")) std::fclose(f);
-  }
-
-  RefreshToolList();
-  SelectRow(state_.table.iniMagazine);
-  ShowSelectedParam();
-  listView_->viewport()->update();
-  EnableSaveByRows(1);
-
-  if (result != 0 && result != 1) {
-    // A half-read table is shown as it is, and saving it first keeps the file as a backup.
-    state_.table.foreignFile = true;
-    ShowReadFormatError(report.errorLine);
-  }
-}
-
-void ToolList::ShowReadFormatError(long line) {
-  std::string text = state_.GetMsg("MSG", "MSG7");
-  if (line > 0) text += "\r\n" + state_.GetMsg("MSG", "MSG33") + std::to_string(line);
-  platform_.messages.Show(text, MsgIcon::Exclamation, MsgButtons::Ok);
-}
-
-void ToolList::SaveAndExit() {
-  const std::optional<int16_t> start =
-      StartMagazineOf(magIni_->text().toStdString(), state_.magazineMax());
-  if (!start) {
-    platform_.messages.Show(state_.GetMsg("MSG", "MSG17-1") + " " +
-                                std::to_string(state_.magazineMax()) + " " +
-                                state_.GetMsg("MSG", "MSG17-2"),
-                            MsgIcon::Exclamation, MsgButtons::Ok);
-    magIni_->setFocus();
-    magIni_->selectAll();
-    // The message box hands the focus back to the button when it closes; take it after that.
-    QTimer::singleShot(0, magIni_, [box = magIni_] { box->setFocus(); });
-    return;
-  }
-
-  const std::string path(TrimSpaces(toolFileName_->text().toStdString()));
-  const ToolWriteOptions options{&state_.kindTexts, state_.GetMsg("String", "Str80"), *start};
-  const ToolWriteResult written = WriteToolFile(path, state_.table, options);
-  if (!written.ok) {
-    // The window and the table stay as they are, so nothing typed is lost.
-    std::string text = state_.GetMsg("MSG", "MSG30");
-    if (const std::string why = WriteFailureText(path, written, &state_.texts); !why.empty())
-      text += "\r\n" + why;
-    platform_.messages.Show(text, MsgIcon::Exclamation, MsgButtons::Ok);
-    return;
-  }
-
-  WriteFileSettings();
-  Unload();
-  if (!state_.fileFromCommandLine) {
-    const MsgResult answer =
-        platform_.messages.Show(state_.GetMsg("MSG", "MSG11") + state_.GetMsg("MSG", "MSG12"),
-                                MsgIcon::Question, MsgButtons::YesNo, kProgramTitle);
-    const std::string editor = state_.settings().ReadIni("Exe", "Text Editer", "Notepad.exe");
-    if (answer == MsgResult::Yes && !StartTextEditor(editor, path)) {
-      platform_.messages.Show(state_.GetMsg("MSG", "MSG5") + state_.GetMsg("MSG", "MSG13"),
-                              MsgIcon::Exclamation, MsgButtons::Ok);
-    }
-  }
-  EndProgram();
-}
-
-void ToolList::CancelAndExit() {
-  WriteFileSettings();
-  Unload();
-  EndProgram();
-}
-
-void ToolList::Help() {
-  const std::string helpPath = state_.appPath + kHelpFileName;
-  if (!FileExists(helpPath)) {
-    platform_.messages.Show(state_.GetMsg("MSG", "MSG16"), MsgIcon::None, MsgButtons::Ok);
-    return;
-  }
-  const std::string editor = state_.settings().ReadIni("Exe", "Text Editer", "NotePad.exe");
-  if (!StartTextEditor(editor, helpPath)) {
-    platform_.messages.Show(state_.GetMsg("MSG", "MSG5") + state_.GetMsg("MSG", "MSG13"),
-                            MsgIcon::Exclamation, MsgButtons::Ok);
-  }
-}
-
-bool ToolList::StartTextEditor(const std::string& command, const std::string& path) {
-  // The path is one argument of its own: no shell ever sees it, so spaces and shell characters
-  // in it name exactly that file.
-  std::vector<std::string> words = SplitCommandLine(command);
-  if (words.empty()) return false;
-  const std::string program = words.front();
-  words.erase(words.begin());
-  words.push_back(path);
-  return platform_.processes.StartDetached(program, words);
-}
-
-void ToolList::OnAutoReadClicked(bool checked) {
-  state_.settings().WriteIni("Files", "Auto Read", checked ? "1" : "0");
-}
-
-void ToolList::WriteFileSettings() {
-  const Settings settings = state_.settings();
-  settings.WriteIni("Files", "TTL File", toolFileName_->text().toStdString());
-  settings.WriteIni("Files", "Auto Read", autoRead_->isChecked() ? "1" : "0");
-}
-
 // ---- window events -----------------------------------------------------------------------------
 
 void ToolList::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
-  // Coming back from the editor or a message box shows the selected slot again.
-  if (!state_.flags.startingUp && listView_->SelectedRowNumber() > 0) RowClick();
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) commands_.Activated();
 }
 
 void ToolList::showEvent(QShowEvent* event) {
@@ -478,21 +300,15 @@ void ToolList::showEvent(QShowEvent* event) {
 }
 
 void ToolList::closeEvent(QCloseEvent* event) {
-  Unload();
-  EndProgram();
+  commands_.WindowClosed();
   event->accept();
 }
 
 void ToolList::Unload() {
-  if (unloaded_) return;
-  unloaded_ = true;
   hide();
-  if (editor_) editor_->CloseDialogs();
 }
 
 void ToolList::EndProgram() {
-  if (ended_) return;
-  ended_ = true;
   if (options_.endProgram) options_.endProgram();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The tool list window, the program's main window: names, reads and saves the tool definition
-// file, lists every magazine slot and shows the parameters of the selected tool. Every message,
-// file dialog and process start goes through the Platform it is given; failures are answered with
-// a message box where they occur and never end the program on their own.
+// file, lists every magazine slot and shows the parameters and the drawing of the selected tool.
+// Its behaviour is ListCommands (app/list_commands.h); the window lays the controls out, mirrors
+// the commands' form and hands the user's input to them.
 //
 // The tool commands (details and edit, add, delete, the batch arbor, the information dialog and
 // the start magazine check on leaving its box) and the preview drawing come with the editor: they
@@ -15,10 +15,11 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/editor_link.h"
+#include "app/list_commands.h"
 #include "app/platform.h"
 
 class QCheckBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -27,8 +28,8 @@ class QGridLayout;
 
 namespace pelkano {
 
-class EditorLink;
 class ToolListModel;
+class View;
 class ToolListView;
 
 struct ToolListOptions {
@@ -37,7 +38,7 @@ struct ToolListOptions {
   std::function<void()> endProgram;  // called once when the window is unloaded
 };
 
-class ToolList : public QMainWindow {
+class ToolList : public QMainWindow, private ListWindow {
   Q_OBJECT
 
  public:
@@ -49,31 +50,33 @@ class ToolList : public QMainWindow {
   void Load();
 
   // The editor that row clicks drive; none until the editor exists.
-  void SetEditor(EditorLink* editor) { editor_ = editor; }
+  void SetEditor(EditorLink* editor) { commands_.SetEditor(editor); }
 
   // Rows and texts.
-  void RefreshToolList();
-  void RefreshRow(int slot);
-  void ShowBatchArborKind();
-  void SelectRow(int16_t n);
-  std::string MakeParamString() const;
+  void RefreshToolList() { commands_.RefreshToolList(); }
+  void RefreshRow(int slot) { commands_.RefreshRow(slot); }
+  void SelectRow(int16_t n) { commands_.SelectRow(n); }
+  std::string MakeParamString() const { return commands_.MakeParamString(); }
   void NewDataSet(int16_t slot);
-  // Row click: the selected row becomes curSlot, its parameters are shown and the editor loads it.
+  // Row click on the selected row: it becomes curSlot, its parameters are shown and the editor
+  // loads it.
   void RowClick();
 
   // File commands.
-  void Browse();
-  void ReadCommand();
-  void SaveAndExit();
-  void CancelAndExit();
-  void Help();
+  void Browse() { commands_.Browse(); }
+  void ReadCommand() { commands_.Read(); }
+  void SaveAndExit() { commands_.SaveAndExit(); }
+  void CancelAndExit() { commands_.CancelAndExit(); }
+  void Help() { commands_.Help(); }
 
   // The 1-based row of the last row click, 0 for none.
-  int SelectedItem() const { return selectedItem_; }
+  int SelectedItem() const { return commands_.form().selectedItem; }
   // The parameter text as MakeParamString made it (lines joined by CR LF).
-  const std::string& ParamText() const { return paramText_; }
+  const std::string& ParamText() const { return commands_.form().param; }
+  ListCommands& commands() { return commands_; }
   ToolListModel& model() { return *model_; }
   ToolListView& listView() { return *listView_; }
+  View& preview() { return *view_; }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -81,34 +84,29 @@ class ToolList : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // ListWindow: the commands' requests.
+  void FormChanged() override;
+  void RowsRebuilt() override;
+  void RowChanged(int slot) override;
+  void ShowSelectedRow(int n) override;
+  void FocusStartMagazine() override;
+  void Unload() override;
+  void EndProgram() override;
+
   void BuildControls();
   void ApplyFonts();
   void ApplyCaptions();
   void SizeBottomArea();
-  void SetParamText(const std::string& text);
-  void ShowSelectedParam();
-  void EnableSaveByRows(int minimumRows);
-  void ShowReadFormatError(long line);
   void OnRowChanged();
-  void OnAutoReadClicked(bool checked);
-  void WriteFileSettings();
-  bool StartTextEditor(const std::string& command, const std::string& path);
-  void Unload();
-  void EndProgram();
 
   AppState& state_;
-  Platform platform_;
   ToolListOptions options_;
-  EditorLink* editor_ = nullptr;
+  ListCommands commands_;
   ToolListModel* model_ = nullptr;
 
-  bool autoReading_ = false;
   bool selectingRow_ = false;  // a row selected by the program is no row click
   bool scrollOnShow_ = false;
-  bool unloaded_ = false;
-  bool ended_ = false;
-  int selectedItem_ = 0;
-  std::string paramText_;
+  bool closing_ = false;
 
   QLabel* label1_ = nullptr;
   QLineEdit* toolFileName_ = nullptr;
@@ -122,7 +120,7 @@ class ToolList : public QMainWindow {
   QPushButton* aArbEditB_ = nullptr;
   ToolListView* listView_ = nullptr;
   QPlainTextEdit* param_ = nullptr;
-  QFrame* view_ = nullptr;
+  View* view_ = nullptr;
   QGridLayout* buttons_ = nullptr;
 };
 

@@ -1,6 +1,6 @@
 #include "ui/list/tool_list_model.h"
 
-#include "ui/list/list_rows.h"
+#include "app/list_rows.h"
 
 namespace pelkano {
 

@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <cmath>
 
-#include "ui/list/list_rows.h"
+#include "app/list_rows.h"
 
 namespace pelkano {
 

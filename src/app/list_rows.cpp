@@ -1,4 +1,4 @@
-#include "ui/list/list_rows.h"
+#include "app/list_rows.h"
 
 #include "common/numbers.h"
 #include "common/strings.h"

@@ -1,4 +1,4 @@
-#include "ui/list/list_inputs.h"
+#include "app/list_inputs.h"
 
 #include "app/app_state.h"
 #include "common/numbers.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-class QWidget;
+#include "view/canvas.h"
 
 namespace pelkano {
 
@@ -14,8 +14,8 @@ class EditorLink {
   virtual ~EditorLink() = default;
   // Writes text into the editor's magazine number box, which loads that slot.
   virtual void SetMagazineNumber(const std::string& text) = 0;
-  // Draws the tool loaded in the editor into the list window's preview area.
-  virtual void DrawPreview(QWidget& view) = 0;
+  // Draws the tool loaded in the editor onto the list window's preview canvas.
+  virtual void DrawPreview(Canvas& preview) = 0;
   // Unloads the editor and its side dialogs when the list window goes.
   virtual void CloseDialogs() = 0;
 };

@@ -1,9 +1,9 @@
-#include "ui/list/list_rows.h"
+#include "app/list_rows.h"
 
 #include <gtest/gtest.h>
 
-#include "ui/list/list_inputs.h"
-#include "ui/list_test_texts.h"
+#include "app/list_inputs.h"
+#include "support/list_test_texts.h"
 
 namespace pelkano {
 namespace {

@@ -1,0 +1,304 @@
+#include "app/list_commands.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <optional>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/failure_texts.h"
+#include "app/list_inputs.h"
+#include "app/list_rows.h"
+#include "common/numbers.h"
+#include "common/strings.h"
+#include "common/text_file.h"
+#include "settings/settings.h"
+#include "toolfile/reader.h"
+#include "toolfile/writer.h"
+
+namespace pelkano {
+
+namespace {
+
+// Creates an empty file at path unless something is there already; true when this call made it.
+bool CreateEmptyFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+ListCommands::ListCommands(AppState& state, Platform platform, ListWindow& window)
+    : state_(state), platform_(platform), window_(window) {}
+
+void ListCommands::ShowMessage(const std::string& text, MsgIcon icon) {
+  platform_.messages.Show(text, icon, MsgButtons::Ok);
+}
+
+void ListCommands::Load(const std::string& commandLine, const std::string& currentDir) {
+  autoReading_ = false;
+  currentDir_ = WorkDirOf(currentDir);
+  const std::string line(TrimBlanks(commandLine));
+  if (line.empty()) {
+    form_.toolFileName = state_.settings().ReadIni("Files", "TTL File", kDefaultToolFile);
+    state_.fileFromCommandLine = false;
+  } else {
+    state_.workDir = currentDir_;
+    form_.toolFileName = ToolFileFromCommandLine(line, state_.workDir);
+    state_.fileFromCommandLine = true;
+  }
+  const std::optional<double> autoValue =
+      ToNumber(state_.settings().ReadIni("Files", "Auto Read", "1"));
+  form_.autoRead = autoValue && *autoValue != 0;
+  form_.selectedItem = 0;
+  window_.FormChanged();
+
+  if (form_.autoRead || state_.fileFromCommandLine) {
+    const ScopedFlag reading(autoReading_);
+    Read();
+  }
+  EnableSaveByRows(2);
+  window_.FormChanged();
+}
+
+// ---- rows and texts ----------------------------------------------------------------------------
+
+int ListCommands::RowCount() const {
+  return rowsShown_ ? state_.magazineMax() : 0;
+}
+
+void ListCommands::RefreshToolList() {
+  // Rebuilt after every read, also for a file without a start magazine: the rows of the previous
+  // file must not stay on show over the new table.
+  const int16_t ini = state_.table.iniMagazine;
+  form_.magIni = ini >= 1 ? std::to_string(ini) : std::string();
+  rowsShown_ = true;
+  selectedRow_ = 0;
+  window_.RowsRebuilt();
+  form_.aArbType = BatchArborKindText(state_.table, state_.kindTexts, state_.texts);
+  window_.FormChanged();
+}
+
+void ListCommands::RefreshRow(int slot) {
+  if (state_.table.IsSlot(slot)) window_.RowChanged(slot);
+}
+
+void ListCommands::SelectRow(int16_t n) {
+  if (n <= 0 || n > RowCount()) return;
+  selectedRow_ = n;
+  window_.ShowSelectedRow(n);
+}
+
+std::string ListCommands::MakeParamString() const {
+  if (!state_.table.IsSlot(state_.table.curSlot)) return {};
+  return pelkano::MakeParamString(state_.table.records[static_cast<size_t>(state_.table.curSlot)],
+                                  state_.texts);
+}
+
+void ListCommands::SetParam(const std::string& text) {
+  form_.param = text;
+}
+
+void ListCommands::RowClick(int n) {
+  form_.selectedItem = n;
+  selectedRow_ = n > 0 && n <= RowCount() ? n : 0;
+  if (selectedRow_ > 0) {
+    state_.table.curSlot = static_cast<int16_t>(n - 1);
+    SetParam(MakeParamString());
+    if (editor_) {
+      const ScopedFlag fromList(state_.flags.redrawFromList);
+      editor_->SetMagazineNumber(std::to_string(n));
+      if (preview_) editor_->DrawPreview(*preview_);
+    }
+  }
+  window_.FormChanged();
+}
+
+void ListCommands::Activated() {
+  // Coming back from the editor or a message box shows the selected slot again.
+  if (!state_.flags.startingUp && selectedRow_ > 0) RowClick(selectedRow_);
+}
+
+void ListCommands::EnableSaveByRows(int minimumRows) {
+  form_.saveEnabled = RowCount() >= minimumRows;
+}
+
+// ---- file commands -----------------------------------------------------------------------------
+
+void ListCommands::Browse() {
+  const std::string& fileName = form_.toolFileName;
+  const std::string tools = state_.GetMsg("MSG", "MSG3");
+  FileDialogRequest request;
+  request.title = state_.GetMsg("MSG", "MSG2");
+  request.filters = {{tools + " (*.TTL)", "*.TTL"}, {tools + " (*.*)", "*.*"}};
+  request.defaultExtension = ".TTL";
+  request.initialFile = fileName;
+  request.initialFolder = BrowseStartFolder(fileName, state_.appPath);
+  const std::optional<std::string> chosen = platform_.files.OpenFile(request);
+  if (!chosen) return;
+  form_.toolFileName = *chosen;
+  window_.FormChanged();
+  Read();
+}
+
+void ListCommands::Read() {
+  const std::string path = form_.toolFileName;
+  ReadReport report;
+  const int16_t result = ReadToolFile(path, state_.table, state_.codePage, &report);
+  if (result == 1) {
+    if (path == kDefaultToolFile && autoReading_) return;
+    // A bare name lies in the current directory, which exists.
+    const std::string folder = PathOf(path);
+    if (!folder.empty() && !DirExists(folder)) {
+      ShowMessage(state_.GetMsg("MSG", "MSG6") + state_.GetMsg("MSG", "MSG10"),
+                  MsgIcon::Exclamation);
+      return;
+    }
+    if (platform_.messages.Show(state_.GetMsg("MSG", "MSG5") + state_.GetMsg("MSG", "MSG9"),
+                                MsgIcon::Question, MsgButtons::YesNo,
+                                kProgramTitle) != MsgResult::Yes)
+      return;
+    // The table is saved into the new file; an empty file made just now holds nothing to keep
+    // as a backup. One that appeared meanwhile is not ours and keeps the table's mark.
+    if (CreateEmptyFile(path)) state_.table.foreignFile = false;
+  }
+  if (result == 2 && report.errorLine <= 0) {
+    // Nothing was read: the table and the list stay as they were.
+    ShowMessage(ReadFailureText(path, report, &state_.texts), MsgIcon::Exclamation);
+    return;
+  }
+
+  RefreshToolList();
+  SelectRow(state_.table.iniMagazine);
+  const int n = selectedRow_;
+  SetParam(n > 0 ? pelkano::MakeParamString(state_.table.records[static_cast<size_t>(n - 1)],
+                                            state_.texts)
+                 : std::string());
+  EnableSaveByRows(1);
+  window_.FormChanged();
+
+  if (result == 2) {
+    // A half-read table is shown as it is, and saving it first keeps the file as a backup.
+    state_.table.foreignFile = true;
+    std::string text = state_.GetMsg("MSG", "MSG7");
+    text += "\r\n" + state_.GetMsg("MSG", "MSG33") + std::to_string(report.errorLine);
+    ShowMessage(text, MsgIcon::Exclamation);
+    return;
+  }
+  if (report.skippedSlots > 0) {
+    state_.table.foreignFile = true;
+    ShowMessage(SkippedSlotsText(report, state_.magazineMax(), &state_.texts),
+                MsgIcon::Exclamation);
+  }
+}
+
+void ListCommands::SaveAndExit() {
+  const std::optional<int16_t> start = StartMagazineOf(form_.magIni, state_.magazineMax());
+  if (!start) {
+    ShowMessage(state_.GetMsg("MSG", "MSG17-1") + " " + std::to_string(state_.magazineMax()) + " " +
+                    state_.GetMsg("MSG", "MSG17-2"),
+                MsgIcon::Exclamation);
+    window_.FocusStartMagazine();
+    return;
+  }
+
+  const std::string path(TrimSpaces(form_.toolFileName));
+  const ToolWriteOptions options{&state_.kindTexts, state_.GetMsg("String", "Str80"), *start};
+  const ToolWriteResult written = WriteToolFile(path, state_.table, options);
+  if (!written.ok) {
+    // The window and the table stay as they are, so nothing typed is lost.
+    std::string text = state_.GetMsg("MSG", "MSG30");
+    if (const std::string why = WriteFailureText(path, written, &state_.texts); !why.empty())
+      text += "\r\n" + why;
+    ShowMessage(text, MsgIcon::Exclamation);
+    return;
+  }
+  if (!written.notes.empty()) {
+    std::string text = MsgText(&state_.texts, "MSG42");
+    for (const WriteNote& note : written.notes) text += "\r\n" + WriteNoteText(note, &state_.texts);
+    ShowMessage(text, MsgIcon::Information);
+  }
+  if (!WriteFileSettings()) ReportSettingsNotWritten();
+
+  Unload();
+  if (!state_.fileFromCommandLine) {
+    const MsgResult answer =
+        platform_.messages.Show(state_.GetMsg("MSG", "MSG11") + state_.GetMsg("MSG", "MSG12"),
+                                MsgIcon::Question, MsgButtons::YesNo, kProgramTitle);
+    // Read (and so written when missing) whatever the answer.
+    const std::string editor = state_.settings().ReadIni("Exe", "Text Editer", "Notepad.exe");
+    if (answer == MsgResult::Yes && !StartTextEditor(editor, path)) {
+      ShowMessage(state_.GetMsg("MSG", "MSG5") + state_.GetMsg("MSG", "MSG13"),
+                  MsgIcon::Exclamation);
+    }
+  }
+  EndProgram();
+}
+
+void ListCommands::CancelAndExit() {
+  if (!WriteFileSettings()) ReportSettingsNotWritten();
+  Unload();
+  EndProgram();
+}
+
+void ListCommands::Help() {
+  const std::string helpPath = state_.appPath + kHelpFileName;
+  if (!FileExists(helpPath)) {
+    ShowMessage(state_.GetMsg("MSG", "MSG16"), MsgIcon::None);
+    return;
+  }
+  const std::string editor = state_.settings().ReadIni("Exe", "Text Editer", "NotePad.exe");
+  if (!StartTextEditor(editor, helpPath)) {
+    ShowMessage(state_.GetMsg("MSG", "MSG5") + state_.GetMsg("MSG", "MSG13"), MsgIcon::Exclamation);
+  }
+}
+
+bool ListCommands::StartTextEditor(const std::string& command, const std::string& path) {
+  // The path is one argument of its own: no shell ever sees it, so spaces and shell characters
+  // in it name exactly that file.
+  std::vector<std::string> words = SplitCommandLine(command);
+  if (words.empty()) return false;
+  const std::string program = words.front();
+  words.erase(words.begin());
+  words.push_back(path);
+  return platform_.processes.StartDetached(program, words);
+}
+
+void ListCommands::AutoReadClicked(bool checked) {
+  form_.autoRead = checked;
+  state_.settings().WriteIni("Files", "Auto Read", checked ? "1" : "0");
+}
+
+bool ListCommands::WriteFileSettings() {
+  const Settings settings = state_.settings();
+  // A relative name is stored with the folder it was relative to, so the next start, in
+  // whatever directory, reads the same file.
+  std::string file = form_.toolFileName;
+  if (!TrimSpaces(file).empty() && !IsAbsoluteToolPath(TrimSpaces(file)))
+    file = currentDir_ + std::string(TrimSpaces(file));
+  const bool fileWritten = settings.WriteIni("Files", "TTL File", file) != 0;
+  const bool autoWritten = settings.WriteIni("Files", "Auto Read", form_.autoRead ? "1" : "0") != 0;
+  return fileWritten && autoWritten;
+}
+
+void ListCommands::ReportSettingsNotWritten() {
+  ShowMessage(MsgText(&state_.texts, "MSG46", {state_.iniPath}), MsgIcon::Exclamation);
+}
+
+void ListCommands::Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  window_.Unload();
+  if (editor_) editor_->CloseDialogs();
+}
+
+void ListCommands::EndProgram() {
+  if (ended_) return;
+  ended_ = true;
+  window_.EndProgram();
+}
+
+}  // namespace pelkano
