@@ -99,6 +99,7 @@ TEST(StartSequence, SettingsValuesAndTheirFallbacks) {
 TEST(StartSequence, MissingTextFileShowsOnlyTheCriticalMessage) {
   TempDir dir;
   Started s;
+  s.messages.ExpectOk();
   Start(s, dir);
   EXPECT_FALSE(s.ok);
   ASSERT_EQ(s.messages.shown.size(), 1u);
@@ -116,6 +117,7 @@ TEST(StartSequence, OldTextFileWarnsOnceAndGoesOn) {
     TempDir dir;
     dir.Write("Pelkano.msg", std::string(config) + "[MSG]\r\nMSG1=Not a number\r\n");
     Started s;
+    s.messages.ExpectOk();
     Start(s, dir);
     ASSERT_TRUE(s.ok);
     ASSERT_EQ(s.messages.shown.size(), 1u);

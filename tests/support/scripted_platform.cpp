@@ -4,6 +4,10 @@
 
 namespace pelkano::test {
 
+ScriptedMessages::~ScriptedMessages() {
+  if (!answers_.empty()) ADD_FAILURE() << answers_.size() << " expected message(s) never shown";
+}
+
 MsgResult ScriptedMessages::Show(const std::string& text, MsgIcon icon, MsgButtons buttons,
                                  const std::string& title) {
   shown.push_back({text, icon, buttons, title});
@@ -12,7 +16,7 @@ MsgResult ScriptedMessages::Show(const std::string& text, MsgIcon icon, MsgButto
     answers_.pop_front();
     return r;
   }
-  if (buttons != MsgButtons::Ok) ADD_FAILURE() << "unanswered question: " << text;
+  ADD_FAILURE() << "unexpected message: " << text;
   return buttons == MsgButtons::YesNo ? MsgResult::No
          : buttons == MsgButtons::OkCancel ? MsgResult::Cancel
                                            : MsgResult::Ok;

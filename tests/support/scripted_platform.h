@@ -19,11 +19,19 @@ struct ShownMessage {
   std::string title;
 };
 
+// Every message box must be expected: the test queues its answer first (Ok for a plain message).
+// A message without a queued answer fails the test, and so does an answer left unused at the end.
 class ScriptedMessages : public MessageService {
  public:
+  ~ScriptedMessages() override;
   MsgResult Show(const std::string& text, MsgIcon icon, MsgButtons buttons,
                  const std::string& title = {}) override;
   void Answer(MsgResult r) { answers_.push_back(r); }
+  // n plain messages are expected next.
+  void ExpectOk(int n = 1) {
+    for (int i = 0; i < n; ++i) answers_.push_back(MsgResult::Ok);
+  }
+  size_t pending() const { return answers_.size(); }
   std::vector<ShownMessage> shown;
 
  private:

@@ -212,7 +212,8 @@ TEST_F(ToolListTest, CommandLineForms) {
     Ini("[Files]\r\nAuto Read=0\r\n");
     state_ = AppState();
     platform_.messages.shown.clear();
-    if (!c.messages.empty() && c.messages[0] == "M5M9") platform_.messages.Answer(MsgResult::No);
+    if (!c.messages.empty())
+      platform_.messages.Answer(c.messages[0] == "M5M9" ? MsgResult::No : MsgResult::Ok);
     Open(c.commandLine);
     EXPECT_EQ(Text("ToolFileName"), c.file);
     EXPECT_TRUE(state_.fileFromCommandLine);
@@ -425,7 +426,7 @@ TEST_F(ToolListTest, ReadFailureMessages) {
     state_ = AppState();
     platform_.messages.shown.clear();
     Open();
-    if (c.answer) platform_.messages.Answer(*c.answer);
+    platform_.messages.Answer(c.answer.value_or(MsgResult::Ok));
     Find<QLineEdit>("ToolFileName")->setText(QString::fromStdString(c.file));
     Click("Command2");
     ASSERT_EQ(platform_.messages.shown.size(), 1u);
@@ -449,6 +450,7 @@ TEST_F(ToolListTest, FormatErrorShowsWhatWasReadAndMarksTheFileForeign) {
   const std::string broken =
       dir_.Write("broken.ttl", std::string("#****     edited with Pelkano   ****\r\n") + kBroken);
   Find<QLineEdit>("ToolFileName")->setText(QString::fromStdString(broken));
+  platform_.messages.ExpectOk();
   Click("Command2");
   EXPECT_EQ(MessageTexts(), Strings{"M7\r\nM33 4"});
   EXPECT_EQ(Cell(0, 1), "BAL");
@@ -544,6 +546,7 @@ TEST_F(ToolListTest, SaveAndExitEditorAnswers) {
     platform_.processes.succeed = c.startSucceeds;
     Open();
     platform_.messages.Answer(c.answer);
+    if (!c.startSucceeds) platform_.messages.ExpectOk();
     Click("Command4");
     EXPECT_EQ(MessageTexts(), c.messages);
     ASSERT_EQ(platform_.processes.started.size(), c.starts);
@@ -575,6 +578,7 @@ TEST_F(ToolListTest, FailingSaveKeepsTheWindowOpen) {
   std::filesystem::create_directory(dir_.File("folder.ttl"));
   Find<QLineEdit>("ToolFileName")->setText(QString::fromStdString(dir_.File("folder.ttl")));
   const auto before = state_.table.records;
+  platform_.messages.ExpectOk();
   Click("Command4");
   ASSERT_EQ(platform_.messages.shown.size(), 1u);
   const ShownMessage& m = platform_.messages.shown[0];
@@ -599,6 +603,7 @@ TEST_F(ToolListTest, SaveRefusesAnInvalidStartMagazine) {
     platform_.messages.shown.clear();
     Find<QLineEdit>("MagIni")->setText(text);
     Find<QPushButton>("Command4")->setFocus();
+    platform_.messages.ExpectOk();
     Click("Command4");
     ASSERT_EQ(MessageTexts(), Strings{"M17a 100 M17b"});
     EXPECT_EQ(platform_.messages.shown[0].icon, MsgIcon::Exclamation);
@@ -639,6 +644,7 @@ TEST_F(ToolListTest, CancelAndExitKeepsTheFileAndRecordsTheSettings) {
 TEST_F(ToolListTest, HelpOpensTheHelpFileOrSaysItIsMissing) {
   Ini("[Files]\r\nAuto Read=0\r\n[Exe]\r\nText Editer=gedit\r\n");
   Open();
+  platform_.messages.ExpectOk();
   Click("Command8");
   ASSERT_EQ(platform_.messages.shown.size(), 1u);
   EXPECT_EQ(platform_.messages.shown[0].text, "M16");
@@ -652,6 +658,7 @@ TEST_F(ToolListTest, HelpOpensTheHelpFileOrSaysItIsMissing) {
   EXPECT_EQ(platform_.processes.started[0].args, Strings{dir_.File("Pelkano_Help.txt")});
 
   platform_.processes.succeed = false;
+  platform_.messages.ExpectOk();
   Click("Command8");
   EXPECT_EQ(MessageTexts(), (Strings{"M16", "M5M13"}));
   EXPECT_EQ(ended_, 0);
