@@ -460,7 +460,6 @@ int16_t ReadToolBytes(std::string_view bytes, ToolTable& table, const std::strin
 int16_t ReadToolFile(const std::string& path, ToolTable& table, const std::string& codePage,
                      ReadReport* report) {
   if (report) *report = ReadReport{};
-  table.foreignFile = true;
   auto failed = [&](std::string why, FileFailure failure) -> int16_t {
     if (report) {
       report->errorText = std::move(why);

@@ -1,8 +1,9 @@
 #pragma once
 // Reads a tool definition file (".TTL") into the tool table. Result codes: 0 read to the end,
-// 1 no such file (table untouched), 2 a token lacks a required separator (the table holds what
-// was read up to it) or the file cannot be read at all (table untouched, no line). The optional
-// report adds warnings and the place of a fault; it never changes the table or the result.
+// 1 no such file (table untouched, foreignFile included), 2 a token lacks a required separator
+// (the table holds what was read up to it) or the file cannot be read at all (table untouched,
+// no line). The optional report adds warnings and the place of a fault; it never changes the
+// table or the result.
 //
 // Where the format leaves the outcome open, the reader decides (toolfile/scan.h gives the number
 // rule): a lone "-" reads as 0; a value beyond single precision reads as the largest float of its

@@ -418,6 +418,36 @@ TEST(ReadToolFile, MissingFileLeavesTheTableAlone) {
   EXPECT_EQ(t.records[3].kind, kKindBal);
 }
 
+// A new file is created after a read that found none: a foreign mark left by that read would
+// have the first save keep the empty file as a backup.
+TEST(ReadToolFile, AFileNotReadLeavesTheForeignMarkAsItWas) {
+  test::TempDir dir;
+  struct Case {
+    std::string path;
+    int16_t result;
+    FileProblem problem;
+  } cases[] = {
+      {dir.File("none.TTL"), 1, FileProblem::None},
+      {dir.File("no/such/folder/a.TTL"), 1, FileProblem::None},
+      {dir.path(), 2, FileProblem::IsFolder},
+      {"", 2, FileProblem::EmptyName},
+      {std::string("a\0b.TTL", 7), 2, FileProblem::InvalidName},
+  };
+  for (const auto& c : cases) {
+    for (bool foreign : {false, true}) {
+      ToolTable t = test::EmptyTable();
+      t.foreignFile = foreign;
+      t.records[3].kind = kKindBal;
+      ReadReport report;
+      EXPECT_EQ(ReadToolFile(c.path, t, kDefaultCodePage, &report), c.result) << c.path;
+      EXPECT_EQ(t.foreignFile, foreign) << c.path;
+      EXPECT_EQ(t.records[3].kind, kKindBal) << c.path;
+      EXPECT_EQ(report.failure.problem, c.problem) << c.path;
+      EXPECT_EQ(report.errorLine, 0) << c.path;
+    }
+  }
+}
+
 TEST(ReadToolFile, UnreadablePathIsCodeTwoAndLeavesTheTableAlone) {
   test::TempDir dir;
   ToolTable t = test::EmptyTable();
