@@ -25,14 +25,44 @@ using toolfile::FloatField;
 constexpr size_t kExcerptChars = 24;
 constexpr long kNumberMax = 32767;
 
-std::string Quoted(std::string_view s) {
-  std::string out = "\"";
-  if (HasChars(s, kExcerptChars + 1)) {
-    out.append(s.substr(0, OffsetOfChar(s, kExcerptChars)));
-    out += "...";
-  } else {
-    out.append(s);
+// The length of the printable UTF-8 character at s[at], or 0 for a control character (C0, DEL,
+// C1) or a byte that starts no valid sequence.
+size_t PrintableLength(std::string_view s, size_t at) {
+  const auto c = static_cast<unsigned char>(s[at]);
+  if (c < 0x20 || c == 0x7F) return 0;
+  if (c < 0x80) return 1;
+  const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+  if (length == 0 || c > 0xF4 || at + length > s.size()) return 0;
+  uint32_t cp = c & (0x7Fu >> length);
+  for (size_t i = 1; i < length; ++i) {
+    const auto cc = static_cast<unsigned char>(s[at + i]);
+    if ((cc & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (cc & 0x3Fu);
   }
+  constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return cp <= 0x9F ? 0 : length;
+}
+
+// A piece of a line for a warning, quoted: at most kExcerptChars characters, cut between two of
+// them. Warnings reach terminals, so each byte of anything not printable is written as \xNN; the
+// text is then printable UTF-8 whatever the line held, and no NUL ends it early.
+std::string Quoted(std::string_view s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  size_t at = 0;
+  for (size_t chars = 0; at < s.size() && chars < kExcerptChars; ++chars) {
+    if (const size_t length = PrintableLength(s, at); length > 0) {
+      out.append(s.substr(at, length));
+      at += length;
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(s[at++]);
+    out += "\\x";
+    out += kHex[b >> 4];
+    out += kHex[b & 0xF];
+  }
+  if (at < s.size()) out += "...";
   out += '"';
   return out;
 }

@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "table/tool_table.h"
 #include "common/text_file.h"
 #include "run_tool.h"
 #include "settings/settings.h"
 #include "support/temp_dir.h"
+#include "table/tool_table.h"
 #include "texts/messages.h"
 #include "toolfile/reader.h"
 
@@ -252,6 +252,17 @@ TEST_F(ToolCommand, CheckListsWarningsAndSumsUp) {
   auto missing = Run({"check", files_.File("none.TTL")});
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.out.find("no such file"), std::string::npos);
+}
+
+TEST_F(ToolCommand, CheckShowsControlBytesEscaped) {
+  std::string path = files_.Write(
+      "ctl.TTL", std::string("MAGAZINE01 = BAL/6,20 a\0b\x1b]0;title\x07\x1b[2J\r\n", 41));
+  auto r = Run({"check", path});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("1: rest of line ignored: \"a\\x00b\\x1b]0;title\\x07\\x1b[2J\"\n"),
+            std::string::npos)
+      << r.out;
+  for (char c : r.out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << r.out;
 }
 
 // ---- defaults from the program folder -----------------------------------------------------------

@@ -641,6 +641,38 @@ TEST(ReadToolFile, LongWarningTextsAreCut) {
   EXPECT_LT(o.report.warnings[0].text.size(), 100u);
 }
 
+std::string Repeated(std::string_view s, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += s;
+  return out;
+}
+
+// Warnings reach terminals and message boxes: an excerpt holds nothing a terminal acts on, is
+// cut between characters and always ends in its closing quote.
+TEST(ReadToolFile, ExcerptsAreEscapedAndCutBetweenCharacters) {
+  struct Case {
+    std::string rest;
+    std::string excerpt;
+  } cases[] = {
+      {"x\x1b[31mred", "\"x\\x1b[31mred\""},
+      {std::string("a\0b", 3), "\"a\\x00b\""},
+      {"a\x7f\x01\x1f", "\"a\\x7f\\x01\\x1f\""},
+      {"tab\there", "\"tab\\x09here\""},
+      {"csi\xC2\x9B"
+       "2J",
+       "\"csi\\xc2\\x9b2J\""},  // U+009B, a C1 control
+      {"\xC3\x89t\xC3\xA9 \xE2\x82\xAC", "\"\xC3\x89t\xC3\xA9 \xE2\x82\xAC\""},
+      {std::string(23, 'x') + "\xC3\x89\xC3\x89", "\"" + std::string(23, 'x') + "\xC3\x89...\""},
+      {std::string(23, 'x') + "\xE2\x82\xAC", "\"" + std::string(23, 'x') + "\xE2\x82\xAC\""},
+      {std::string(30, '\x1b'), "\"" + Repeated("\\x1b", 24) + "...\""},
+  };
+  for (const auto& c : cases) {
+    auto o = ReadText("MAGAZINE01 = BAL/6,20 " + c.rest + "\r\n");
+    ASSERT_EQ(o.report.warnings.size(), 1u) << c.excerpt;
+    EXPECT_EQ(o.report.warnings[0].text, "rest of line ignored: " + c.excerpt);
+  }
+}
+
 TEST(ReadToolFile, ManyTokensOnOneLine) {
   std::string line = "MAGAZINE01 = BAL/6,20";
   for (int i = 0; i < 200000; ++i) line += " PEN/" + std::to_string(i % 1000);
