@@ -138,6 +138,16 @@ class ToolTextReader {
     return 0;
   }
 
+  // After the last line read: tools skipped beyond the table would vanish at the next save, so
+  // the table counts as foreign and the save keeps the old file, whatever header mark it has.
+  void Finish() {
+    if (skippedSlots_ > 0) table_.foreignFile = true;
+    if (report_) {
+      report_->skippedSlots = skippedSlots_;
+      report_->highestMagazine = highestMagazine_;
+    }
+  }
+
  private:
   ToolRecord& Rec() { return table_.records[static_cast<size_t>(slot_)]; }
 
@@ -260,6 +270,7 @@ class ToolTextReader {
     const bool valid = d.length > 0 && !d.tooLarge && d.value > 0;
     slot_ = valid ? static_cast<int>(d.value) - 1 : -1;
     if (!CutAfter(rest, '=')) return Missing('=', token, "MAGAZINE");
+    if (valid) highestMagazine_ = std::max(highestMagazine_, d.value);
     if (!valid) {
       Warn(
           "no magazine number 1 to 32767 at the ninth character: tokens skipped up to the next "
@@ -270,8 +281,17 @@ class ToolTextReader {
       Warn("magazine " + std::to_string(d.value) + " is beyond the " +
            std::to_string(table_.magazineMax()) + " slots: tokens skipped");
       skipWarned_ = true;
+      NoteSkipped(d.value);
     }
     return Step::Next;
+  }
+
+  // A number named twice is one tool lost, not two.
+  void NoteSkipped(long magazine) {
+    if (skipped_.empty()) skipped_.resize(kNumberMax + 1);
+    if (skipped_[static_cast<size_t>(magazine)]) return;
+    skipped_[static_cast<size_t>(magazine)] = true;
+    ++skippedSlots_;
   }
 
   Step Kind(std::string_view& rest, std::string_view token, int kind) {
@@ -416,6 +436,9 @@ class ToolTextReader {
   int slot_ = 0;  // tokens before the first "MAGAZINE" belong to slot 0
   bool magSeen_ = false;
   bool skipWarned_ = false;
+  long highestMagazine_ = 0;
+  long skippedSlots_ = 0;
+  std::vector<bool> skipped_;  // by magazine number, sized at the first skip
 };
 
 template <typename Lines>
@@ -428,6 +451,7 @@ int16_t ReadLines(Lines& lines, const TextEncoding& encoding, ToolTable& table,
   table.fileEncoding = encoding;
   ToolTextReader reader(table, report);
   int16_t result = reader.Run(lines);
+  reader.Finish();
   table.curSlot = static_cast<int16_t>(table.iniMagazine - 1);
   return result;
 }

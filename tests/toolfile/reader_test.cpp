@@ -37,6 +37,11 @@ TEST(ReadToolFile, HeaderMarkDecidesForeignFile) {
       {"# Edited With pelkano, once\r\n", false},
       {"edited with Pelkano\r\n", true},  // not a comment line
       {"# edited with Pelkan\r\n", true},
+      // Tools beyond the table would vanish at the save: it keeps the old file, mark or not.
+      {"#EDITED WITH PELKANO\r\nMAGAZINE150 = FLA/12,30\r\n", true},
+      {"MAGAZINE150 = FLA/12,30\r\n#EDITED WITH PELKANO\r\n", true},
+      {"#EDITED WITH PELKANO\r\nMAGAZINE100 = FLA/12,30\r\n", false},
+      {"#EDITED WITH PELKANO\r\nMAGAZINE0 = FLA/12,30\r\n", false},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadText(c.text).table.foreignFile, c.foreign) << c.text;
 }
@@ -56,6 +61,36 @@ TEST(ReadToolFile, SlotsBeyondTheTableAreSkippedToTheNextMagazine) {
     EXPECT_EQ(o.table.records[s].lengthKind, 0) << s;
   }
   EXPECT_TRUE(HasWarning(o.report, 1, "beyond the 100 slots"));
+}
+
+TEST(ReadToolFile, SkippedSlotsAreCountedOncePerMagazineNumber) {
+  struct Case {
+    const char* text;
+    long skipped, highest;
+  } cases[] = {
+      {"MAGAZINE01 = FLA/10,25\r\nMAGAZINE150 = FLA/12,30,\"keep me\"\r\n", 1, 150},
+      {"MAGAZINE07 = FLA/10,25\r\nMAGAZINE03 = FLA/10,25\r\n", 0, 7},
+      {"MAGAZINE150 = FLA/1,2\r\nMAGAZINE101 = FLA/1,2\r\nMAGAZINE150 = BAL/1,2\r\n", 2, 150},
+      {"MAGAZINE101 = FLA/1,2\r\nMAGAZINE05 = FLA/1,2\r\n", 1, 101},
+      {"MAGAZINE32767 = FLA/1,2\r\n", 1, 32767},
+      {"MAGAZINE101 =\r\n", 1, 101},  // a slot without tokens is skipped all the same
+      // No valid number designates no slot of any table, and the start magazine is no slot.
+      {"MAGAZINE40000 = FLA/1,2\r\nMAGAZINE0 = FLA/1,2\r\nMAGAZINE03 = FLA/1,2\r\n", 0, 3},
+      {"INI = MAGAZINE200\r\nMAGAZINE02 = FLA/1,2\r\n", 0, 2},
+      {"# nothing\r\n", 0, 0},
+  };
+  for (const auto& c : cases) {
+    auto o = ReadText(c.text);
+    EXPECT_EQ(o.result, 0) << c.text;
+    EXPECT_EQ(o.report.skippedSlots, c.skipped) << c.text;
+    EXPECT_EQ(o.report.highestMagazine, c.highest) << c.text;
+  }
+  // Counted up to a format error, as the table is read up to it.
+  auto fault = ReadText("MAGAZINE120 = FLA/1,2\r\nMAGAZINE02 = FLA 1,2\r\nMAGAZINE140 =\r\n");
+  EXPECT_EQ(fault.result, 2);
+  EXPECT_EQ(fault.report.skippedSlots, 1);
+  EXPECT_EQ(fault.report.highestMagazine, 120);
+  EXPECT_TRUE(fault.table.foreignFile);
 }
 
 TEST(ReadToolFile, MissingSlashStopsWithCodeTwoAndKeepsEarlierSlots) {
