@@ -188,11 +188,23 @@ size_t ToolCount(const ToolTable& t) {
   return n;
 }
 
-// Result 2: a format error at a place in the file, or a file that could not be read at all.
-std::string ErrorText(const ReadReport& report) {
-  if (report.errorLine <= 0) return "cannot be read: " + report.errorText;
+// Result 2 without a line: the file could not be read at all, and the table is untouched.
+bool NotRead(int16_t result, const ReadReport& report) {
+  return result == 2 && report.errorLine <= 0;
+}
+
+std::string FormatErrorText(const ReadReport& report) {
   return "format error at line " + std::to_string(report.errorLine) + ", column " +
          std::to_string(report.errorColumn) + ": " + report.errorText;
+}
+
+// On stderr, so that dump's output stays JSON and a script's log keeps what the read left out.
+void PrintWarnings(const std::string& file, const ReadReport& report) {
+  for (const auto& w : report.warnings)
+    std::fprintf(stderr, "pelkano-tool: %s:%ld: %s\n", file.c_str(), w.line, w.text.c_str());
+  if (report.moreWarnings > 0)
+    std::fprintf(stderr, "pelkano-tool: %s: %ld more warnings not listed\n", file.c_str(),
+                 report.moreWarnings);
 }
 
 }  // namespace
@@ -203,11 +215,16 @@ int RunDump(const std::vector<std::string>& args) {
   auto s = Prepare(*o);
   if (!s) return kUsageError;
   ReadReport report;
-  const int16_t result = ReadToolFile(o->files[0], s->table, s->codePage, &report);
+  const std::string& file = o->files[0];
+  const int16_t result = ReadToolFile(file, s->table, s->codePage, &report);
   if (result == 1) {
+    std::fprintf(stderr, "pelkano-tool: %s: no such file\n", file.c_str());
     std::puts("{\"result\": 1}");
     return result;
   }
+  if (NotRead(result, report))
+    std::fprintf(stderr, "pelkano-tool: %s\n", ReadFailureText(file, report, nullptr).c_str());
+  PrintWarnings(file, report);
   const ToolTable& t = s->table;
   nlohmann::ordered_json j;
   j["result"] = result;
@@ -247,12 +264,21 @@ int RunNormalize(const std::vector<std::string>& args) {
     std::fprintf(stderr, "pelkano-tool: %s: no such file\n", in.c_str());
     return result;
   }
+  PrintWarnings(in, report);
+  if (NotRead(result, report)) {
+    std::fprintf(stderr, "pelkano-tool: %s Nothing was written.\n",
+                 ReadFailureText(in, report, nullptr).c_str());
+    return result;
+  }
   if (result != 0) {
     // A half-read table is not written: the output would silently lack the rest of the file.
     std::fprintf(stderr, "pelkano-tool: %s: %s; nothing written\n", in.c_str(),
-                 ErrorText(report).c_str());
+                 FormatErrorText(report).c_str());
     return result;
   }
+  if (std::string skipped = SkippedSlotsText(report, s->table.magazineMax(), nullptr);
+      !skipped.empty())
+    std::fprintf(stderr, "pelkano-tool: %s\n", skipped.c_str());
   const ToolWriteOptions options{&s->kinds, s->headerText, s->table.iniMagazine};
   ToolWriteResult written = WriteToolFile(out, s->table, options);
   if (!written.ok) {
@@ -279,14 +305,20 @@ int RunCheck(const std::vector<std::string>& args) {
   std::string summary = file + ": ";
   if (result == 1) {
     summary += "no such file";
+  } else if (NotRead(result, report)) {
+    summary = ReadFailureText(file, report, nullptr);
   } else {
-    summary += result == 0 ? "read to the end" : ErrorText(report);
+    summary += result == 0 ? "read to the end" : FormatErrorText(report);
     summary += "; " + std::to_string(ToolCount(s->table)) + " tools; " +
                std::to_string(report.warnings.size() + size_t(report.moreWarnings)) + " warnings";
     if (report.moreWarnings > 0)
       summary += " (" + std::to_string(report.moreWarnings) + " not listed)";
   }
   std::printf("%s\n", summary.c_str());
+  if (report.skippedSlots > 0)
+    std::printf("%s: %ld tools beyond the %d slots not read, magazine numbers up to %ld\n",
+                file.c_str(), report.skippedSlots, int(s->table.magazineMax()),
+                report.highestMagazine);
   return result;
 }
 

@@ -25,14 +25,44 @@ using toolfile::FloatField;
 constexpr size_t kExcerptChars = 24;
 constexpr long kNumberMax = 32767;
 
-std::string Quoted(std::string_view s) {
-  std::string out = "\"";
-  if (HasChars(s, kExcerptChars + 1)) {
-    out.append(s.substr(0, OffsetOfChar(s, kExcerptChars)));
-    out += "...";
-  } else {
-    out.append(s);
+// The length of the printable UTF-8 character at s[at], or 0 for a control character (C0, DEL,
+// C1) or a byte that starts no valid sequence.
+size_t PrintableLength(std::string_view s, size_t at) {
+  const auto c = static_cast<unsigned char>(s[at]);
+  if (c < 0x20 || c == 0x7F) return 0;
+  if (c < 0x80) return 1;
+  const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+  if (length == 0 || c > 0xF4 || at + length > s.size()) return 0;
+  uint32_t cp = c & (0x7Fu >> length);
+  for (size_t i = 1; i < length; ++i) {
+    const auto cc = static_cast<unsigned char>(s[at + i]);
+    if ((cc & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (cc & 0x3Fu);
   }
+  constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return cp <= 0x9F ? 0 : length;
+}
+
+// A piece of a line for a warning, quoted: at most kExcerptChars characters, cut between two of
+// them. Warnings reach terminals, so each byte of anything not printable is written as \xNN; the
+// text is then printable UTF-8 whatever the line held, and no NUL ends it early.
+std::string Quoted(std::string_view s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  size_t at = 0;
+  for (size_t chars = 0; at < s.size() && chars < kExcerptChars; ++chars) {
+    if (const size_t length = PrintableLength(s, at); length > 0) {
+      out.append(s.substr(at, length));
+      at += length;
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(s[at++]);
+    out += "\\x";
+    out += kHex[b >> 4];
+    out += kHex[b & 0xF];
+  }
+  if (at < s.size()) out += "...";
   out += '"';
   return out;
 }
@@ -106,6 +136,16 @@ class ToolTextReader {
       if (!rest.empty() && !atStart) Warn("rest of line ignored: " + Quoted(rest));
     }
     return 0;
+  }
+
+  // After the last line read: tools skipped beyond the table would vanish at the next save, so
+  // the table counts as foreign and the save keeps the old file, whatever header mark it has.
+  void Finish() {
+    if (skippedSlots_ > 0) table_.foreignFile = true;
+    if (report_) {
+      report_->skippedSlots = skippedSlots_;
+      report_->highestMagazine = highestMagazine_;
+    }
   }
 
  private:
@@ -230,6 +270,7 @@ class ToolTextReader {
     const bool valid = d.length > 0 && !d.tooLarge && d.value > 0;
     slot_ = valid ? static_cast<int>(d.value) - 1 : -1;
     if (!CutAfter(rest, '=')) return Missing('=', token, "MAGAZINE");
+    if (valid) highestMagazine_ = std::max(highestMagazine_, d.value);
     if (!valid) {
       Warn(
           "no magazine number 1 to 32767 at the ninth character: tokens skipped up to the next "
@@ -240,8 +281,17 @@ class ToolTextReader {
       Warn("magazine " + std::to_string(d.value) + " is beyond the " +
            std::to_string(table_.magazineMax()) + " slots: tokens skipped");
       skipWarned_ = true;
+      NoteSkipped(d.value);
     }
     return Step::Next;
+  }
+
+  // A number named twice is one tool lost, not two.
+  void NoteSkipped(long magazine) {
+    if (skipped_.empty()) skipped_.resize(kNumberMax + 1);
+    if (skipped_[static_cast<size_t>(magazine)]) return;
+    skipped_[static_cast<size_t>(magazine)] = true;
+    ++skippedSlots_;
   }
 
   Step Kind(std::string_view& rest, std::string_view token, int kind) {
@@ -386,6 +436,9 @@ class ToolTextReader {
   int slot_ = 0;  // tokens before the first "MAGAZINE" belong to slot 0
   bool magSeen_ = false;
   bool skipWarned_ = false;
+  long highestMagazine_ = 0;
+  long skippedSlots_ = 0;
+  std::vector<bool> skipped_;  // by magazine number, sized at the first skip
 };
 
 template <typename Lines>
@@ -398,6 +451,7 @@ int16_t ReadLines(Lines& lines, const TextEncoding& encoding, ToolTable& table,
   table.fileEncoding = encoding;
   ToolTextReader reader(table, report);
   int16_t result = reader.Run(lines);
+  reader.Finish();
   table.curSlot = static_cast<int16_t>(table.iniMagazine - 1);
   return result;
 }
@@ -460,7 +514,6 @@ int16_t ReadToolBytes(std::string_view bytes, ToolTable& table, const std::strin
 int16_t ReadToolFile(const std::string& path, ToolTable& table, const std::string& codePage,
                      ReadReport* report) {
   if (report) *report = ReadReport{};
-  table.foreignFile = true;
   auto failed = [&](std::string why, FileFailure failure) -> int16_t {
     if (report) {
       report->errorText = std::move(why);

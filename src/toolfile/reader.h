@@ -1,16 +1,19 @@
 #pragma once
 // Reads a tool definition file (".TTL") into the tool table. Result codes: 0 read to the end,
-// 1 no such file (table untouched), 2 a token lacks a required separator (the table holds what
-// was read up to it) or the file cannot be read at all (table untouched, no line). The optional
-// report adds warnings and the place of a fault; it never changes the table or the result.
+// 1 no such file (table untouched, foreignFile included), 2 a token lacks a required separator
+// (the table holds what was read up to it) or the file cannot be read at all (table untouched,
+// no line). The optional report adds warnings and the place of a fault; it never changes the
+// table or the result.
 //
 // Where the format leaves the outcome open, the reader decides (toolfile/scan.h gives the number
 // rule): a lone "-" reads as 0; a value beyond single precision reads as the largest float of its
 // sign, a stage flag outside 0..255 as 0 or 255, each with a warning; a "MAGAZINE" token without
 // digits at its ninth character, with 0 or with more than 32767 designates no slot, and its tokens
-// are skipped up to the next "MAGAZINE"; an angle pair ("5;2") without a comma after it takes the
-// rest of the line; lines may end in LF alone. The start magazine and a holder before any
-// "MAGAZINE" belong to no slot: they are read after a skipped slot too, and in a table without
+// are skipped up to the next "MAGAZINE", as are those of a number above magazineMax; a table that
+// skipped a number above magazineMax counts as foreign, header mark or not, so that the save
+// keeps the old file with those tools as a backup; an angle pair ("5;2") without a comma after it
+// takes the rest of the line; lines may end in LF alone. The start magazine and a holder before
+// any "MAGAZINE" belong to no slot: they are read after a skipped slot too, and in a table without
 // slots. A second holder or feed token of the same slot replaces the first as a whole.
 
 #include <cstdint>
@@ -36,8 +39,10 @@ struct ReadReport {
   long errorColumn = 0;               // 1-based code point of the faulty token, result 2 only
   std::string errorText;              // English, of a format error or a file that cannot be read
   FileFailure failure;                // result 2 without a line: why the file could not be read
-  // Tools of magazine numbers beyond the table: how many slots were skipped (each "MAGAZINE"
-  // token of a number above magazineMax counts) and the highest magazine number seen.
+  // Tools of magazine numbers beyond the table: how many slots were skipped (each magazine
+  // number above magazineMax that a "MAGAZINE" token names counts once, however often it is
+  // named) and the highest number 1..32767 of any "MAGAZINE" token, within the table or not
+  // ("INI = MAGAZINEnn" is no such token). Up to the fault after result 2.
   long skippedSlots = 0;
   long highestMagazine = 0;
   // Lines kept as bytes because they do not decode in the file's encoding (1-based).

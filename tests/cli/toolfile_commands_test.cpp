@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "table/tool_table.h"
 #include "common/text_file.h"
 #include "run_tool.h"
 #include "settings/settings.h"
 #include "support/temp_dir.h"
+#include "table/tool_table.h"
 #include "texts/messages.h"
 #include "toolfile/reader.h"
 
@@ -252,6 +252,88 @@ TEST_F(ToolCommand, CheckListsWarningsAndSumsUp) {
   auto missing = Run({"check", files_.File("none.TTL")});
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.out.find("no such file"), std::string::npos);
+}
+
+// The skip itself is the reader's design; what a save would lose is said, and the old file kept.
+TEST_F(ToolCommand, ToolsBeyondTheSlotsAreReportedAndKeptInABackup) {
+  const std::string text =
+      "#****   EDITED WITH PELKANO   ****\r\n"
+      "MAGAZINE01 = FLA/10,25\r\n"
+      "MAGAZINE150 = FLA/12,30,\"keep me\"\r\n";
+  const std::string path = files_.Write("a.TTL", text);
+  const std::string warning =
+      "pelkano-tool: " + path + ":3: magazine 150 is beyond the 100 slots: tokens skipped\n";
+
+  auto dump = Run({"dump", path});
+  EXPECT_EQ(dump.status, 0);
+  EXPECT_NE(dump.err.find(warning), std::string::npos) << dump.err;
+  json j = json::parse(dump.out);
+  EXPECT_TRUE(j["foreignFile"].get<bool>());
+  EXPECT_EQ(j["slots"].size(), 1u);
+
+  auto check = Run({"check", path});
+  EXPECT_EQ(check.status, 0);
+  EXPECT_NE(check.out.find("3: magazine 150 is beyond the 100 slots"), std::string::npos);
+  EXPECT_NE(check.out.find(path +
+                           ": 1 tools beyond the 100 slots not read, magazine numbers up to 150\n"),
+            std::string::npos)
+      << check.out;
+
+  auto r = Run({"normalize", path, path});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find(warning), std::string::npos) << r.err;
+  for (const char* part : {"up to 150", "only 100 slots", "1 tools beyond them were not read"})
+    EXPECT_NE(r.err.find(part), std::string::npos) << part << "\n" << r.err;
+  EXPECT_NE(r.err.find("kept as " + files_.File("a_org1.TTL")), std::string::npos) << r.err;
+  EXPECT_EQ(test::ReadAll(files_.File("a_org1.TTL")), text);
+  EXPECT_EQ(test::ReadAll(path).find("keep me"), std::string::npos);
+
+  // Within the table nothing is said and a file of the program's own is replaced as it is.
+  auto wide = Run({"normalize", files_.File("a_org1.TTL"), path, "--magazine-max", "150"});
+  EXPECT_EQ(wide.status, 0);
+  EXPECT_EQ(wide.err.find("beyond"), std::string::npos) << wide.err;
+  EXPECT_NE(test::ReadAll(path).find("keep me"), std::string::npos);
+  EXPECT_FALSE(FileExists(files_.File("a_org2.TTL")));
+}
+
+TEST_F(ToolCommand, AFileThatCannotBeReadIsWordedAlike) {
+  const std::string folder = files_.path();
+  const std::string why =
+      "The tool definition file \"" + folder + "\" cannot be read: It is a folder.";
+  const std::string missing = files_.File("none.TTL");
+  const std::string out = files_.File("out.TTL");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    bool onStdout;
+    std::string text;
+  } cases[] = {
+      {{"dump", folder}, 2, false, "pelkano-tool: " + why + "\n"},
+      {{"normalize", folder, out}, 2, false, "pelkano-tool: " + why + " Nothing was written.\n"},
+      {{"check", folder}, 2, true, why + "\n"},
+      {{"dump", missing}, 1, false, "pelkano-tool: " + missing + ": no such file\n"},
+  };
+  for (const auto& c : cases) {
+    auto r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args[0];
+    EXPECT_NE((c.onStdout ? r.out : r.err).find(c.text), std::string::npos) << c.args[0] << "\n"
+                                                                            << r.out << r.err;
+    if (c.args[0] == "dump" && c.status == 2) {
+      EXPECT_EQ(json::parse(r.out)["result"], 2);
+    }
+  }
+  EXPECT_FALSE(FileExists(out));
+}
+
+TEST_F(ToolCommand, CheckShowsControlBytesEscaped) {
+  std::string path = files_.Write(
+      "ctl.TTL", std::string("MAGAZINE01 = BAL/6,20 a\0b\x1b]0;title\x07\x1b[2J\r\n", 41));
+  auto r = Run({"check", path});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("1: rest of line ignored: \"a\\x00b\\x1b]0;title\\x07\\x1b[2J\"\n"),
+            std::string::npos)
+      << r.out;
+  for (char c : r.out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << r.out;
 }
 
 // ---- defaults from the program folder -----------------------------------------------------------

@@ -37,6 +37,11 @@ TEST(ReadToolFile, HeaderMarkDecidesForeignFile) {
       {"# Edited With pelkano, once\r\n", false},
       {"edited with Pelkano\r\n", true},  // not a comment line
       {"# edited with Pelkan\r\n", true},
+      // Tools beyond the table would vanish at the save: it keeps the old file, mark or not.
+      {"#EDITED WITH PELKANO\r\nMAGAZINE150 = FLA/12,30\r\n", true},
+      {"MAGAZINE150 = FLA/12,30\r\n#EDITED WITH PELKANO\r\n", true},
+      {"#EDITED WITH PELKANO\r\nMAGAZINE100 = FLA/12,30\r\n", false},
+      {"#EDITED WITH PELKANO\r\nMAGAZINE0 = FLA/12,30\r\n", false},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadText(c.text).table.foreignFile, c.foreign) << c.text;
 }
@@ -56,6 +61,36 @@ TEST(ReadToolFile, SlotsBeyondTheTableAreSkippedToTheNextMagazine) {
     EXPECT_EQ(o.table.records[s].lengthKind, 0) << s;
   }
   EXPECT_TRUE(HasWarning(o.report, 1, "beyond the 100 slots"));
+}
+
+TEST(ReadToolFile, SkippedSlotsAreCountedOncePerMagazineNumber) {
+  struct Case {
+    const char* text;
+    long skipped, highest;
+  } cases[] = {
+      {"MAGAZINE01 = FLA/10,25\r\nMAGAZINE150 = FLA/12,30,\"keep me\"\r\n", 1, 150},
+      {"MAGAZINE07 = FLA/10,25\r\nMAGAZINE03 = FLA/10,25\r\n", 0, 7},
+      {"MAGAZINE150 = FLA/1,2\r\nMAGAZINE101 = FLA/1,2\r\nMAGAZINE150 = BAL/1,2\r\n", 2, 150},
+      {"MAGAZINE101 = FLA/1,2\r\nMAGAZINE05 = FLA/1,2\r\n", 1, 101},
+      {"MAGAZINE32767 = FLA/1,2\r\n", 1, 32767},
+      {"MAGAZINE101 =\r\n", 1, 101},  // a slot without tokens is skipped all the same
+      // No valid number designates no slot of any table, and the start magazine is no slot.
+      {"MAGAZINE40000 = FLA/1,2\r\nMAGAZINE0 = FLA/1,2\r\nMAGAZINE03 = FLA/1,2\r\n", 0, 3},
+      {"INI = MAGAZINE200\r\nMAGAZINE02 = FLA/1,2\r\n", 0, 2},
+      {"# nothing\r\n", 0, 0},
+  };
+  for (const auto& c : cases) {
+    auto o = ReadText(c.text);
+    EXPECT_EQ(o.result, 0) << c.text;
+    EXPECT_EQ(o.report.skippedSlots, c.skipped) << c.text;
+    EXPECT_EQ(o.report.highestMagazine, c.highest) << c.text;
+  }
+  // Counted up to a format error, as the table is read up to it.
+  auto fault = ReadText("MAGAZINE120 = FLA/1,2\r\nMAGAZINE02 = FLA 1,2\r\nMAGAZINE140 =\r\n");
+  EXPECT_EQ(fault.result, 2);
+  EXPECT_EQ(fault.report.skippedSlots, 1);
+  EXPECT_EQ(fault.report.highestMagazine, 120);
+  EXPECT_TRUE(fault.table.foreignFile);
 }
 
 TEST(ReadToolFile, MissingSlashStopsWithCodeTwoAndKeepsEarlierSlots) {
@@ -418,6 +453,36 @@ TEST(ReadToolFile, MissingFileLeavesTheTableAlone) {
   EXPECT_EQ(t.records[3].kind, kKindBal);
 }
 
+// A new file is created after a read that found none: a foreign mark left by that read would
+// have the first save keep the empty file as a backup.
+TEST(ReadToolFile, AFileNotReadLeavesTheForeignMarkAsItWas) {
+  test::TempDir dir;
+  struct Case {
+    std::string path;
+    int16_t result;
+    FileProblem problem;
+  } cases[] = {
+      {dir.File("none.TTL"), 1, FileProblem::None},
+      {dir.File("no/such/folder/a.TTL"), 1, FileProblem::None},
+      {dir.path(), 2, FileProblem::IsFolder},
+      {"", 2, FileProblem::EmptyName},
+      {std::string("a\0b.TTL", 7), 2, FileProblem::InvalidName},
+  };
+  for (const auto& c : cases) {
+    for (bool foreign : {false, true}) {
+      ToolTable t = test::EmptyTable();
+      t.foreignFile = foreign;
+      t.records[3].kind = kKindBal;
+      ReadReport report;
+      EXPECT_EQ(ReadToolFile(c.path, t, kDefaultCodePage, &report), c.result) << c.path;
+      EXPECT_EQ(t.foreignFile, foreign) << c.path;
+      EXPECT_EQ(t.records[3].kind, kKindBal) << c.path;
+      EXPECT_EQ(report.failure.problem, c.problem) << c.path;
+      EXPECT_EQ(report.errorLine, 0) << c.path;
+    }
+  }
+}
+
 TEST(ReadToolFile, UnreadablePathIsCodeTwoAndLeavesTheTableAlone) {
   test::TempDir dir;
   ToolTable t = test::EmptyTable();
@@ -609,6 +674,38 @@ TEST(ReadToolFile, LongWarningTextsAreCut) {
   auto o = ReadText("MAGAZINE01 = BAL/6,20 " + std::string(100000, 'x') + "\r\n");
   ASSERT_EQ(o.report.warnings.size(), 1u);
   EXPECT_LT(o.report.warnings[0].text.size(), 100u);
+}
+
+std::string Repeated(std::string_view s, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += s;
+  return out;
+}
+
+// Warnings reach terminals and message boxes: an excerpt holds nothing a terminal acts on, is
+// cut between characters and always ends in its closing quote.
+TEST(ReadToolFile, ExcerptsAreEscapedAndCutBetweenCharacters) {
+  struct Case {
+    std::string rest;
+    std::string excerpt;
+  } cases[] = {
+      {"x\x1b[31mred", "\"x\\x1b[31mred\""},
+      {std::string("a\0b", 3), "\"a\\x00b\""},
+      {"a\x7f\x01\x1f", "\"a\\x7f\\x01\\x1f\""},
+      {"tab\there", "\"tab\\x09here\""},
+      {"csi\xC2\x9B"
+       "2J",
+       "\"csi\\xc2\\x9b2J\""},  // U+009B, a C1 control
+      {"\xC3\x89t\xC3\xA9 \xE2\x82\xAC", "\"\xC3\x89t\xC3\xA9 \xE2\x82\xAC\""},
+      {std::string(23, 'x') + "\xC3\x89\xC3\x89", "\"" + std::string(23, 'x') + "\xC3\x89...\""},
+      {std::string(23, 'x') + "\xE2\x82\xAC", "\"" + std::string(23, 'x') + "\xE2\x82\xAC\""},
+      {std::string(30, '\x1b'), "\"" + Repeated("\\x1b", 24) + "...\""},
+  };
+  for (const auto& c : cases) {
+    auto o = ReadText("MAGAZINE01 = BAL/6,20 " + c.rest + "\r\n");
+    ASSERT_EQ(o.report.warnings.size(), 1u) << c.excerpt;
+    EXPECT_EQ(o.report.warnings[0].text, "rest of line ignored: " + c.excerpt);
+  }
 }
 
 TEST(ReadToolFile, ManyTokensOnOneLine) {
