@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 pelkano_setup
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$(nproc)" --target pelkano pelkano-tool pelkano_data
+# Its own folder: test.sh builds build/ with another build type, and sharing would rebuild both.
+cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-run -j "$(nproc)" --target pelkano pelkano-tool pelkano_data
 # The build's output folder is the program folder: texts, help and settings live there.
-exec build/bin/pelkano "$@"
+exec build-run/bin/pelkano "$@"

@@ -3,12 +3,27 @@
 #   --sanitize  a separate AddressSanitizer + UndefinedBehaviorSanitizer build of the same tests
 set -euo pipefail
 cd "$(dirname "$0")"
+
+usage() {
+  echo "usage: ./test.sh [--sanitize]" >&2
+}
+sanitize=0
+case "$#:${1:-}" in
+  0:) ;;
+  1:--sanitize) sanitize=1 ;;
+  *)
+    # Refused before anything is installed or built.
+    usage
+    exit 64
+    ;;
+esac
+
 source scripts/setup.sh
 pelkano_setup
 
 dir=build
 opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-if [ "${1:-}" = "--sanitize" ]; then
+if [ "$sanitize" = 1 ]; then
   dir=build-asan
   opts=(-DCMAKE_BUILD_TYPE=Debug -DPELKANO_SANITIZE=ON -DPELKANO_BUILD_BENCH=OFF)
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -18,6 +33,6 @@ cmake -S . -B "$dir" -G Ninja "${opts[@]}"
 cmake --build "$dir" -j "$(nproc)"
 ctest --test-dir "$dir" -j "$(nproc)" --output-on-failure --timeout 300
 
-if [ "${1:-}" != "--sanitize" ] && [ -x fuzz/run.sh ]; then
+if [ "$sanitize" = 0 ] && [ -x fuzz/run.sh ]; then
   fuzz/run.sh 30
 fi

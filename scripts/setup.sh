@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the fuzzers need; sourced by run.sh and
-# test.sh. As root it installs what is missing; otherwise it prints the line to run and stops.
+# Installs every Debian package the build, the tests and the fuzzers need; sourced by run.sh,
+# test.sh and scripts/tidy.sh (which adds clang-tidy). As root it installs what is missing;
+# otherwise it prints the line to run and stops.
 PELKANO_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev

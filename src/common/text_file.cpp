@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "common/strings.h"
 
@@ -44,7 +46,7 @@ bool ConvertWith(iconv_t cd, std::string_view in, std::string& out) {
 
 std::optional<std::string> Convert(std::string_view in, const char* to, const char* from) {
   iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  if (reinterpret_cast<std::intptr_t>(cd) == -1) return std::nullopt;
   std::string out;
   const bool ok = ConvertWith(cd, in, out);
   iconv_close(cd);
@@ -86,7 +88,7 @@ std::optional<std::string> Utf8ToLatin1(std::string_view in) {
 
 }  // namespace
 
-LineDecoder::LineDecoder(const TextEncoding& encoding) : encoding_(encoding) {
+LineDecoder::LineDecoder(TextEncoding encoding) : encoding_(std::move(encoding)) {
   if (encoding_.kind != TextEncodingKind::CodePage) {
     keepsAscii_ = true;
     return;
@@ -94,8 +96,8 @@ LineDecoder::LineDecoder(const TextEncoding& encoding) : encoding_(encoding) {
   const char* cp = encoding_.codePage.empty() ? kDefaultCodePage : encoding_.codePage.c_str();
   iconv_t to = iconv_open("UTF-8", cp);
   iconv_t from = iconv_open(cp, "UTF-8");
-  if (to != reinterpret_cast<iconv_t>(-1)) toUtf8_ = to;
-  if (from != reinterpret_cast<iconv_t>(-1)) fromUtf8_ = from;
+  if (reinterpret_cast<std::intptr_t>(to) != -1) toUtf8_ = to;
+  if (reinterpret_cast<std::intptr_t>(from) != -1) fromUtf8_ = from;
   if (!toUtf8_ || !fromUtf8_) return;
   // A code page with shift states or wide units (ISO-2022, UTF-7, UTF-16) reads some ASCII
   // bytes otherwise; such a file is decoded whole instead.

@@ -52,7 +52,7 @@ class RawLines {
 // decodes line by line exactly as it decodes whole.
 class LineDecoder {
  public:
-  explicit LineDecoder(const TextEncoding& encoding);
+  explicit LineDecoder(TextEncoding encoding);
   ~LineDecoder();
   LineDecoder(const LineDecoder&) = delete;
   LineDecoder& operator=(const LineDecoder&) = delete;

@@ -111,6 +111,7 @@ inline char* WriteSingle(char* p, float value) {
     return p + n + 1;
   }
   const int zeros = -e - 1;
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): eight bytes inside a number, no C string
   std::memcpy(p, "0.000000", 8);
   detail::Store(p + 2 + zeros, text);
   return p + 2 + zeros + n;
