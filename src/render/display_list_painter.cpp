@@ -230,7 +230,7 @@ QImage RenderDisplayList(const DisplayList& list, double devicePixelRatio) {
   if (size.isEmpty()) return {};
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(devicePixelRatio);
-  image.fill(Qt::white);
+  image.fill(ToQColor(kViewBackground));
   QPainter painter(&image);
   PaintDisplayList(painter, list, QRectF(0, 0, list.width, list.height));
   painter.end();
@@ -247,7 +247,7 @@ QByteArray RenderSvg(const DisplayList& list) {
   generator.setSize(size.toSize());
   generator.setViewBox(QRectF(QPointF(0, 0), size));
   QPainter painter(&generator);
-  painter.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
+  painter.fillRect(QRectF(QPointF(0, 0), size), ToQColor(kViewBackground));
   PaintDisplayList(painter, list, QRectF(QPointF(0, 0), size));
   painter.end();
   return bytes;

@@ -24,9 +24,11 @@ void PaintDisplayList(QPainter& painter, const DisplayList& list, const QRectF& 
 // The pixel size of an image of list at the given device pixel ratio (its drawable size,
 // rounded up); empty for a list without size.
 QSize ImageSizeFor(const DisplayList& list, double devicePixelRatio = 1.0);
-// list on a white image of ImageSizeFor(list, devicePixelRatio); a null image when that is empty.
+// list on an image of the view's background colour, of ImageSizeFor(list, devicePixelRatio); a null
+// image when that is empty.
 QImage RenderDisplayList(const DisplayList& list, double devicePixelRatio = 1.0);
-// The SVG document of list, its drawable size as the view box.
+// The SVG document of list on a rectangle of the view's background, its drawable size as the
+// view box.
 QByteArray RenderSvg(const DisplayList& list);
 
 struct ExportResult {

@@ -11,6 +11,8 @@ namespace pelkano {
 using Colour = uint32_t;
 inline constexpr Colour kBlack = 0x000000;
 inline constexpr Colour kRed = 0xFF0000;
+// The background of the tool view on screen and in every exported picture.
+inline constexpr Colour kViewBackground = 0xE0E0E0;
 
 class Canvas {
  public:

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -17,6 +18,8 @@ namespace pelkano {
 namespace {
 
 constexpr double k3Pi2 = 9.42477796076937 / 2;
+// The view's background, as every picture shows it.
+const QRgb kBackground = qRgb(0xE0, 0xE0, 0xE0);
 
 bool IsDark(QRgb c) {
   return qGray(c) < 128;
@@ -46,7 +49,9 @@ bool HasRedNear(const QImage& image, int x, int y, int radius = 2) {
 // crosses.
 double InkInRow(const QImage& image, int y) {
   double ink = 0;
-  for (int x = 0; x < image.width(); ++x) ink += (255 - qGray(image.pixel(x, y))) / 255.0;
+  const double paper = qGray(kBackground);
+  for (int x = 0; x < image.width(); ++x)
+    ink += std::max(0.0, paper - qGray(image.pixel(x, y))) / paper;
   return ink;
 }
 
@@ -130,7 +135,7 @@ TEST(RenderArcs, AnglesAreCounterclockwiseInTheYUpWindow) {
       EXPECT_TRUE(IsDark(image.pixel(p))) << p.x() << ", " << p.y();
     }
     for (QPoint p : c.blank) {
-      EXPECT_EQ(image.pixel(p), qRgb(255, 255, 255)) << p.x() << ", " << p.y();
+      EXPECT_EQ(image.pixel(p), kBackground) << p.x() << ", " << p.y();
     }
   }
 }
@@ -143,7 +148,7 @@ TEST(RenderArcs, FullCircle) {
   for (QPoint p : {QPoint(130, 100), QPoint(70, 100), QPoint(100, 70), QPoint(100, 130)}) {
     EXPECT_TRUE(IsDark(image.pixel(p))) << p.x() << ", " << p.y();
   }
-  EXPECT_EQ(image.pixel(100, 100), qRgb(255, 255, 255));
+  EXPECT_EQ(image.pixel(100, 100), kBackground);
 }
 
 // Line widths are pixels of the paint device's logical size: twice as many device pixels at a
@@ -223,7 +228,7 @@ TEST(RenderExtremes, HugeAndNonFiniteCoordinatesAreSafe) {
   ASSERT_FALSE(image.isNull());
   EXPECT_GT(InkInRow(image, 100), 190);                   // the endless horizontal line
   EXPECT_TRUE(IsDark(image.pixel(100, 10)));              // the endless vertical line
-  EXPECT_EQ(image.pixel(150, 150), qRgb(255, 255, 255));  // nothing else
+  EXPECT_EQ(image.pixel(150, 150), kBackground);  // nothing else
 }
 
 TEST(RenderSvg, SameDrawingAsTheImage) {
@@ -244,8 +249,27 @@ TEST(RenderSvg, SameDrawingAsTheImage) {
   painter.end();
   EXPECT_TRUE(IsDark(image.pixel(150, 50)) || IsDark(image.pixel(151, 49)));  // line end, y up
   EXPECT_TRUE(IsDark(image.pixel(100, 60)));                                  // top of the arc
-  EXPECT_EQ(image.pixel(100, 140), qRgb(255, 255, 255));                      // no lower half
+  EXPECT_EQ(image.pixel(100, 140), kBackground);                      // no lower half
   EXPECT_TRUE(HasRedNear(image, 40, 40, 1));
+}
+
+TEST(Export, PicturesHaveTheViewsBackground) {
+  test::TempDir dir;
+  RecordingCanvas canvas = CentredCanvas();
+  canvas.Line(-50, 0, 50, 0, kBlack);
+  ASSERT_TRUE(ExportPng(canvas.list(), dir.File("a.png")).ok);
+  QImage png(QString::fromStdString(dir.File("a.png")));
+  ASSERT_FALSE(png.isNull());
+  EXPECT_EQ(png.pixel(10, 10), kBackground);
+  EXPECT_EQ(qAlpha(png.pixel(10, 10)), 255);
+  // The SVG drawn onto a transparent image covers it with the same colour.
+  QSvgRenderer renderer(RenderSvg(canvas.list()));
+  QImage svg(200, 200, QImage::Format_ARGB32);
+  svg.fill(Qt::transparent);
+  QPainter painter(&svg);
+  renderer.render(&painter);
+  painter.end();
+  EXPECT_EQ(svg.pixel(10, 10), kBackground);
 }
 
 TEST(Export, FailuresAreReported) {

@@ -91,7 +91,7 @@ QSize View::sizeHint() const {
 
 void View::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), Qt::white);
+  painter.fillRect(rect(), QColor(QRgb(kViewBackground)));
   PaintDisplayList(painter, canvas_->recorder().list(), QRectF(contentsRect()));
 }
 
