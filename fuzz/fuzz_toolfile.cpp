@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       direct.curSlot != table.curSlot || direct.foreignFile != table.foreignFile ||
       direct.batchArborD != table.batchArborD || direct.fileEncoding != table.fileEncoding ||
       directReport.warnings.size() != report.warnings.size() ||
+      directReport.undecodedLines != report.undecodedLines ||
       directReport.errorColumn != report.errorColumn) {
     std::fprintf(stderr, "reading the bytes directly differs from reading the decoded lines\n");
     std::abort();

@@ -85,15 +85,21 @@ bool RunStartSequence(AppState& state, const std::string& programFolder, Message
     return false;
   }
 
+  // The texts, before the version is looked at, so that a file that cannot be read shows only
+  // the message that it is missing.
+  const int16_t loaded = LoadMsgFile(state.msgFilePath, state.texts, state.codePage);
+  if (loaded == 2) {
+    messages.Show(MissingMsgFileText(state.msgFilePath), MsgIcon::Critical, MsgButtons::Ok);
+    return false;
+  }
+  if (loaded != 0) {
+    // The file vanished since it was found.
+    messages.Show(MissingMsgFileText(state.msgFilePath), MsgIcon::Exclamation, MsgButtons::Ok);
+  }
+
   // Warn about a file of another version, then go on.
   if (ReadMsgIni("Config", "Version", state.msgFilePath) != kVersion) {
     messages.Show(OldMsgFileText(state.msgFilePath), MsgIcon::Information, MsgButtons::Ok);
-  }
-
-  // The texts.
-  if (LoadMsgFile(state.msgFilePath, state.texts, state.codePage) != 0) {
-    // The file vanished since step 6.
-    messages.Show(MissingMsgFileText(state.msgFilePath), MsgIcon::Exclamation, MsgButtons::Ok);
   }
 
   // The slot count and an empty table.

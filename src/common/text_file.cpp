@@ -86,7 +86,82 @@ std::optional<std::string> Utf8ToLatin1(std::string_view in) {
   return out;
 }
 
+// A kept byte b is U+EF00 + b, in UTF-8 EE BE|BF 80..BF.
+bool IsRawByteAt(std::string_view s, size_t i) {
+  return i + 2 < s.size() && static_cast<unsigned char>(s[i]) == 0xEE &&
+         (static_cast<unsigned char>(s[i + 1]) & 0xFE) == 0xBE &&
+         (static_cast<unsigned char>(s[i + 2]) & 0xC0) == 0x80;
+}
+
+char RawByteAt(std::string_view s, size_t i) {
+  return static_cast<char>(0x80 | ((s[i + 1] & 1) << 6) | (s[i + 2] & 0x3F));
+}
+
+size_t NextRawByte(std::string_view s, size_t from) {
+  for (size_t i = s.find('\xEE', from); i != std::string_view::npos; i = s.find('\xEE', i + 1)) {
+    if (IsRawByteAt(s, i)) return i;
+  }
+  return std::string_view::npos;
+}
+
+void KeepAsBytes(std::string_view bytes, std::string& out) {
+  out.clear();
+  for (char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out += ch;
+      continue;
+    }
+    const unsigned cp = 0xEF00u + c;
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// The code page text of utf8, with its kept bytes written as those bytes.
+std::optional<std::string> EncodeWithRawBytes(std::string_view utf8, const char* codePage) {
+  iconv_t cd = iconv_open(codePage, "UTF-8");
+  if (reinterpret_cast<std::intptr_t>(cd) == -1) return std::nullopt;
+  std::string out, part;
+  bool ok = true;
+  size_t from = 0;
+  while (ok && from < utf8.size()) {
+    const size_t raw = NextRawByte(utf8, from);
+    std::string_view text = utf8.substr(from, raw - from);
+    if (IsAscii(text)) {
+      out += text;
+    } else if ((ok = ConvertWith(cd, text, part))) {
+      out += part;
+    }
+    if (raw == std::string_view::npos) break;
+    out += RawByteAt(utf8, raw);
+    from = raw + 3;
+  }
+  iconv_close(cd);
+  if (!ok) return std::nullopt;
+  return out;
+}
+
 }  // namespace
+
+bool HoldsRawBytes(std::string_view utf8) {
+  return NextRawByte(utf8, 0) != std::string_view::npos;
+}
+
+std::string RestoreRawBytes(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if (IsRawByteAt(utf8, i)) {
+      out += RawByteAt(utf8, i);
+      i += 2;
+    } else {
+      out += utf8[i];
+    }
+  }
+  return out;
+}
 
 LineDecoder::LineDecoder(TextEncoding encoding) : encoding_(std::move(encoding)) {
   if (encoding_.kind != TextEncodingKind::CodePage) {
@@ -129,7 +204,8 @@ bool LineDecoder::Decode(std::string_view bytes, std::string& utf8) {
       }
       if (!toUtf8_ || !fromUtf8_) return false;
       return ConvertWith(static_cast<iconv_t>(toUtf8_), bytes, utf8) &&
-             ConvertWith(static_cast<iconv_t>(fromUtf8_), utf8, back_) && back_ == bytes;
+             ConvertWith(static_cast<iconv_t>(fromUtf8_), utf8, back_) && back_ == bytes &&
+             !HoldsRawBytes(utf8);
   }
   return false;
 }
@@ -167,18 +243,14 @@ EncodingChoice ChooseEncoding(std::string_view bytes, const std::string& codePag
     c.asIs = true;
     return c;
   }
-  // Only a code page that gives the same bytes back may be used to write the file again.
+  // Line by line, a line the code page cannot read is kept as bytes; a code page read whole
+  // must give the same bytes back to be used to write the file again.
   c.encoding.kind = TextEncodingKind::CodePage;
   LineDecoder decoder(c.encoding);
-  if (decoder.keepsAscii()) {
-    RawLines lines(bytes);
-    std::string_view line;
-    std::string scratch;
-    bool all = true;
-    while (all && lines.Next(line)) all = IsAscii(line) || decoder.Decode(line, scratch);
-    if (all) return c;
-  } else if (auto text = Convert(bytes, "UTF-8", c.encoding.codePage.c_str())) {
-    if (auto back = Convert(*text, c.encoding.codePage.c_str(), "UTF-8"); back && *back == bytes) {
+  if (decoder.keepsAscii()) return c;
+  if (auto text = Convert(bytes, "UTF-8", c.encoding.codePage.c_str())) {
+    auto back = Convert(*text, c.encoding.codePage.c_str(), "UTF-8");
+    if (back && *back == bytes && !HoldsRawBytes(*text)) {
       c.decoded = std::move(text);
       c.text = *c.decoded;
       c.asIs = true;
@@ -195,11 +267,15 @@ LineReader::LineReader(const EncodingChoice& choice) : raw_(choice.text) {
 
 bool LineReader::Next(std::string_view& line) {
   std::string_view bytes;
+  kept_ = false;
   if (!raw_.Next(bytes)) return false;
-  // The choice has seen every line decode, so a failure here cannot happen; the bytes would stand.
-  if (!decoder_ || IsAscii(bytes) || !decoder_->Decode(bytes, scratch_)) {
+  if (!decoder_ || IsAscii(bytes)) {
     line = bytes;
     return true;
+  }
+  if (!decoder_->Decode(bytes, scratch_)) {
+    KeepAsBytes(bytes, scratch_);
+    kept_ = true;
   }
   line = scratch_;
   return true;
@@ -211,7 +287,10 @@ DecodedText DecodeLines(std::string_view bytes, const std::string& codePage, siz
   out.encoding = choice.encoding;
   LineReader reader(choice);
   std::string_view line;
-  while (out.lines.size() < maxLines && reader.Next(line)) out.lines.emplace_back(line);
+  while (out.lines.size() < maxLines && reader.Next(line)) {
+    out.lines.emplace_back(line);
+    if (reader.keptAsBytes()) out.undecodedLines.push_back(static_cast<long>(out.lines.size()));
+  }
   return out;
 }
 
@@ -224,6 +303,7 @@ std::optional<std::string> EncodeText(std::string_view utf8, const TextEncoding&
       return Utf8ToLatin1(utf8);
     case TextEncodingKind::CodePage:
       if (IsAscii(utf8)) return std::string(utf8);
+      if (HoldsRawBytes(utf8)) return EncodeWithRawBytes(utf8, encoding.codePage.c_str());
       return Convert(utf8, encoding.codePage.c_str(), "UTF-8");
   }
   return std::nullopt;
@@ -277,24 +357,64 @@ TextReadResult ReadTextFile(const std::string& path, const std::string& codePage
   return r;
 }
 
-WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes) {
+namespace {
+
+// Where a write to path lands: the end of its chain of symbolic links, an entry that is no link
+// or does not exist yet. nullopt with errno set when the chain cannot be followed.
+std::optional<std::string> FollowLinks(const std::string& path) {
+  std::string at = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0) {
+      if (errno == ENOENT) return at;
+      return std::nullopt;
+    }
+    if (!S_ISLNK(st.st_mode)) return at;
+    std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+    if (n < 0) return std::nullopt;
+    if (static_cast<size_t>(n) == target.size()) {
+      errno = ENAMETOOLONG;
+      return std::nullopt;
+    }
+    target.resize(static_cast<size_t>(n));
+    // A relative target counts from the folder of the link.
+    size_t sep = at.find_last_of('/');
+    at =
+        target.front() == '/' || sep == std::string::npos ? target : at.substr(0, sep + 1) + target;
+  }
+  errno = ELOOP;
+  return std::nullopt;
+}
+
+}  // namespace
+
+WriteResult WriteFileAtomic(const std::string& linkPath, std::string_view bytes) {
   WriteResult r;
+  // Failures name the path as given; the file written is the link's target.
+  std::optional<std::string> target = FollowLinks(linkPath);
+  if (!target) {
+    r.failure = SystemFailure(errno, linkPath);
+    r.error = std::strerror(r.failure.systemError);
+    return r;
+  }
+  const std::string& path = *target;
   struct stat st {};
   bool existed = ::stat(path.c_str(), &st) == 0;
   if (existed && !S_ISREG(st.st_mode)) {
     r.error = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
-    r.failure = {S_ISDIR(st.st_mode) ? FileProblem::IsFolder : FileProblem::NotAFile, 0, path};
+    r.failure = {S_ISDIR(st.st_mode) ? FileProblem::IsFolder : FileProblem::NotAFile, 0, linkPath};
     return r;
   }
   if (existed && ::access(path.c_str(), W_OK) != 0) {
-    r.failure = SystemFailure(errno, path);
+    r.failure = SystemFailure(errno, linkPath);
     r.error = std::strerror(r.failure.systemError);
     return r;
   }
   std::string tmpl = path + ".tmpXXXXXX";
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) {
-    r.failure = SystemFailure(errno, path);
+    r.failure = SystemFailure(errno, linkPath);
     r.error = std::strerror(r.failure.systemError);
     return r;
   }
@@ -302,7 +422,7 @@ WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes) {
     ::close(fd);
     ::unlink(tmpl.c_str());
     r.error = std::strerror(err);
-    r.failure = SystemFailure(err, path);
+    r.failure = SystemFailure(err, linkPath);
     return r;
   };
   const char* p = bytes.data();
@@ -328,14 +448,14 @@ WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes) {
     int err = errno;
     ::unlink(tmpl.c_str());
     r.error = std::strerror(err);
-    r.failure = SystemFailure(err, path);
+    r.failure = SystemFailure(err, linkPath);
     return r;
   }
   if (::rename(tmpl.c_str(), path.c_str()) != 0) {
     int err = errno;
     ::unlink(tmpl.c_str());
     r.error = std::strerror(err);
-    r.failure = SystemFailure(err, path);
+    r.failure = SystemFailure(err, linkPath);
     return r;
   }
   r.ok = true;

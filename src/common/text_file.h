@@ -1,9 +1,14 @@
 #pragma once
 // Reads and writes the program's text files as bytes and converts them to and from UTF-8.
 // A file of valid UTF-8 with non-ASCII bytes is UTF-8; any other file is taken in the 8-bit code
-// page (CP932 unless the settings name another), with Latin-1 as the last resort so that no byte
-// is ever lost. Files are written back in the encoding they were read in; a text that the
-// encoding cannot hold is an error, never a changed byte. Failures are values, not exceptions.
+// page (CP932 unless the settings name another). A line that the code page cannot read exactly is
+// kept as bytes, so that one stray byte spoils only its own line: each of its bytes from 0x80 up
+// becomes the private-use code point U+EF00 + byte (U+EF80..U+EFFF), which no code page is let
+// produce, and the code page's encoders turn those code points back into the bytes. Latin-1 is
+// left only where lines cannot be told apart: a code page that iconv does not know, or one with
+// shift states (decoded whole) that fails on the file; it too loses no byte.
+// Files are written back in the encoding they were read in; a text that the encoding cannot hold
+// is an error, never a changed byte. Failures are values, not exceptions.
 
 #include <cstddef>
 #include <limits>
@@ -30,7 +35,13 @@ struct TextEncoding {
 struct DecodedText {
   std::vector<std::string> lines;  // UTF-8, without line ends
   TextEncoding encoding;
+  std::vector<long> undecodedLines;  // 1-based: the lines kept as bytes
 };
+
+// Whether a line holds bytes kept as code points (meaningful for a code page file only).
+bool HoldsRawBytes(std::string_view utf8);
+// The text with every kept byte given back as that byte; the rest stays as it is.
+std::string RestoreRawBytes(std::string_view utf8);
 
 // Splits at LF (a CR before it is dropped); a last line without LF counts, an empty tail does not.
 DecodedText DecodeLines(std::string_view bytes, const std::string& codePage = kDefaultCodePage,
@@ -57,8 +68,8 @@ class LineDecoder {
   LineDecoder(const LineDecoder&) = delete;
   LineDecoder& operator=(const LineDecoder&) = delete;
 
-  // False when the encoding cannot read the line exactly: the code page fails on it or would not
-  // give the same bytes back.
+  // False when the encoding cannot read the line exactly: the code page fails on it, would not
+  // give the same bytes back or gives a code point that stands for a kept byte.
   bool Decode(std::string_view bytes, std::string& utf8);
   bool keepsAscii() const { return keepsAscii_; }
 
@@ -87,11 +98,14 @@ class LineReader {
  public:
   explicit LineReader(const EncodingChoice& choice);
   bool Next(std::string_view& line);
+  // The line Next gave last did not decode and was kept as bytes.
+  bool keptAsBytes() const { return kept_; }
 
  private:
   RawLines raw_;
   std::optional<LineDecoder> decoder_;  // none when the text is read as it is
   std::string scratch_;
+  bool kept_ = false;
 };
 
 enum class ReadStatus { Ok, NotFound, Failed };
@@ -124,7 +138,9 @@ struct WriteResult {
 };
 
 // Writes a temporary file in the same folder and renames it over path, so a failure leaves the
-// old file as it was. An existing file keeps its permission bits.
+// old file as it was. An existing file keeps its permission bits. A symbolic link (or a chain of
+// them) is written through: the file it ends at is replaced and the link stays. A dangling link
+// makes the file where it points, when that folder exists.
 WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes);
 WriteResult WriteTextFile(const std::string& path, const std::vector<std::string>& lines,
                           const TextEncoding& encoding);

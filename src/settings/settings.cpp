@@ -48,6 +48,24 @@ LoadedProfile Load(const std::string& path) {
   return p;
 }
 
+// The lines of a code page file for the same file in UTF-8, which the reader takes first: decoded
+// lines as their text, lines kept as bytes as those bytes. nullopt when such bytes are no UTF-8,
+// as the line could then not stay the same.
+std::optional<std::vector<std::string>> AsUtf8Lines(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  for (const std::string& line : lines) {
+    if (!HoldsRawBytes(line)) {
+      out.push_back(line);
+      continue;
+    }
+    std::string bytes = RestoreRawBytes(line);
+    if (!IsValidUtf8(bytes)) return std::nullopt;
+    out.push_back(std::move(bytes));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string Settings::Peek(std::string_view section, std::string_view key) const {
@@ -73,7 +91,14 @@ int16_t Settings::WriteIni(std::string_view section, std::string_view key,
   LoadedProfile p = Load(iniPath_);
   if (!p.readable) return 0;
   p.doc.Set(section, key, Utf8Prefix(value, kIniWriteMax));
-  return WriteTextFile(iniPath_, p.doc.lines(), p.encoding).ok ? 1 : 0;
+  EncodeResult enc = EncodeLines(p.doc.lines(), p.encoding);
+  if (!enc.ok && p.encoding.kind == TextEncodingKind::CodePage) {
+    if (auto lines = AsUtf8Lines(p.doc.lines())) {
+      enc = EncodeLines(*lines, TextEncoding{TextEncodingKind::Utf8, p.encoding.codePage, false});
+    }
+  }
+  if (!enc.ok) return 0;
+  return WriteFileAtomic(iniPath_, enc.bytes).ok ? 1 : 0;
 }
 
 std::string Settings::CodePage() const {
@@ -99,4 +124,3 @@ std::string FileNameOf(std::string_view path) {
 }
 
 }  // namespace pelkano
-

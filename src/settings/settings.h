@@ -1,8 +1,11 @@
 #pragma once
 // The settings file ("Pelkano.INI") and the path helpers. Every operation opens, reads or writes
-// and closes the file; a missing file reads as empty and is created by the first write. A write
-// that fails (read-only file, missing folder, a text the file's encoding cannot hold) reports 0
-// and leaves the file as it was.
+// and closes the file; a missing file reads as empty and is created by the first write. A value
+// the file's code page cannot hold turns the file into UTF-8 from then on, every other line the
+// same text as before; a line kept as bytes (common/text_file.h) goes over as those bytes, so when
+// they are no UTF-8 the write is refused. A write that fails (read-only file, missing folder, such
+// a line, a text no encoding of the file can hold, as in a file read as Latin-1) reports 0 and
+// leaves the file as it was.
 
 #include <cstdint>
 #include <string>

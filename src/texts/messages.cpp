@@ -1,5 +1,7 @@
 #include "texts/messages.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -154,8 +156,12 @@ std::string MessageTables::GetMsg(std::string_view section, std::string_view key
 
 int16_t LoadMsgFile(const std::string& path, MessageTables& tables, const std::string& codePage) {
   TextReadResult r = ReadTextFile(path, codePage, kMsgMaxLines);
-  if (r.status == ReadStatus::NotFound) return 1;
-  // A file that exists but cannot be read loads as empty: every text is then the empty text.
+  if (r.status == ReadStatus::NotFound) {
+    // A folder or another entry by that name is there but no file to read.
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? 2 : 1;
+  }
+  if (r.status != ReadStatus::Ok) return 2;
   tables.Load(r.text);
   return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The text definition file ("Pelkano.msg"): loaded into eight tables, looked up by section and
-// key. A missing text is the empty text; GetMsg never fails. LoadMsgFile returns 0 when read and
-// 1 when the file does not exist (the caller shows the message; this module shows none).
+// key. A missing text is the empty text; GetMsg never fails. LoadMsgFile returns 0 when read, 1
+// when the file does not exist and 2 when something by that name exists but cannot be read as a
+// file (a folder, no permission, a read error); the caller shows the message, this module none.
 
 #include <array>
 #include <cstdint>
@@ -40,7 +41,8 @@ class MessageTables {
   std::map<long, std::string> subTexts_;
 };
 
-// Reads the file at path into tables (all replaced); 1 without touching them when it is missing.
+// Reads the file at path into tables (all replaced); 1 or 2 without touching them when it is
+// missing or cannot be read.
 int16_t LoadMsgFile(const std::string& path, MessageTables& tables,
                     const std::string& codePage = kDefaultCodePage);
 

@@ -114,9 +114,25 @@ class ToolTextReader {
   ToolTextReader(ToolTable& table, ReadReport* report) : table_(table), report_(report) {}
 
   template <typename Lines>
-  int16_t Run(Lines& lines) {
+  int16_t Run(Lines& lines, const TextEncoding& encoding) {
+    const bool codePage = encoding.kind == TextEncodingKind::CodePage;
+    // Out of line, so that the loop is inlined as it was without it.
+    auto noteKept = [&]() __attribute__((noinline, cold)) {
+      report_->undecodedLines.push_back(lineNo_);
+      Warn("line is not valid " + encoding.codePage + "; kept as bytes");
+    };
     for (long i = 0; lines.Next(line_); ++i) {
       lineNo_ = i + 1;
+      if (report_) {
+        // Lines decoded beforehand carry no mark; in a code page file only a line kept as bytes
+        // holds the code points of kept bytes.
+        bool kept = false;
+        if constexpr (requires { lines.keptAsBytes(); })
+          kept = lines.keptAsBytes();
+        else
+          kept = codePage && HoldsRawBytes(line_);
+        if (kept) noteKept();
+      }
       std::string_view rest = TrimSpaces(line_);
       if (rest.empty()) continue;
       if (rest[0] == '#') {
@@ -450,7 +466,7 @@ int16_t ReadLines(Lines& lines, const TextEncoding& encoding, ToolTable& table,
   table.iniMagazine = 0;
   table.fileEncoding = encoding;
   ToolTextReader reader(table, report);
-  int16_t result = reader.Run(lines);
+  int16_t result = reader.Run(lines, encoding);
   reader.Finish();
   table.curSlot = static_cast<int16_t>(table.iniMagazine - 1);
   return result;

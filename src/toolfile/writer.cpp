@@ -199,10 +199,16 @@ bool NameTaken(const std::string& candidate) {
 }
 
 // Keeps the file at path also under backup: a second link to the same file, or a copy where the
-// file system has no links. The file at path is never moved or removed here.
+// file system has no links. The file at path is never moved or removed here. Through a symbolic
+// link it is the file the link ends at: a link to the link would follow it to its next save.
 bool KeepBackup(const std::string& path, const std::string& backup, FileFailure& why) {
   std::error_code ec;
-  std::filesystem::create_hard_link(path, backup, ec);
+  const std::filesystem::path file = std::filesystem::canonical(path, ec);
+  if (ec) {
+    why = SystemFailure(ec.value(), path);
+    return false;
+  }
+  std::filesystem::create_hard_link(file, backup, ec);
   if (!ec) return true;
   if (ec == std::errc::filename_too_long || ec == std::errc::file_exists ||
       ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) {
@@ -210,7 +216,7 @@ bool KeepBackup(const std::string& path, const std::string& backup, FileFailure&
     return false;
   }
   std::error_code copyError;
-  if (std::filesystem::copy_file(path, backup, std::filesystem::copy_options::none, copyError))
+  if (std::filesystem::copy_file(file, backup, std::filesystem::copy_options::none, copyError))
     return true;
   why = SystemFailure(copyError ? copyError.value() : ec.value(), backup);
   std::filesystem::remove(backup, copyError);

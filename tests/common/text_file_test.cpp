@@ -1,11 +1,13 @@
 #include "common/text_file.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "support/temp_dir.h"
 
@@ -13,7 +15,6 @@ namespace pelkano {
 namespace {
 
 using test::TempDir;
-
 
 // "工具" in Shift-JIS (CP932), a backslash, a tilde and the half-width katakana "ｱ".
 const std::string kSjisBytes = "[STRING]\r\nStr1=\x8D\x48\x8B\xEF C:\\dir ~ \xB1\r\n";
@@ -29,10 +30,10 @@ TEST(DecodeLines, ChoosesTheEncodingByContent) {
       {"caf\xC3\xA9\r\n", TextEncodingKind::Utf8, false},
       {"\xEF\xBB\xBFkey=1\r\n", TextEncodingKind::Utf8, true},
       {kSjisBytes, TextEncodingKind::CodePage, false},
-      // 0x80 alone is neither UTF-8 nor CP932: every byte is kept through Latin-1.
-      {"x\x80y\r\n", TextEncodingKind::Latin1, false},
-      // A trailing lone lead byte is not CP932 either.
-      {"abc\x82", TextEncodingKind::Latin1, false},
+      // 0x80 alone is neither UTF-8 nor CP932, nor a trailing lone lead byte: the file stays in
+      // the code page, its line kept as bytes.
+      {"x\x80y\r\n", TextEncodingKind::CodePage, false},
+      {"abc\x82", TextEncodingKind::CodePage, false},
   };
   for (const auto& c : cases) {
     DecodedText t = DecodeLines(c.bytes);
@@ -59,14 +60,23 @@ TEST(DecodeLines, DecodesEveryLineOfEachEncoding) {
     std::vector<std::string> lines;
   } cases[] = {
       {kSjisBytes, kDefaultCodePage, TextEncodingKind::CodePage, {"[STRING]", kSjisUtf8Line}},
-      {"caf\xC3\xA9\r\n\xE5\xB7\xA5\r\n", kDefaultCodePage, TextEncodingKind::Utf8,
+      {"caf\xC3\xA9\r\n\xE5\xB7\xA5\r\n",
+       kDefaultCodePage,
+       TextEncodingKind::Utf8,
        {"caf\xC3\xA9", "\xE5\xB7\xA5"}},
-      {"x\x80y\r\nz\xFF\r\nplain", kDefaultCodePage, TextEncodingKind::Latin1,
+      // A code page iconv does not know leaves Latin-1, which loses no byte.
+      {"x\x80y\r\nz\xFF\r\nplain",
+       "no such code page",
+       TextEncodingKind::Latin1,
        {"x\xC2\x80y", "z\xC3\xBF", "plain"}},
-      {"caf\xE9\r\n\x80\r\n", "CP1252", TextEncodingKind::CodePage,
+      {"caf\xE9\r\n\x80\r\n",
+       "CP1252",
+       TextEncodingKind::CodePage,
        {"caf\xC3\xA9", "\xE2\x82\xAC"}},
       // A code page with wide units is decoded whole, then split.
-      {std::string("\xE9\0\r\0\n\0b\0", 8), "UTF-16LE", TextEncodingKind::CodePage,
+      {std::string("\xE9\0\r\0\n\0b\0", 8),
+       "UTF-16LE",
+       TextEncodingKind::CodePage,
        {"\xC3\xA9", "b"}},
   };
   for (const Case& c : cases) {
@@ -74,6 +84,68 @@ TEST(DecodeLines, DecodesEveryLineOfEachEncoding) {
     EXPECT_EQ(t.encoding.kind, c.kind) << c.bytes;
     EXPECT_EQ(t.lines, c.lines) << c.bytes;
   }
+}
+
+// U+EF00 + byte, the code point of a byte kept as it is.
+std::string Kept(unsigned char b) {
+  const unsigned cp = 0xEF00u + b;
+  return {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+          static_cast<char>(0x80 | (cp & 0x3F))};
+}
+
+// One byte the code page cannot read spoils its own line only: the others decode as text.
+TEST(DecodeLines, KeepsOnlyTheLineTheCodePageCannotReadAsBytes) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string codePage;
+    std::vector<std::string> lines;
+    std::vector<long> undecoded;
+  } cases[] = {
+      {"a stray byte in a comment",
+       kSjisBytes + "# note \xFF\r\n" + kSjisBytes,
+       kDefaultCodePage,
+       {"[STRING]", kSjisUtf8Line, "# note " + Kept(0xFF), "[STRING]", kSjisUtf8Line},
+       {3}},
+      // The whole line is kept, its good characters too, so it is written back as it was.
+      {"CP932 beside the stray byte",
+       "\x8D\x48\x80\r\n\x8D\x48\r\n",
+       kDefaultCodePage,
+       {Kept(0x8D) + "H" + Kept(0x80), "\xE5\xB7\xA5"},
+       {1}},
+      {"a lead byte without its trail",
+       "ok\r\nabc\x82",
+       kDefaultCodePage,
+       {"ok", "abc" + Kept(0x82)},
+       {2}},
+      {"another code page", "caf\xE9\r\n\x81\r\n", "CP1252", {"caf\xC3\xA9", Kept(0x81)}, {2}},
+      {"nothing to keep", kSjisBytes, kDefaultCodePage, {"[STRING]", kSjisUtf8Line}, {}},
+  };
+  for (const Case& c : cases) {
+    DecodedText t = DecodeLines(c.bytes, c.codePage);
+    EXPECT_EQ(t.encoding.kind, TextEncodingKind::CodePage) << c.what;
+    EXPECT_EQ(t.lines, c.lines) << c.what;
+    EXPECT_EQ(t.undecodedLines, c.undecoded) << c.what;
+    EncodeResult back = EncodeLines(t.lines, t.encoding);
+    ASSERT_TRUE(back.ok) << c.what;
+    EXPECT_EQ(back.bytes, c.bytes.ends_with('\n') ? c.bytes : c.bytes + "\r\n") << c.what;
+  }
+}
+
+TEST(EncodeText, GivesKeptBytesBackOnlyInTheCodePage) {
+  const std::string text = "\xE5\xB7\xA5 " + Kept(0xFF) + Kept(0x8D) + "H";
+  struct Case {
+    TextEncoding encoding;
+    std::optional<std::string> bytes;
+  } cases[] = {
+      {TextEncoding{}, std::string("\x8D\x48 \xFF\x8D\x48")},
+      {TextEncoding{TextEncodingKind::Utf8, kDefaultCodePage, false}, text},
+      {TextEncoding{TextEncodingKind::Latin1, kDefaultCodePage, false}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EncodeText(text, c.encoding), c.bytes) << text;
+  EXPECT_TRUE(HoldsRawBytes(text));
+  EXPECT_FALSE(HoldsRawBytes(kSjisUtf8Line));
+  EXPECT_EQ(RestoreRawBytes(text), "\xE5\xB7\xA5 \xFF\x8DH");
 }
 
 TEST(LineDecoder, RefusesWhatTheCodePageCannotReadExactly) {
@@ -91,7 +163,7 @@ TEST(LineDecoder, TellsCodePagesThatReadAsciiOtherwise) {
   struct Case {
     const char* codePage;
     bool keepsAscii;
-  } cases[] = {{"CP932", true}, {"CP1252", true}, {"UTF-16LE", false},
+  } cases[] = {{"CP932", true},        {"CP1252", true}, {"UTF-16LE", false},
                {"ISO-2022-JP", false}, {"UTF-7", false}, {"no such code page", false}};
   for (const Case& c : cases) {
     LineDecoder d(TextEncoding{TextEncodingKind::CodePage, c.codePage, false});
@@ -106,6 +178,7 @@ TEST(TextFile, RoundTripsEveryEncodingByteForByte) {
       "[FRMLIST]\r\nText1=\xE5\xB7\xA5\xE5\x85\xB7\r\n",
       "\xEF\xBB\xBF[FRMLIST]\r\nText1=caf\xC3\xA9\r\n",
       "odd \x80\xFF bytes\r\n",
+      kSjisBytes + "# \xFF\x8D\r\n" + kSjisBytes,
   };
   int n = 0;
   for (const auto& bytes : files) {
@@ -172,6 +245,70 @@ TEST(WriteFileAtomic, KeepsThePermissionBits) {
   struct stat st {};
   ::stat(path.c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+bool IsLink(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// A save through a link replaces the file the link ends at; the link stays a link.
+TEST(WriteFileAtomic, WritesThroughSymbolicLinks) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name, target
+    std::string written;                                     // the file that gets the bytes
+  } cases[] = {
+      {"a relative link", {{"link.txt", "real.txt"}}, "real.txt"},
+      {"into another folder", {{"link.txt", "sub/real.txt"}}, "sub/real.txt"},
+      {"a chain of links", {{"link.txt", "mid.txt"}, {"mid.txt", "sub/real.txt"}}, "sub/real.txt"},
+      {"a link from a folder up", {{"sub/link.txt", "../real.txt"}}, "real.txt"},
+      {"a dangling link makes its file", {{"link.txt", "sub/new.txt"}}, "sub/new.txt"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    ::mkdir(dir.File("sub").c_str(), 0755);
+    dir.Write("real.txt", "old");
+    dir.Write("sub/real.txt", "old");
+    ::chmod(dir.File("real.txt").c_str(), 0640);
+    ::chmod(dir.File("sub/real.txt").c_str(), 0640);
+    for (const auto& [name, target] : c.links)
+      ASSERT_EQ(::symlink(target.c_str(), dir.File(name).c_str()), 0) << c.what;
+    const std::string link = c.links.front().first;
+    ASSERT_TRUE(WriteFileAtomic(dir.File(link), "new").ok) << c.what;
+    for (const auto& l : c.links) EXPECT_TRUE(IsLink(dir.File(l.first))) << c.what;
+    EXPECT_EQ(dir.Read(c.written), "new") << c.what;
+    EXPECT_EQ(dir.Read(link), "new") << c.what;
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.File(c.written).c_str(), &st), 0);
+    if (c.written != "sub/new.txt") {
+      EXPECT_EQ(st.st_mode & 0777, 0640u) << c.what;
+    }
+  }
+}
+
+TEST(WriteFileAtomic, LinkThatLeadsNowhereFailsAndMakesNothing) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;
+  } cases[] = {
+      {"into a missing folder", {{"link.txt", "none/real.txt"}}},
+      {"a loop", {{"link.txt", "back.txt"}, {"back.txt", "link.txt"}}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    for (const auto& [name, target] : c.links)
+      ASSERT_EQ(::symlink(target.c_str(), dir.File(name).c_str()), 0) << c.what;
+    WriteResult w = WriteFileAtomic(dir.File("link.txt"), "new");
+    EXPECT_FALSE(w.ok) << c.what;
+    EXPECT_EQ(w.failure.path, dir.File("link.txt")) << c.what;
+    size_t entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      EXPECT_TRUE(IsLink(e.path().string())) << c.what << ": " << e.path();
+      ++entries;
+    }
+    EXPECT_EQ(entries, c.links.size()) << c.what;
+  }
 }
 
 TEST(ReadTextFile, MissingFileIsNotFound) {

@@ -1,7 +1,6 @@
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include "support/temp_dir.h"
@@ -90,9 +89,49 @@ TEST(Settings, KeepsTheFileEncoding) {
   EXPECT_EQ(s.ReadIni("Files", "TTL File", ""), "C:\\\xE5\xB7\xA5\xE5\x85\xB7\\a.ttl");
   ASSERT_NE(s.WriteIni("Files", "Auto Read", "0"), 0);
   EXPECT_EQ(dir.Read("Pelkano.INI"), sjis + "Auto Read=0\r\n");
-  // A name that the file's code page cannot hold is refused, and the file stays as it was.
-  EXPECT_EQ(s.WriteIni("Files", "TTL File", "\xF0\x9F\x98\x80"), 0);
-  EXPECT_EQ(dir.Read("Pelkano.INI"), sjis + "Auto Read=0\r\n");
+  // A name that the file's code page cannot hold turns the file into UTF-8.
+  EXPECT_NE(s.WriteIni("Files", "TTL File", "\xF0\x9F\x98\x80"), 0);
+  EXPECT_EQ(dir.Read("Pelkano.INI"), "[Files]\r\nTTL File=\xF0\x9F\x98\x80\r\nAuto Read=0\r\n");
+}
+
+// "ø" is no CP932: the file goes over to UTF-8, every other line the same text, and the value is
+// there to read back.
+TEST(Settings, ValueTheCodePageCannotHoldTurnsTheFileIntoUtf8) {
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"plain ASCII", "[Files]\r\nAuto Read=1\r\n",
+       "[Files]\r\nAuto Read=1\r\nTTL File=C:\\t\xC3\xB8\\a.ttl\r\n"},
+      {"Shift-JIS", "[Config]\r\nTEXT FILE=\x8D\x48.msg\r\n[Files]\r\n",
+       "[Config]\r\nTEXT FILE=\xE5\xB7\xA5.msg\r\n[Files]\r\nTTL File=C:\\t\xC3\xB8\\a.ttl\r\n"},
+      // Bytes kept as they are stay so when they are UTF-8 of their own.
+      {"a line kept as bytes that is UTF-8", "; \xE3\x81\x82\r\n; \x8D\x48\r\n[Files]\r\n",
+       "; \xE3\x81\x82\r\n; \xE5\xB7\xA5\r\n[Files]\r\nTTL File=C:\\t\xC3\xB8\\a.ttl\r\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("Pelkano.INI", c.before);
+    Settings s(dir.File("Pelkano.INI"));
+    EXPECT_NE(s.WriteIni("Files", "TTL File", "C:\\t\xC3\xB8\\a.ttl"), 0) << c.what;
+    EXPECT_EQ(dir.Read("Pelkano.INI"), c.after) << c.what;
+    EXPECT_EQ(s.Peek("Files", "TTL File"), "C:\\t\xC3\xB8\\a.ttl") << c.what;
+  }
+}
+
+// A line kept as bytes is written back as it was; when those bytes are no UTF-8 the file cannot
+// become UTF-8 without changing them, so such a value is refused and the file stays.
+TEST(Settings, LinesKeptAsBytesStayAsTheyWere) {
+  TempDir dir;
+  const std::string before = "; stray \xFF\r\n[Files]\r\nTTL File=\x8D\x48\r\n";
+  dir.Write("Pelkano.INI", before);
+  Settings s(dir.File("Pelkano.INI"));
+  EXPECT_EQ(s.Peek("Files", "TTL File"), "\xE5\xB7\xA5");
+  ASSERT_NE(s.WriteIni("Files", "Auto Read", "1"), 0);
+  EXPECT_EQ(dir.Read("Pelkano.INI"), before + "Auto Read=1\r\n");
+  EXPECT_EQ(s.WriteIni("Files", "TTL File", "\xC3\xB8"), 0);
+  EXPECT_EQ(dir.Read("Pelkano.INI"), before + "Auto Read=1\r\n");
 }
 
 TEST(Settings, CodePageIsReadWithoutWriteBack) {

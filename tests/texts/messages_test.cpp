@@ -1,6 +1,8 @@
 #include "texts/messages.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/temp_dir.h"
 
@@ -85,7 +87,7 @@ TEST(MessageTables, LaterLinesOverwriteAndMalformedKeysGiveEmpty) {
   struct Case {
     const char* section;
     const char* key;
-  } empty[] = {{"MSG", "MSGx"}, {"MSG", "FOO1"}, {"MSG", "TEX1"}, {"Nowhere", "MSG1"},
+  } empty[] = {{"MSG", "MSGx"}, {"MSG", "FOO1"}, {"MSG", "TEX1"},  {"Nowhere", "MSG1"},
                {"MSG", "MSG2"}, {"MSG", ""},     {"MSG", "MSG-1"}, {"", ""}};
   for (const auto& c : empty) EXPECT_EQ(t.GetMsg(c.section, c.key), "") << c.key;
 }
@@ -95,6 +97,33 @@ TEST(LoadMsgFile, MissingFileLeavesTheTables) {
   MessageTables t = Load("[MSG]\r\nMSG1=kept\r\n");
   EXPECT_EQ(LoadMsgFile(dir.File("none.msg"), t), 1);
   EXPECT_EQ(t.GetMsg("MSG", "MSG1"), "kept");
+}
+
+// Something by the name that cannot be read as a file is no loaded text file, and the tables
+// stay as they were.
+TEST(LoadMsgFile, UnreadableFileIsAFailureOfItsOwn) {
+  test::TempDir dir;
+  ::mkdir(dir.File("folder.msg").c_str(), 0755);
+  // Reading the process's own memory from offset 0 fails, whoever runs the test.
+  ASSERT_EQ(::symlink("/proc/self/mem", dir.File("unreadable.msg").c_str()), 0);
+  for (const char* name : {"folder.msg", "unreadable.msg"}) {
+    MessageTables t;
+    ASSERT_EQ(LoadMsgFile(dir.Write("a.msg", "[MSG]\r\nMSG1=a\r\n"), t), 0);
+    EXPECT_EQ(LoadMsgFile(dir.File(name), t), 2) << name;
+    EXPECT_EQ(t.GetMsg("MSG", "MSG1"), "a") << name;
+  }
+}
+
+TEST(LoadMsgFile, StrayByteLeavesTheOtherLinesReadable) {
+  test::TempDir dir;
+  MessageTables t;
+  ASSERT_EQ(LoadMsgFile(dir.Write("sjis.msg",
+                                  "[STRING]\r\nStr50=\x8D\x48\x8B\xEF\r\nStr51=x\xFF\r\n"
+                                  "Str52=\x83\x7b\x81\x5b\x83\x8b\r\n"),
+                        t),
+            0);
+  EXPECT_EQ(t.GetMsg("String", "Str50"), "\xE5\xB7\xA5\xE5\x85\xB7");
+  EXPECT_EQ(t.GetMsg("String", "Str52"), "\xE3\x83\x9C\xE3\x83\xBC\xE3\x83\xAB");
 }
 
 TEST(LoadMsgFile, SecondFileReplacesAllTexts) {

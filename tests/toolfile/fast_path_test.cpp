@@ -8,8 +8,8 @@
 
 #include "common/numbers.h"
 #include "common/text_file.h"
-#include "toolfile/reader.h"
 #include "toolfile/number_text.h"
+#include "toolfile/reader.h"
 #include "toolfile/scan.h"
 
 namespace pelkano {
@@ -91,6 +91,8 @@ TEST(FastPaths, LineByLineDecodingReadsAsTheDecodedFile) {
       {"a lead byte before CR LF", named("ok") + "MAGAZINE03 = CUT/1 \x82\r\n"},
       {"Latin-1 line before a fault", named("\xFF") + "MAGAZINE03 = BAL 6\r\n"},
       {"a fault after a CP932 name", named("\x8D\x48") + "MAGAZINE03 = \x8D\x48 BAL 6\r\n"},
+      {"a stray byte beside a CP932 name", named("\x8D\x48") + "# \xFF\r\n"},
+      {"a kept name", named("\x8D\xFF")},
       {"a code page decoded whole", named("\xE9"), "UTF-16LE"},
       {"another code page", named("\xE9t\xE9"), "CP1252"},
   };
@@ -109,6 +111,7 @@ TEST(FastPaths, LineByLineDecodingReadsAsTheDecodedFile) {
     EXPECT_EQ(directReport.errorLine, wholeReport.errorLine) << c.what;
     EXPECT_EQ(directReport.errorColumn, wholeReport.errorColumn) << c.what;
     EXPECT_EQ(directReport.warnings.size(), wholeReport.warnings.size()) << c.what;
+    EXPECT_EQ(directReport.undecodedLines, wholeReport.undecodedLines) << c.what;
   }
 }
 

@@ -728,12 +728,40 @@ TEST(ReadToolFile, RemembersTheEncodingOfTheFile) {
       {"MAGAZINE01 = BAL/6,20,\"\x83\x7b\x81\x5b\x83\x8b\"\r\n", TextEncodingKind::CodePage,
        "\xE3\x83\x9C\xE3\x83\xBC\xE3\x83\xAB"},  // "ボール" in Shift-JIS
       {"MAGAZINE01 = BAL/6,20,\"\xE3\x83\x9C\"\r\n", TextEncodingKind::Utf8, "\xE3\x83\x9C"},
-      {"MAGAZINE01 = BAL/6,20,\"\x81\"\r\n", TextEncodingKind::Latin1, "\xC2\x81"},
+      // A lead byte before the quote is no CP932: the line is kept as bytes, U+EF81 for 0x81.
+      {"MAGAZINE01 = BAL/6,20,\"\x81\"\r\n", TextEncodingKind::CodePage, "\xEE\xBE\x81"},
   };
   for (const auto& c : cases) {
     auto o = ReadText(c.bytes);
     EXPECT_EQ(o.table.fileEncoding.kind, c.kind) << c.bytes;
     EXPECT_EQ(o.table.records[0].name, c.name) << c.bytes;
+  }
+}
+
+// A stray byte spoils its own line only: the reader names each such line, read or decoded first.
+TEST(ReadToolFile, NamesTheLinesKeptAsBytes) {
+  const std::string bytes =
+      "# note \xFF\r\n"
+      "MAGAZINE01 = BAL/6,20,\"\x83\x7b\x81\x5b\x83\x8b\"\r\n"  // "ボール" in Shift-JIS
+      "MAGAZINE02 = BAL/6,20,\"\x83\x7b\xFF\"\r\n";
+  struct Case {
+    const char* what;
+    bool decodedFirst;
+  } cases[] = {{"bytes", false}, {"decoded lines", true}};
+  for (const Case& c : cases) {
+    test::ReadOutcome o;
+    o.table = test::EmptyTable();
+    o.result = c.decodedFirst ? ReadToolText(DecodeLines(bytes), o.table, &o.report)
+                              : ReadToolBytes(bytes, o.table, kDefaultCodePage, &o.report);
+    EXPECT_EQ(o.result, 0) << c.what;
+    EXPECT_EQ(o.table.fileEncoding.kind, TextEncodingKind::CodePage) << c.what;
+    EXPECT_EQ(o.table.records[0].name, "\xE3\x83\x9C\xE3\x83\xBC\xE3\x83\xAB") << c.what;
+    EXPECT_EQ(o.table.records[1].name, "\xEE\xBE\x83{\xEE\xBF\xBF") << c.what;
+    EXPECT_EQ(o.report.undecodedLines, (std::vector<long>{1, 3})) << c.what;
+    ASSERT_EQ(o.report.warnings.size(), 2u) << c.what;
+    EXPECT_EQ(o.report.warnings[0].line, 1) << c.what;
+    EXPECT_EQ(o.report.warnings[0].text, "line is not valid CP932; kept as bytes") << c.what;
+    EXPECT_TRUE(HasWarning(o.report, 3, "kept as bytes")) << c.what;
   }
 }
 

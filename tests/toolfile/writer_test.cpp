@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cfloat>
@@ -437,6 +438,21 @@ TEST(WriteToolFile, NamesInTheFilesEncoding) {
   EXPECT_NE(file.find("\"\xE3\x83\x9C\xE3\x83\xBC\xE3\x83\xAB\""), std::string::npos);
 }
 
+// A name on a line kept as bytes goes back into the file as the bytes it was read from.
+TEST(WriteToolFile, NameOnALineKeptAsBytesIsWrittenAsItsBytes) {
+  test::TempDir dir;
+  const std::string path = dir.Write(
+      "a.TTL", "MAGAZINE01 = BAL/6,20,\"\x83\x7b\xFF\"\r\nMAGAZINE02 = FLA/1,2,\"\x8D\x48\"\r\n");
+  ToolTable t = EmptyTable();
+  ASSERT_EQ(ReadToolFile(path, t), 0);
+  EXPECT_EQ(t.records[1].name, "\xE5\xB7\xA5");  // the other line is read as text
+  t.foreignFile = false;
+  ASSERT_TRUE(WriteToolFile(path, t, ToolWriteOptions{}).ok);
+  const std::string file = dir.Read("a.TTL");
+  EXPECT_NE(file.find("MAGAZINE01 = BAL/6,20,\"\x83\x7b\xFF\"\r\n"), std::string::npos) << file;
+  EXPECT_NE(file.find(",\"\x8D\x48\"\r\n"), std::string::npos) << file;
+}
+
 TEST(WriteToolFile, KindKeywordsComeFromTheTextsWhenTheyCanBeReadBack) {
   KindTexts kinds = test::CodeKinds();
   kinds.kindKeyword[kKindBal + 1] = "  Ball  ";
@@ -492,6 +508,28 @@ TEST(WriteToolFile, ForeignFileIsKeptAsTheFirstFreeNumberedBackup) {
   EXPECT_EQ(r.backupPath, dir.File("Atc_org2.TTL"));
   EXPECT_EQ(dir.Read("Atc_org1.TTL"), "original");
   EXPECT_EQ(dir.Read("Atc_org2.TTL"), "second");
+}
+
+// Through a symbolic link the file it ends at is saved and backed up; the backup is a file of
+// its own, not a link that would follow the next save.
+TEST(WriteToolFile, ForeignFileBehindALinkIsSavedAndBackedUpAsAFile) {
+  test::TempDir dir;
+  dir.Write("real.ttl", "original");
+  ASSERT_EQ(::symlink("real.ttl", dir.File("Atc.ttl").c_str()), 0);
+  ToolTable t = OneTool(true);
+  ToolWriteResult r = Save(dir.File("Atc.ttl"), t);
+  ASSERT_TRUE(r.ok);
+  struct stat st {};
+  ASSERT_EQ(::lstat(dir.File("Atc.ttl").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_NE(dir.Read("real.ttl").find("MAGAZINE01 = BAL/6,0"), std::string::npos);
+  EXPECT_EQ(r.backupPath, dir.File("Atc_org1.TTL"));
+  ASSERT_EQ(::lstat(r.backupPath.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(dir.Read("Atc_org1.TTL"), "original");
+  // The next save keeps the backup as it was.
+  ASSERT_TRUE(Save(dir.File("Atc.ttl"), t).ok);
+  EXPECT_EQ(dir.Read("Atc_org1.TTL"), "original");
 }
 
 TEST(WriteToolFile, BackupNames) {
