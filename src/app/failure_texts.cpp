@@ -27,6 +27,12 @@ constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
     {"MSG50", "No free backup name was found next to the file."},
     {"MSG51", "The file could not be kept as the backup \"%1\": %2 Nothing was written."},
     {"MSG52", "The file \"%1\" cannot be written: %2"},
+    {"MSG53",
+     "Neither the text editor \"%1\" (key Text Editer in Pelkano.INI) nor the desktop's default "
+     "application (%2) could be started to open \"%3\"."},
+    {"MSG54",
+     "The file \"%1\" has been changed by another program since it was read. Save anyway, keeping "
+     "the changed file as a backup?"},
     {"MSG60", "No file name is given."},
     {"MSG61", "The name is not a valid file name."},
     {"MSG62", "It is a folder."},

@@ -165,6 +165,7 @@ void ListCommands::Read() {
     // as a backup. One that appeared meanwhile is not ours and keeps the table's mark.
     if (CreateEmptyFile(path)) state_.table.foreignFile = false;
   }
+  if (result != 2 || report.errorLine > 0) RememberReadFile(path);
   if (result == 2 && report.errorLine <= 0) {
     // Nothing was read: the table and the list stay as they were.
     ShowMessage(ReadFailureText(path, report, &state_.texts), MsgIcon::Exclamation);
@@ -206,6 +207,7 @@ void ListCommands::SaveAndExit() {
   }
 
   const std::string path(TrimSpaces(form_.toolFileName));
+  if (!ConfirmChangedFile(path)) return;
   const ToolWriteOptions options{&state_.kindTexts, state_.GetMsg("String", "Str80"), *start};
   const ToolWriteResult written = WriteToolFile(path, state_.table, options);
   if (!written.ok) {
@@ -230,10 +232,7 @@ void ListCommands::SaveAndExit() {
                                 MsgIcon::Question, MsgButtons::YesNo, kProgramTitle);
     // Read (and so written when missing) whatever the answer.
     const std::string editor = state_.settings().ReadIni("Exe", "Text Editer", "Notepad.exe");
-    if (answer == MsgResult::Yes && !StartTextEditor(editor, path)) {
-      ShowMessage(state_.GetMsg("MSG", "MSG5") + state_.GetMsg("MSG", "MSG13"),
-                  MsgIcon::Exclamation);
-    }
+    if (answer == MsgResult::Yes) OpenWithEditor(editor, path);
   }
   EndProgram();
 }
@@ -250,21 +249,41 @@ void ListCommands::Help() {
     ShowMessage(state_.GetMsg("MSG", "MSG16"), MsgIcon::None);
     return;
   }
-  const std::string editor = state_.settings().ReadIni("Exe", "Text Editer", "NotePad.exe");
-  if (!StartTextEditor(editor, helpPath)) {
-    ShowMessage(state_.GetMsg("MSG", "MSG5") + state_.GetMsg("MSG", "MSG13"), MsgIcon::Exclamation);
-  }
+  OpenWithEditor(state_.settings().ReadIni("Exe", "Text Editer", "NotePad.exe"), helpPath);
 }
 
-bool ListCommands::StartTextEditor(const std::string& command, const std::string& path) {
+void ListCommands::OpenWithEditor(const std::string& command, const std::string& path) {
   // The path is one argument of its own: no shell ever sees it, so spaces and shell characters
   // in it name exactly that file.
   std::vector<std::string> words = SplitCommandLine(command);
-  if (words.empty()) return false;
-  const std::string program = words.front();
-  words.erase(words.begin());
-  words.push_back(path);
-  return platform_.processes.StartDetached(program, words);
+  if (!words.empty()) {
+    const std::string program = words.front();
+    words.erase(words.begin());
+    words.push_back(path);
+    if (platform_.processes.StartDetached(program, words)) return;
+  }
+  // The setting may name a program of another system (the shipped default is Notepad.exe); the
+  // desktop then opens the file with its own choice. The setting itself stays as it is.
+  if (platform_.processes.StartDetached(kDesktopOpener, {path})) return;
+  ShowMessage(MsgText(&state_.texts, "MSG53", {command, kDesktopOpener, path}),
+              MsgIcon::Exclamation);
+}
+
+void ListCommands::RememberReadFile(const std::string& path) {
+  readPath_ = std::string(TrimSpaces(path));
+  readIdentity_ = IdentityOf(readPath_);
+}
+
+bool ListCommands::ConfirmChangedFile(const std::string& path) {
+  if (!readIdentity_ || path != readPath_) return true;
+  // A file that vanished since is a new file again.
+  const std::optional<FileIdentity> now = IdentityOf(path);
+  if (!now || *now == *readIdentity_) return true;
+  if (platform_.messages.Show(MsgText(&state_.texts, "MSG54", {path}), MsgIcon::Question,
+                              MsgButtons::YesNo, kProgramTitle) != MsgResult::Yes)
+    return false;
+  state_.table.foreignFile = true;
+  return true;
 }
 
 void ListCommands::AutoReadClicked(bool checked) {

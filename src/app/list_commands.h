@@ -6,11 +6,13 @@
 // failure is answered with a message box through the platform where it occurs.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/app_state.h"
 #include "app/editor_link.h"
 #include "app/platform.h"
+#include "common/text_file.h"
 
 namespace pelkano {
 
@@ -98,7 +100,13 @@ class ListCommands {
   // The settings of the file box and the automatic-read choice; false when one was not written.
   bool WriteFileSettings();
   void ReportSettingsNotWritten();
-  bool StartTextEditor(const std::string& command, const std::string& path);
+  // Opens path with the "Text Editer" command, else with the desktop's default application; says
+  // so when neither starts.
+  void OpenWithEditor(const std::string& command, const std::string& path);
+  void RememberReadFile(const std::string& path);
+  // False when the file read was changed on disk since and the user does not want it replaced;
+  // a Yes keeps the changed file as the numbered backup.
+  bool ConfirmChangedFile(const std::string& path);
   void Unload();
   void EndProgram();
 
@@ -109,6 +117,9 @@ class ListCommands {
   Canvas* preview_ = nullptr;
   ListForm form_;
   std::string currentDir_;  // for a relative file name stored in the settings
+  // The file as it was read, to see whether another program changed it before the save.
+  std::string readPath_;
+  std::optional<FileIdentity> readIdentity_;
   bool rowsShown_ = false;
   int selectedRow_ = 0;
   bool autoReading_ = false;

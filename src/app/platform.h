@@ -14,6 +14,8 @@ enum class MsgButtons { Ok, YesNo, OkCancel };
 enum class MsgResult { Ok, Cancel, Yes, No };
 
 inline constexpr const char* kProgramTitle = "Pelkano";
+// Opens a file with the desktop's default application for its type.
+inline constexpr const char* kDesktopOpener = "xdg-open";
 
 class MessageService {
  public:

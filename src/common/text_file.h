@@ -149,4 +149,16 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 bool FileExists(const std::string& path);  // a regular file (or a link to one)
 bool DirExists(const std::string& path);
 
+// What tells one version of a file from another: where it lies, its size and its last change.
+struct FileIdentity {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  long long size = 0;
+  long long modifiedSeconds = 0;
+  long nanoseconds = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the file at path (through links); nullopt when there is none.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
 }  // namespace pelkano

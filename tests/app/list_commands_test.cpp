@@ -268,5 +268,66 @@ TEST_F(ListCommandsTest, RowClickLoadsTheEditorAndDrawsThePreview) {
   EXPECT_EQ(window_.unloads, 1);
 }
 
+TEST_F(ListCommandsTest, AnEditorNotOnThisSystemGivesWayToTheDesktopsChoice) {
+  dir_.Write("Pelkano_Help.txt", "help\r\n");
+  const std::string file = dir_.Write("a b.TTL", "INI = MAGAZINE01\r\nMAGAZINE01 = BAL/6,20\r\n");
+  ListCommands& c = Open("[Files]\r\nAuto Read=1\r\nTTL File=" + file + "\r\n");
+  platform_.processes.missing = {"Notepad.exe", "NotePad.exe"};
+  c.Help();
+  platform_.messages.Answer(MsgResult::Yes);
+  c.SaveAndExit();
+  ASSERT_EQ(platform_.processes.started.size(), 4u);
+  EXPECT_EQ(platform_.processes.started[1].program, "xdg-open");
+  EXPECT_EQ(platform_.processes.started[1].args, Strings{dir_.File("Pelkano_Help.txt")});
+  EXPECT_EQ(platform_.processes.started[2].program, "NotePad.exe");  // as the help wrote it
+  EXPECT_EQ(platform_.processes.started[3].program, "xdg-open");
+  EXPECT_EQ(platform_.processes.started[3].args, Strings{file});
+  EXPECT_EQ(MessageTexts(), Strings{"M11M12"});
+  EXPECT_EQ(Setting("Exe", "Text Editer"), "NotePad.exe");  // the help's default, kept
+
+  // When the desktop cannot open it either, the message names the command.
+  platform_.processes.missing.push_back("xdg-open");
+  platform_.messages.ExpectOk();
+  commands_->Help();
+  ASSERT_EQ(platform_.messages.shown.size(), 2u);
+  EXPECT_EQ(platform_.messages.shown[1].text.rfind("Neither the text editor \"NotePad.exe\"", 0),
+            0u);
+}
+
+TEST_F(ListCommandsTest, AFileChangedSinceTheReadIsReplacedOnlyWhenTheUserSaysSo) {
+  const std::string original = "INI = MAGAZINE01\r\nMAGAZINE01 = BAL/6,20\r\n";
+  const std::string changed = original + "MAGAZINE02 = FLA/10,25\r\n";
+  const std::string file = dir_.Write("a.TTL", std::string(kOwnHeader) + original);
+  ListCommands& c = Open("[Files]\r\nAuto Read=1\r\nTTL File=" + file + "\r\n", file);
+  ASSERT_FALSE(state_.table.foreignFile);
+  dir_.Write("a.TTL", changed);
+
+  platform_.messages.Answer(MsgResult::No);
+  c.SaveAndExit();
+  EXPECT_EQ(MessageTexts(), Strings{"The file \"" + file +
+                                    "\" has been changed by another program since it was read. "
+                                    "Save anyway, keeping the changed file as a backup?"});
+  EXPECT_EQ(platform_.messages.shown[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(dir_.Read("a.TTL"), changed);
+  EXPECT_EQ(window_.ends, 0);
+
+  platform_.messages.Answer(MsgResult::Yes);
+  c.SaveAndExit();
+  EXPECT_EQ(dir_.Read("a_org1.TTL"), changed);
+  EXPECT_NE(dir_.Read("a.TTL").find("edited with Pelkano"), std::string::npos);
+  EXPECT_EQ(window_.ends, 1);
+}
+
+TEST_F(ListCommandsTest, AFileThatVanishedSinceTheReadIsANewFileAgain) {
+  const std::string file = dir_.Write("a.TTL", "INI = MAGAZINE01\r\nMAGAZINE01 = BAL/6,20\r\n");
+  ListCommands& c = Open("", file);
+  ASSERT_TRUE(state_.table.foreignFile);
+  std::filesystem::remove(file);
+  c.SaveAndExit();
+  EXPECT_TRUE(platform_.messages.shown.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("a_org1.TTL")));
+  EXPECT_NE(dir_.Read("a.TTL").find("MAGAZINE01 = BAL/6,20"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace pelkano

@@ -17,7 +17,7 @@ MsgResult ScriptedMessages::Show(const std::string& text, MsgIcon icon, MsgButto
     return r;
   }
   ADD_FAILURE() << "unexpected message: " << text;
-  return buttons == MsgButtons::YesNo ? MsgResult::No
+  return buttons == MsgButtons::YesNo      ? MsgResult::No
          : buttons == MsgButtons::OkCancel ? MsgResult::Cancel
                                            : MsgResult::Ok;
 }
@@ -36,6 +36,9 @@ std::optional<std::string> ScriptedFileDialog::OpenFile(const FileDialogRequest&
 bool ScriptedProcesses::StartDetached(const std::string& program,
                                       const std::vector<std::string>& args) {
   started.push_back({program, args});
+  for (const auto& m : missing) {
+    if (m == program) return false;
+  }
   return succeed;
 }
 

@@ -57,6 +57,9 @@ class ScriptedProcesses : public ProcessLauncher {
  public:
   bool StartDetached(const std::string& program, const std::vector<std::string>& args) override;
   bool succeed = true;
+  // Programs that cannot be started (not on this system), whatever succeed says.
+  std::vector<std::string> missing;
+  // Every attempt, started or not.
   std::vector<StartedProcess> started;
 };
 
