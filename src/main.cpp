@@ -1,12 +1,13 @@
 // Pelkano: the editor of tool definition files. Start-up prepares the shared state, then the
 // list window lives until the user closes it.
 #include <QApplication>
-#include <QDir>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/app_state.h"
 #include "app/startup.h"
+#include "common/version.h"
 #include "ui/platform/qt_platform.h"
 #include "ui/window_host.h"
 
@@ -21,9 +22,29 @@ bool HasDisplay() {
   return (x && *x) || (w && *w);
 }
 
+void PrintUsage() {
+  std::fputs(
+      "usage: pelkano [FILE.TTL]\n"
+      "       pelkano --help | -h | --version\n"
+      "Opens the tool definition file FILE.TTL, or the last one when the settings say so.\n"
+      "The program folder (settings, texts, help) is $PELKANO_HOME when set, else the\n"
+      "executable's folder when it can be written, else $XDG_CONFIG_HOME/pelkano\n"
+      "(~/.config/pelkano), filled with the installed texts at the first start.\n",
+      stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before the display check so that they work anywhere.
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    PrintUsage();
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("pelkano %s\n", pelkano::kVersion);
+    return 0;
+  }
   if (!HasDisplay()) {
     std::fputs("pelkano: no display found (set DISPLAY, or QT_QPA_PLATFORM=offscreen)\n", stderr);
     return 1;
@@ -33,10 +54,10 @@ int main(int argc, char** argv) {
 
   pelkano::AppState state;
   pelkano::QtPlatform qtPlatform;
-  std::string folder = pelkano::ProgramFolder(
-      QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString(),
-      std::getenv("PELKANO_HOME"));
-  if (!pelkano::RunStartSequence(state, folder, qtPlatform.messages)) return 0;
+  const pelkano::FolderChoice folder = pelkano::ProgramFolderOfThisProcess();
+  // A folder that cannot be made shows up next as the missing text definition file.
+  if (folder.seed) pelkano::SeedProgramFolder(folder.folder, folder.shippedDir);
+  if (!pelkano::RunStartSequence(state, folder.folder, qtPlatform.messages)) return 0;
 
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();

@@ -78,4 +78,38 @@ inline constexpr char kPathSeparator = '/';
 // folder; always ending in a separator.
 std::string ProgramFolder(const std::string& executableDir, const char* homeEnv);
 
+// Where the shipped texts and help are installed, from the executable's folder.
+inline constexpr const char* kShippedFolderFromExecutable = "../share/pelkano";
+
+// What the program folder is chosen from. A null or empty variable counts as unset.
+struct FolderInputs {
+  std::string executableDir;
+  const char* pelkanoHome = nullptr;
+  const char* xdgConfigHome = nullptr;
+  const char* home = nullptr;
+  bool executableDirWritable = true;
+};
+
+struct FolderChoice {
+  std::string folder;      // ending in its separator
+  std::string shippedDir;  // the installed texts, ending in its separator; empty unless seed
+  bool seed = false;       // folder is the per-user one, to be filled from shippedDir
+};
+
+// PELKANO_HOME first; then the executable's folder when it can be written (a build, or a
+// private installation); else "pelkano" in the XDG configuration folder, seeded from the
+// installed texts. Without any usable home the executable's folder stays, read-only.
+FolderChoice ChooseProgramFolder(const FolderInputs& in);
+
+// The choice for this process: its executable, its environment and access(2).
+FolderChoice ProgramFolderOfThisProcess();
+
+// The folder of the running executable, ending in its separator.
+std::string ExecutableFolder();
+
+// Creates folder with its parents and copies into it every regular file of shippedDir that it
+// does not have yet; the user's own files are never replaced. False when the folder could not
+// be made; a file that cannot be copied is left for the start-up to report as missing.
+bool SeedProgramFolder(const std::string& folder, const std::string& shippedDir);
+
 }  // namespace pelkano

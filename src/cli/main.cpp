@@ -5,38 +5,53 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "common/version.h"
 
 namespace {
 
-void PrintUsage() {
+void PrintUsage(std::FILE* to) {
   std::fputs(
       "usage:\n"
+      "  pelkano-tool --help | -h | --version\n"
       "  pelkano-tool dump FILE [--magazine-max N] [--texts MSGFILE]\n"
       "  pelkano-tool normalize IN OUT [--magazine-max N] [--texts MSGFILE]\n"
       "  pelkano-tool check FILE [--magazine-max N] [--texts MSGFILE]\n"
       "  pelkano-tool draw SNAPSHOT.json [--record] [--svg OUT.svg] [--png OUT.png]\n"
       "exit status: 0 read, 1 no such file, 2 format error, 64 usage error,\n"
-      "             73 output file not written\n",
-      stderr);
+      "             73 output file not written\n"
+      "environment: PELKANO_HOME, the program folder to read the settings and texts from\n",
+      to);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    PrintUsage();
+    PrintUsage(stderr);
     return pelkano::cli::kUsageError;
   }
   std::string command = argv[1];
+  if (argc == 2 && (command == "--help" || command == "-h")) {
+    PrintUsage(stdout);
+    return 0;
+  }
+  if (argc == 2 && command == "--version") {
+    std::printf("pelkano-tool %s\n", pelkano::kVersion);
+    return 0;
+  }
   std::vector<std::string> args(argv + 2, argv + argc);
   int status = -1;
-  if (command == "dump") status = pelkano::cli::RunDump(args);
-  else if (command == "normalize") status = pelkano::cli::RunNormalize(args);
-  else if (command == "check") status = pelkano::cli::RunCheck(args);
-  else if (command == "draw") status = pelkano::cli::RunDraw(args);
+  if (command == "dump")
+    status = pelkano::cli::RunDump(args);
+  else if (command == "normalize")
+    status = pelkano::cli::RunNormalize(args);
+  else if (command == "check")
+    status = pelkano::cli::RunCheck(args);
+  else if (command == "draw")
+    status = pelkano::cli::RunDraw(args);
   if (status == pelkano::cli::kUsageError || status < 0) {
     if (status < 0) std::fprintf(stderr, "pelkano-tool: unknown command '%s'\n", command.c_str());
-    PrintUsage();
+    PrintUsage(stderr);
     return pelkano::cli::kUsageError;
   }
   return status;

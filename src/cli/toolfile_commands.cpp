@@ -78,11 +78,13 @@ std::optional<Options> Parse(const std::vector<std::string>& args, size_t fileCo
   return o;
 }
 
-std::string ExecutableDir() {
+// The program's folder when there is one; before the program's first start in a per-user
+// folder, the installed texts, since the tool never creates that folder itself.
+std::string FolderToRead() {
+  const FolderChoice choice = ProgramFolderOfThisProcess();
   std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec || exe.empty()) return "./";
-  return PathOf(exe.string());
+  if (choice.seed && !std::filesystem::is_directory(choice.folder, ec)) return choice.shippedDir;
+  return choice.folder;
 }
 
 // The table, texts and code page a command works with.
@@ -95,7 +97,7 @@ struct Setup {
 
 std::optional<Setup> Prepare(const Options& o) {
   Setup s;
-  const std::string folder = ProgramFolder(ExecutableDir(), std::getenv("PELKANO_HOME"));
+  const std::string folder = FolderToRead();
   // Peek only: a command-line tool must not create or change the program's settings file.
   const Settings settings(folder + kIniFileName);
   s.codePage = settings.CodePage();

@@ -16,6 +16,13 @@ namespace pelkano::test {
 
 ToolRun RunTool(const std::vector<std::string>& args, const std::string& scratchDir,
                 const std::map<std::string, std::optional<std::string>>& env) {
+  std::vector<std::string> command = {PELKANO_TOOL_PATH};
+  command.insert(command.end(), args.begin(), args.end());
+  return RunProgram(command, scratchDir, env);
+}
+
+ToolRun RunProgram(const std::vector<std::string>& command, const std::string& scratchDir,
+                   const std::map<std::string, std::optional<std::string>>& env) {
   ToolRun run;
   const std::string outPath = scratchDir + "tool.out";
   const std::string errPath = scratchDir + "tool.err";
@@ -29,8 +36,7 @@ ToolRun RunTool(const std::vector<std::string>& args, const std::string& scratch
   for (const auto& [name, value] : env)
     if (value) envText.push_back(name + "=" + *value);
 
-  std::vector<std::string> argText = {PELKANO_TOOL_PATH};
-  argText.insert(argText.end(), args.begin(), args.end());
+  std::vector<std::string> argText = command;
   std::vector<char*> argv, envp;
   for (auto& a : argText) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -44,10 +50,10 @@ ToolRun RunTool(const std::vector<std::string>& args, const std::string& scratch
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
-    run.err = std::string("cannot start pelkano-tool: ") + std::strerror(rc);
+    run.err = "cannot start " + command[0] + ": " + std::strerror(rc);
     return run;
   }
   int status = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// Runs the built pelkano-tool with its output caught in files, and with the environment a test
-// chooses (the program folder through PELKANO_HOME).
+// Runs the built pelkano-tool (or another program) with its output caught in files, and with the
+// environment a test chooses (the program folder through PELKANO_HOME).
 
 #include <map>
 #include <optional>
@@ -18,5 +18,8 @@ struct ToolRun {
 // env: variables to set; a nullopt value removes the variable.
 ToolRun RunTool(const std::vector<std::string>& args, const std::string& scratchDir,
                 const std::map<std::string, std::optional<std::string>>& env = {});
+// command[0] is looked up in PATH when it has no folder.
+ToolRun RunProgram(const std::vector<std::string>& command, const std::string& scratchDir,
+                   const std::map<std::string, std::optional<std::string>>& env = {});
 
 }  // namespace pelkano::test

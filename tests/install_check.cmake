@@ -1,0 +1,31 @@
+# cmake --install into a fresh prefix under the build folder; every installed file where the
+# desktop and the program's own lookup (../share/pelkano beside bin) expect it.
+set(prefix ${BINARY_DIR}/install-check)
+file(REMOVE_RECURSE ${prefix})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${prefix}
+                RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${rc}")
+endif()
+set(expected bin/pelkano-tool share/pelkano/Pelkano.msg share/pelkano/Pelkano_ja.msg
+             share/pelkano/Pelkano_Help.txt share/man/man1/pelkano-tool.1)
+if(GUI)
+  list(APPEND expected bin/pelkano share/man/man1/pelkano.1 share/applications/pelkano.desktop
+       share/icons/hicolor/scalable/apps/pelkano.svg share/mime/packages/pelkano.xml)
+endif()
+foreach(f IN LISTS expected)
+  if(NOT EXISTS ${prefix}/${f})
+    message(FATAL_ERROR "not installed: ${f}")
+  endif()
+endforeach()
+if(GUI)
+  file(READ ${prefix}/share/applications/pelkano.desktop desktop)
+  file(READ ${prefix}/share/mime/packages/pelkano.xml mime)
+  string(REGEX MATCH "MimeType=([^;\n]+)" _ "${desktop}")
+  set(type "${CMAKE_MATCH_1}")
+  string(FIND "${mime}" "type=\"${type}\"" at)
+  if(type STREQUAL "" OR at EQUAL -1)
+    message(FATAL_ERROR "the desktop entry's MimeType is not the installed file type")
+  endif()
+endif()
+file(REMOVE_RECURSE ${prefix})
