@@ -24,7 +24,7 @@ std::string ProgramFolder(const std::string& executableDir, const char* homeEnv)
 
 FolderChoice ChooseProgramFolder(const FolderInputs& in) {
   FolderChoice c;
-  if (IsSet(in.pelkanoHome) || in.executableDirWritable) {
+  if (IsSet(in.pelkanoHome) || (in.executableDirWritable && !in.installedLayout)) {
     c.folder = ProgramFolder(in.executableDir, in.pelkanoHome);
     return c;
   }
@@ -61,6 +61,11 @@ FolderChoice ProgramFolderOfThisProcess() {
   in.xdgConfigHome = std::getenv("XDG_CONFIG_HOME");
   in.home = std::getenv("HOME");
   in.executableDirWritable = ::access(in.executableDir.c_str(), W_OK) == 0;
+  std::error_code ec;
+  in.installedLayout =
+      !std::filesystem::exists(in.executableDir + kMsgFileName, ec) &&
+      std::filesystem::exists(
+          in.executableDir + kShippedFolderFromExecutable + kPathSeparator + kMsgFileName, ec);
   return ChooseProgramFolder(in);
 }
 

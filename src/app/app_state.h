@@ -88,6 +88,9 @@ struct FolderInputs {
   const char* xdgConfigHome = nullptr;
   const char* home = nullptr;
   bool executableDirWritable = true;
+  // The executable's folder holds no texts of its own but the installed ones lie beside it: an
+  // installation in a folder the user may write (~/.local, or root's /usr), not a build.
+  bool installedLayout = false;
 };
 
 struct FolderChoice {
@@ -96,9 +99,10 @@ struct FolderChoice {
   bool seed = false;       // folder is the per-user one, to be filled from shippedDir
 };
 
-// PELKANO_HOME first; then the executable's folder when it can be written (a build, or a
-// private installation); else "pelkano" in the XDG configuration folder, seeded from the
-// installed texts. Without any usable home the executable's folder stays, read-only.
+// PELKANO_HOME first; then the executable's folder when it can be written and is no
+// installation (a build, or a private copy with its own texts); else "pelkano" in the XDG
+// configuration folder, seeded from the installed texts. Without any usable home the
+// executable's folder stays, read-only.
 FolderChoice ChooseProgramFolder(const FolderInputs& in);
 
 // The choice for this process: its executable, its environment and access(2).

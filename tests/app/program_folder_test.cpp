@@ -20,6 +20,7 @@ TEST(ChooseProgramFolder, FromEnvironmentAndWritability) {
     bool writable;
     const char* folder;
     bool seed;
+    bool installedLayout = false;
   } cases[] = {
       {"a build", nullptr, nullptr, "/home/u", true, "/opt/pk/bin/", false},
       {"PELKANO_HOME wins", "/srv/pk", "/x", "/home/u", true, "/srv/pk/", false},
@@ -35,6 +36,10 @@ TEST(ChooseProgramFolder, FromEnvironmentAndWritability) {
       {"no home at all", nullptr, nullptr, nullptr, false, "/opt/pk/bin/", false},
       {"empty HOME", nullptr, "rel", "", false, "/opt/pk/bin/", false},
       {"only XDG_CONFIG_HOME", nullptr, "/cfg", nullptr, false, "/cfg/pelkano/", true},
+      // Installed where the user (or root) may write: still the per-user folder.
+      {"installed, writable", nullptr, nullptr, "/home/u", true, "/home/u/.config/pelkano/", true,
+       true},
+      {"installed, PELKANO_HOME", "/srv/pk", nullptr, "/home/u", true, "/srv/pk/", false, true},
   };
   for (const auto& c : cases) {
     FolderInputs in;
@@ -43,6 +48,7 @@ TEST(ChooseProgramFolder, FromEnvironmentAndWritability) {
     in.xdgConfigHome = c.xdgConfigHome;
     in.home = c.home;
     in.executableDirWritable = c.writable;
+    in.installedLayout = c.installedLayout;
     const FolderChoice got = ChooseProgramFolder(in);
     EXPECT_EQ(got.folder, c.folder) << c.why;
     EXPECT_EQ(got.seed, c.seed) << c.why;
