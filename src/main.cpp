@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
 
   pelkano::AppState state;
   pelkano::QtPlatform qtPlatform;
+  // Empty until start-up loads the texts: its first messages have Qt's button names.
+  qtPlatform.messages.SetTexts(&state.texts);
   std::string folder = pelkano::ProgramFolder(
       QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString(),
       std::getenv("PELKANO_HOME"));
