@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
 
   pelkano::AppState state;
   pelkano::QtPlatform qtPlatform;
+  // Empty until start-up loads the texts: its first messages have Qt's button names.
+  qtPlatform.messages.SetTexts(&state.texts);
   const pelkano::FolderChoice folder = pelkano::ProgramFolderOfThisProcess();
   // A folder that cannot be made shows up next as the missing text definition file.
   if (folder.seed) pelkano::SeedProgramFolder(folder.folder, folder.shippedDir);

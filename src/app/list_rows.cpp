@@ -16,9 +16,7 @@ std::string Item(const std::string& label, double value) {
 }  // namespace
 
 std::string RowNumberText(int slot) {
-  std::string n = FormatRowNumber(slot + 1);
-  if (n.size() < 6) n.insert(0, 6 - n.size(), ' ');
-  return n;
+  return FormatRowNumber(slot + 1);
 }
 
 std::string CellText(const ToolRecord& r, int slot, int column, const KindTexts& kindTexts,

@@ -19,7 +19,8 @@ inline constexpr std::array<double, kListColumns> kListColumnFractions = {
 inline constexpr size_t kListNameLength = 20;
 inline constexpr size_t kParamFieldWidth = 10;
 
-// The first cell of a row: the magazine number (slot + 1) right-aligned in six characters.
+// The first cell of a row: the magazine number (slot + 1) alone. The view right-aligns it;
+// padding blanks would only make a narrow column cut it.
 std::string RowNumberText(int slot);
 
 // One cell of the row of slot; column 0 is the row number, 1..8 the design's cells. An empty slot

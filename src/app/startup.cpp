@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -17,6 +18,11 @@ std::optional<double> NumericSetting(const Settings& s, const char* key, const c
 int16_t Int16Setting(const Settings& s, const char* key, const char* def, int16_t fallback) {
   auto v = NumericSetting(s, key, def);
   return v ? ToInt16(*v) : fallback;
+}
+
+// A size far beyond any screen (99999) makes Qt lay out glyphs for gigabytes; clamp, not refuse.
+int16_t FontSizeSetting(const Settings& s, const char* key, const char* def, int16_t fallback) {
+  return std::clamp(Int16Setting(s, key, def, fallback), kMinFontSize, kMaxFontSize);
 }
 
 }  // namespace
@@ -68,10 +74,10 @@ bool RunStartSequence(AppState& state, const std::string& programFolder, Message
 
   // Display settings, each written back with its default when missing.
   const Settings settings = state.settings();
-  state.columnHeaderFontSize = Int16Setting(settings, "COLUMNHEADER FONT SIZE", "8", 8);
-  state.textBoxFontSize = Int16Setting(settings, "TEXTBOX FONT SIZE", "11", 11);
-  state.listViewFontSize = Int16Setting(settings, "LISTVIEW FONT SIZE", "9", 9);
-  state.buttonFontSize = Int16Setting(settings, "BUTTON FONT SIZE", "11", 11);
+  state.columnHeaderFontSize = FontSizeSetting(settings, "COLUMNHEADER FONT SIZE", "8", 8);
+  state.textBoxFontSize = FontSizeSetting(settings, "TEXTBOX FONT SIZE", "11", 11);
+  state.listViewFontSize = FontSizeSetting(settings, "LISTVIEW FONT SIZE", "9", 9);
+  state.buttonFontSize = FontSizeSetting(settings, "BUTTON FONT SIZE", "11", 11);
   state.buttonFontBold = true;
   if (auto bold = NumericSetting(settings, "BUTTON FONT BOLD", "1"); bold && *bold == 0)
     state.buttonFontBold = false;

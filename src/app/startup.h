@@ -27,6 +27,9 @@ std::string ChooseMsgFile(const std::string& appPath, const Settings& settings);
 // more than a 16-bit count), nullopt for anything else.
 std::optional<int16_t> MagazineCountOf(std::string_view text);
 inline constexpr int16_t kDefaultMagazineMax = 100;
+// The font sizes of the settings, in points, are taken within these bounds.
+inline constexpr int16_t kMinFontSize = 6;
+inline constexpr int16_t kMaxFontSize = 48;
 // Sizes the table to count slots, every slot empty.
 void MakeEmptyTable(ToolTable& table, int16_t count);
 

@@ -24,10 +24,10 @@ ToolRecord Tool(int16_t kind) {
   return r;
 }
 
-TEST(ListRows, RowNumberIsRightAlignedInSixCharacters) {
-  EXPECT_EQ(RowNumberText(0), "     1");
-  EXPECT_EQ(RowNumberText(99), "   100");
-  EXPECT_EQ(RowNumberText(32766), " 32767");
+TEST(ListRows, RowNumberIsTheMagazineNumberWithoutBlanks) {
+  EXPECT_EQ(RowNumberText(0), "1");
+  EXPECT_EQ(RowNumberText(99), "100");
+  EXPECT_EQ(RowNumberText(32766), "32767");
 }
 
 TEST(ListRows, CellsByKind) {
@@ -67,18 +67,18 @@ TEST(ListRows, CellsByKind) {
   empty.diameter = 5;
   empty.name = "leftover";
   const Case cases[] = {
-      {"BAL shows half its diameter", bal, {"     1", "BAL", "6.0", "3.0", "", "", "", "", ""}},
-      {"TAP has no diameter cell", tap, {"     1", "TAP", "", "1.5", "", "", "", "", ""}},
-      {"VER has no radius cell", ver, {"     1", "VER", "8.0", "", "", "", "", "", ""}},
-      {"cells round to three decimals", cut, {"     1", "CUT", "1.235", "0.5", "", "", "", "", ""}},
-      {"T-T shows no radius", tt, {"     1", "T-T", "10.0", "", "", "", "", "", ""}},
+      {"BAL shows half its diameter", bal, {"1", "BAL", "6.0", "3.0", "", "", "", "", ""}},
+      {"TAP has no diameter cell", tap, {"1", "TAP", "", "1.5", "", "", "", "", ""}},
+      {"VER has no radius cell", ver, {"1", "VER", "8.0", "", "", "", "", "", ""}},
+      {"cells round to three decimals", cut, {"1", "CUT", "1.235", "0.5", "", "", "", "", ""}},
+      {"T-T shows no radius", tt, {"1", "T-T", "10.0", "", "", "", "", "", ""}},
       {"every optional cell",
        full,
-       {"     1", "BUL", "12.0", "2.0", "ABCDEFGHIJKLMNOPQRST", "Inclined", "-1.25", "3", "ON"}},
+       {"1", "BUL", "12.0", "2.0", "ABCDEFGHIJKLMNOPQRST", "Inclined", "-1.25", "3", "ON"}},
       {"an unknown arbor kind shows nothing",
        badArbor,
-       {"     1", "FLA", "10.0", "", "", "", "", "", ""}},
-      {"an empty slot shows only its number", empty, {"     1", "", "", "", "", "", "", "", ""}},
+       {"1", "FLA", "10.0", "", "", "", "", "", ""}},
+      {"an empty slot shows only its number", empty, {"1", "", "", "", "", "", "", "", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

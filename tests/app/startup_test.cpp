@@ -97,6 +97,33 @@ TEST(StartSequence, SettingsValuesAndTheirFallbacks) {
   }
 }
 
+TEST(StartSequence, FontSizesAreTakenWithinSixToFortyEightPoints) {
+  struct Case {
+    const char* text;
+    int16_t size;  // the same for every font key
+  } cases[] = {
+      {"110", 48}, {"99999", 48}, {"1e9", 48}, {"49", 48}, {"48", 48}, {"47.6", 48},
+      {"12", 12},  {"6", 6},      {"5.6", 6},  {"5", 6},   {"0", 6},   {"-3", 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TempDir dir;
+    dir.Write("Pelkano.msg", kMsg);
+    const std::string config =
+        std::string("COLUMNHEADER FONT SIZE=") + c.text + "\r\nTEXTBOX FONT SIZE=" + c.text +
+        "\r\nLISTVIEW FONT SIZE=" + c.text + "\r\nBUTTON FONT SIZE=" + c.text + "\r\n";
+    dir.Write("Pelkano.INI", "[Config]\r\n" + config);
+    Started s;
+    Start(s, dir);
+    ASSERT_TRUE(s.ok);
+    EXPECT_EQ(s.state.columnHeaderFontSize, c.size);
+    EXPECT_EQ(s.state.textBoxFontSize, c.size);
+    EXPECT_EQ(s.state.listViewFontSize, c.size);
+    EXPECT_EQ(s.state.buttonFontSize, c.size);
+    EXPECT_NE(dir.Read("Pelkano.INI").find(config), std::string::npos);
+  }
+}
+
 TEST(StartSequence, MissingTextFileShowsOnlyTheCriticalMessage) {
   TempDir dir;
   Started s;

@@ -6,12 +6,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QUrl>
 #include <filesystem>
 #include <memory>
 
@@ -171,6 +175,49 @@ TEST_F(ToolListTest, ColumnsKeepTheirShareWhenTheWindowGrows) {
   EXPECT_EQ(view->width(), view->height());
 }
 
+TEST_F(ToolListTest, LargeFontsStayOnTheScreenAndCutNoControl) {
+  const std::string file = dir_.Write("a.ttl", kTwoTools);
+  for (const char* size : {"9", "24", "48"}) {
+    SCOPED_TRACE(size);
+    state_ = AppState();
+    std::string config = "[Config]\r\n";
+    for (const char* key : {"COLUMNHEADER", "TEXTBOX", "LISTVIEW", "BUTTON"})
+      config += std::string(key) + " FONT SIZE=" + size + "\r\n";
+    Ini(config + "[Files]\r\nTTL File=" + file + "\r\nAuto Read=1\r\n");
+    ToolList& w = Open();
+    ASSERT_EQ(Rows(), 100);
+    const QSize available = w.screen()->availableGeometry().size();
+    // The frame is fitted in once the window is shown.
+    QTest::qWaitFor([&] { return w.frameGeometry().width() <= available.width(); }, 1000);
+    EXPECT_LE(w.frameGeometry().width(), available.width());
+    EXPECT_LE(w.frameGeometry().height(), available.height());
+    for (QWidget* control : w.findChildren<QWidget*>()) {
+      if (!qobject_cast<QAbstractButton*>(control) && !qobject_cast<QLabel*>(control)) continue;
+      EXPECT_GE(control->width(), control->sizeHint().width())
+          << control->objectName().toStdString();
+      EXPECT_GE(control->height(), control->sizeHint().height())
+          << control->objectName().toStdString();
+    }
+    ToolListView& view = w.listView();
+    const int rowHeight = view.visualRect(w.model().index(0, 0)).height();
+    EXPECT_GE(view.viewport()->height(), ToolListView::kMinVisibleRows * rowHeight);
+    EXPECT_GE(view.header()->sectionSize(0), QFontMetrics(view.font()).horizontalAdvance("32767"));
+  }
+}
+
+TEST_F(ToolListTest, HeadingsTooNarrowEndInAnEllipsisAndShowTheirTextAsTip) {
+  Ini("[Files]\r\nAuto Read=0\r\n");
+  ToolList& w = Open();
+  auto* header = static_cast<ToolListHeader*>(w.listView().header());
+  for (int c = 0; c < kListColumns; ++c)
+    EXPECT_EQ(w.model().headerData(c, Qt::Horizontal, Qt::ToolTipRole),
+              w.model().headerData(c, Qt::Horizontal, Qt::DisplayRole));
+  header->resizeSection(4, 400);
+  EXPECT_EQ(header->ShownText(4), "Name");
+  header->resizeSection(4, header->fontMetrics().horizontalAdvance("Na") + 8);
+  EXPECT_TRUE(header->ShownText(4).endsWith(QChar(0x2026))) << header->ShownText(4).toStdString();
+}
+
 TEST_F(ToolListTest, ClosingTheWindowEndsTheProgram) {
   Ini("[Files]\r\nAuto Read=0\r\n");
   ToolList& w = Open();
@@ -268,14 +315,16 @@ TEST_F(ToolListTest, ReadShowsRowsStartMagazineAndBatchArbor) {
   IniFile(dir_.Write("a.ttl", kTwoTools));
   ToolList& w = Open();
   ASSERT_EQ(Rows(), 100);
-  EXPECT_EQ(Cell(0, 0), "     1");
-  EXPECT_EQ(Cell(99, 0), "   100");
-  const Strings row1 = {"     1", "BAL", "6.0", "3.0", "BALL 6", "", "", "2", ""};
-  const Strings row3 = {"     3", "TAP", "", "1.5", "", "", "", "", ""};
+  EXPECT_EQ(Cell(0, 0), "1");
+  EXPECT_EQ(Cell(99, 0), "100");
+  EXPECT_EQ(w.model().index(99, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+            Qt::AlignRight | Qt::AlignVCenter);
+  const Strings row1 = {"1", "BAL", "6.0", "3.0", "BALL 6", "", "", "2", ""};
+  const Strings row3 = {"3", "TAP", "", "1.5", "", "", "", "", ""};
   for (int c = 0; c < kListColumns; ++c) {
     EXPECT_EQ(Cell(0, c), row1[c]) << c;
     EXPECT_EQ(Cell(2, c), row3[c]) << c;
-    EXPECT_EQ(Cell(1, c), c == 0 ? "     2" : "") << c;
+    EXPECT_EQ(Cell(1, c), c == 0 ? "2" : "") << c;
   }
   EXPECT_EQ(Text("MagIni"), "2");
   EXPECT_EQ(Text("aArbType"), "Stepped");
@@ -375,7 +424,7 @@ TEST_F(ToolListTest, FullMagazineOf32767Slots) {
   w.RefreshToolList();
   w.SelectRow(32767);
   ASSERT_EQ(Rows(), 32767);
-  EXPECT_EQ(Cell(32766, 0), " 32767");
+  EXPECT_EQ(Cell(32766, 0), "32767");
   EXPECT_EQ(Cell(32766, 2), "12.0");
   EXPECT_EQ(Text("MagIni"), "32767");
   EXPECT_EQ(w.listView().SelectedRowNumber(), 32767);
@@ -491,6 +540,62 @@ TEST_F(ToolListTest, BrowseRequestAndCancel) {
   EXPECT_EQ(platform_.files.requests[1].initialFolder, dir_.path());
   EXPECT_EQ(Text("ToolFileName"), other);
   EXPECT_EQ(Cell(4, 1), "FLA");
+}
+
+TEST_F(ToolListTest, EnterInTheFileNameBoxReads) {
+  Ini("[Files]\r\nAuto Read=0\r\n");
+  Open();
+  const std::string file = dir_.Write("a.ttl", kTwoTools);
+  QLineEdit* box = Find<QLineEdit>("ToolFileName");
+  box->setText(QString::fromStdString(file));
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(Rows(), 100);
+  EXPECT_EQ(Cell(2, 1), "TAP");
+}
+
+TEST_F(ToolListTest, DroppedToolFileIsReadAsIfChosen) {
+  const std::string upper = dir_.Write("drop.TTL", kTwoTools);
+  const std::string lower = dir_.Write("drop.ttl", kNoStart);
+  const std::string text = dir_.Write("notes.txt", kTwoTools);
+  struct Case {
+    const char* what;
+    QList<QUrl> urls;
+    std::string read;  // empty: refused, nothing read
+  } cases[] = {
+      {"upper-case extension", {QUrl::fromLocalFile(QString::fromStdString(upper))}, upper},
+      {"lower-case extension", {QUrl::fromLocalFile(QString::fromStdString(lower))}, lower},
+      {"another kind of file", {QUrl::fromLocalFile(QString::fromStdString(text))}, ""},
+      {"two files",
+       {QUrl::fromLocalFile(QString::fromStdString(upper)),
+        QUrl::fromLocalFile(QString::fromStdString(lower))},
+       ""},
+      {"not a local file", {QUrl("http://example.com/a.TTL")}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ini("[Files]\r\nAuto Read=0\r\n");
+    state_ = AppState();
+    ToolList& w = Open();
+    QMimeData mime;
+    mime.setUrls(c.urls);
+    const QPoint at = w.listView().geometry().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    EXPECT_EQ(enter.isAccepted(), !c.read.empty());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &drop);
+    if (c.read.empty()) {
+      QCoreApplication::processEvents();  // a queued read would run here
+      EXPECT_EQ(Rows(), 0);
+      EXPECT_EQ(Text("ToolFileName"), "C:\\MIRDASHSIM\\Atc.ttl");
+    } else {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return Rows() == 100; }, 2000));
+      EXPECT_EQ(Text("ToolFileName"), c.read);
+      EXPECT_EQ(state_.table.records[c.read == upper ? 0 : 4].kind,
+                c.read == upper ? kKindBal : kKindFla);
+    }
+  }
+  EXPECT_TRUE(platform_.messages.shown.empty());
 }
 
 // ---- save and exit, cancel and exit ------------------------------------------------------------

@@ -2,17 +2,26 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/editor_link.h"
 #include "app/list_rows.h"
@@ -26,6 +35,15 @@ namespace {
 
 QString Q(const std::string& s) {
   return QString::fromStdString(s);
+}
+
+// The one local tool definition file of a drop, empty for anything else.
+QString DroppedToolFile(const QMimeData* mime) {
+  if (!mime || !mime->hasUrls() || mime->urls().size() != 1) return {};
+  const QUrl& url = mime->urls().first();
+  if (!url.isLocalFile()) return {};
+  const QString path = url.toLocalFile();
+  return QFileInfo(path).suffix().compare("ttl", Qt::CaseInsensitive) == 0 ? path : QString();
 }
 
 QFont SizedFont(QFont font, int16_t pointSize) {
@@ -54,8 +72,14 @@ ToolList::ToolList(AppState& state, Platform platform, ToolListOptions options, 
 ToolList::~ToolList() = default;
 
 void ToolList::BuildControls() {
-  auto* central = new QWidget(this);
-  setCentralWidget(central);
+  // Large fonts can make the controls need more than the screen: they scroll rather than shrink.
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  setCentralWidget(scroll);
+  auto* central = new QWidget(scroll);
+  scroll->setWidget(central);
+  content_ = central;
   auto* main = new QVBoxLayout(central);
 
   auto named = [](QWidget* w, const char* name) {
@@ -73,6 +97,9 @@ void ToolList::BuildControls() {
   for (int i = 1; i <= 9; ++i)
     command_[i] = static_cast<QPushButton*>(named(new QPushButton(central), kCommandNames[i]));
   label1_->setBuddy(toolFileName_);
+  // A file dropped on the name box is read as on the rest of the window, not typed in as a URL.
+  toolFileName_->setAcceptDrops(false);
+  setAcceptDrops(true);
   fileRow->addWidget(label1_);
   fileRow->addWidget(toolFileName_, 1);
   fileRow->addWidget(command_[1]);
@@ -141,6 +168,7 @@ void ToolList::BuildControls() {
           [this](const QString& text) { commands_.form().toolFileName = text.toStdString(); });
   connect(magIni_, &QLineEdit::textChanged, this,
           [this](const QString& text) { commands_.form().magIni = text.toStdString(); });
+  connect(toolFileName_, &QLineEdit::returnPressed, this, [this] { commands_.Read(); });
   connect(command_[1], &QPushButton::clicked, this, [this] { commands_.Browse(); });
   connect(command_[2], &QPushButton::clicked, this, [this] { commands_.Read(); });
   connect(command_[4], &QPushButton::clicked, this, [this] { commands_.SaveAndExit(); });
@@ -177,7 +205,10 @@ void ToolList::SizeBottomArea() {
   // The preview is square and as high as the button block; the list takes every other growth.
   const int side = std::max(buttons_->sizeHint().height(), 80);
   view_->setFixedSize(side, side);
-  param_->setFixedHeight(side);
+  // The longest parameter text, seven lines, fits without scrolling.
+  const int paramLines = 7 * QFontMetrics(param_->font()).lineSpacing() + 2 * param_->frameWidth() +
+                         2 * static_cast<int>(param_->document()->documentMargin());
+  param_->setFixedHeight(std::max(side, paramLines));
   // Two items and the limit line (about 57 characters) fit without scrolling.
   param_->setMinimumWidth(QFontMetrics(param_->font()).horizontalAdvance(QString(60, '0')) +
                           2 * param_->frameWidth());
@@ -205,11 +236,24 @@ void ToolList::ApplyCaptions() {
 }
 
 void ToolList::Load() {
-  ApplyFonts();
+  // Captions first: the fonts step sizes the bottom area from the buttons' texts.
   ApplyCaptions();
+  ApplyFonts();
   listView_->ApplyColumnFractions();
   commands_.Load(options_.commandLine, options_.currentDir);
-  resize(QSize(800, 540).expandedTo(minimumSizeHint()));
+  resize(FittedSize());
+}
+
+QSize ToolList::FittedSize() const {
+  // Before the first show the children count as hidden, and their new texts and fonts leave the
+  // layouts' cached sizes as they were.
+  for (QLayout* layout : content_->findChildren<QLayout*>()) layout->invalidate();
+  const QSize wanted = QSize(800, 540).expandedTo(content_->minimumSizeHint());
+  const QScreen* shownOn = screen();
+  if (!shownOn) return wanted;
+  // The frame is known only once the window is shown; before that it counts as none.
+  const QSize frame = frameGeometry().size() - geometry().size();
+  return wanted.boundedTo(shownOn->availableGeometry().size() - frame);
 }
 
 // ---- the form ---------------------------------------------------------------------------------
@@ -237,6 +281,8 @@ void ToolList::FormChanged() {
 void ToolList::RowsRebuilt() {
   const ScopedFlag selecting(selectingRow_);
   model_->Rebuild();
+  // The rows' own height replaces the estimate of the list's minimum.
+  listView_->updateGeometry();
   listView_->clearSelection();
   listView_->setCurrentIndex(QModelIndex());
   listView_->viewport()->update();
@@ -287,6 +333,11 @@ void ToolList::changeEvent(QEvent* event) {
 
 void ToolList::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    // Only a shown window knows its frame, which must fit on the screen too.
+    QTimer::singleShot(0, this, [this] { resize(FittedSize()); });
+  }
   if (!scrollOnShow_) return;
   // A row selected while the window was hidden was scrolled to before the list had its size;
   // scroll again once the layout has given it one.
@@ -296,6 +347,22 @@ void ToolList::showEvent(QShowEvent* event) {
     if (!current.isValid()) return;
     listView_->scrollToTop();
     listView_->scrollTo(current, QAbstractItemView::EnsureVisible);
+  });
+}
+
+void ToolList::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedToolFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void ToolList::dropEvent(QDropEvent* event) {
+  const QString path = DroppedToolFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  // Read after the drop has ended: a message box of the read must not hold the drag source.
+  QTimer::singleShot(0, this, [this, file = path.toStdString()] {
+    commands_.form().toolFileName = file;
+    FormChanged();
+    commands_.Read();
   });
 }
 

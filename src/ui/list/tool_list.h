@@ -82,6 +82,9 @@ class ToolList : public QMainWindow, private ListWindow {
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // A tool definition file dropped on the window is read as one chosen with Browse.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // ListWindow: the commands' requests.
@@ -97,6 +100,8 @@ class ToolList : public QMainWindow, private ListWindow {
   void ApplyFonts();
   void ApplyCaptions();
   void SizeBottomArea();
+  // The content's size at the chosen fonts, no larger than the screen's available area.
+  QSize FittedSize() const;
   void OnRowChanged();
 
   AppState& state_;
@@ -106,8 +111,10 @@ class ToolList : public QMainWindow, private ListWindow {
 
   bool selectingRow_ = false;  // a row selected by the program is no row click
   bool scrollOnShow_ = false;
+  bool shownOnce_ = false;
   bool closing_ = false;
 
+  QWidget* content_ = nullptr;  // everything inside the window's scroll area
   QLabel* label1_ = nullptr;
   QLineEdit* toolFileName_ = nullptr;
   QPushButton* command_[10] = {};  // Command1..Command9 at their own numbers

@@ -1,26 +1,48 @@
 #include "ui/platform/qt_platform.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <utility>
 
 namespace pelkano {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 QMessageBox::Icon IconOf(MsgIcon icon) {
   switch (icon) {
-    case MsgIcon::Critical: return QMessageBox::Critical;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::Exclamation: return QMessageBox::Warning;
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::None: break;
+    case MsgIcon::Critical:
+      return QMessageBox::Critical;
+    case MsgIcon::Question:
+      return QMessageBox::Question;
+    case MsgIcon::Exclamation:
+      return QMessageBox::Warning;
+    case MsgIcon::Information:
+      return QMessageBox::Information;
+    case MsgIcon::None:
+      break;
   }
   return QMessageBox::NoIcon;
+}
+
+// The standard buttons in the language of the text definition file.
+void NameButtons(QMessageBox& box, const MessageTables& texts) {
+  const std::pair<QMessageBox::StandardButton, std::string> names[] = {
+      {QMessageBox::Ok, texts.GetMsg("String", "Str100")},
+      {QMessageBox::Cancel, texts.GetMsg("String", "Str101")},
+      {QMessageBox::Yes, texts.GetMsg("String", "Str102")},
+      {QMessageBox::No, texts.GetMsg("String", "Str103")}};
+  for (const auto& [which, name] : names) {
+    QAbstractButton* button = box.button(which);
+    if (button && !name.empty()) button->setText(Q(name));
+  }
 }
 
 }  // namespace
@@ -31,19 +53,30 @@ MsgResult QtMessageService::Show(const std::string& text, MsgIcon icon, MsgButto
                   Q(text).replace("\r\n", "\n"), QMessageBox::NoButton,
                   QApplication::activeWindow());
   switch (buttons) {
-    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-    case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgButtons::Ok:
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+    case MsgButtons::YesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      break;
+    case MsgButtons::OkCancel:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      break;
   }
+  if (texts_) NameButtons(box, *texts_);
   switch (box.exec()) {
-    case QMessageBox::Yes: return MsgResult::Yes;
-    case QMessageBox::No: return MsgResult::No;
-    case QMessageBox::Cancel: return MsgResult::Cancel;
-    default: break;
+    case QMessageBox::Yes:
+      return MsgResult::Yes;
+    case QMessageBox::No:
+      return MsgResult::No;
+    case QMessageBox::Cancel:
+      return MsgResult::Cancel;
+    default:
+      break;
   }
   // Closing the box with its close button counts as the negative answer.
   if (box.clickedButton() == nullptr)
-    return buttons == MsgButtons::YesNo ? MsgResult::No
+    return buttons == MsgButtons::YesNo      ? MsgResult::No
            : buttons == MsgButtons::OkCancel ? MsgResult::Cancel
                                              : MsgResult::Ok;
   return MsgResult::Ok;
@@ -71,6 +104,8 @@ bool QtProcessLauncher::StartDetached(const std::string& program,
   return QProcess::startDetached(Q(program), list);
 }
 
-void QtBeeper::Beep() { QApplication::beep(); }
+void QtBeeper::Beep() {
+  QApplication::beep();
+}
 
 }  // namespace pelkano

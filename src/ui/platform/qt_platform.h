@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "app/platform.h"
+#include "texts/messages.h"
 
 namespace pelkano {
 
@@ -12,6 +13,11 @@ class QtMessageService : public MessageService {
  public:
   MsgResult Show(const std::string& text, MsgIcon icon, MsgButtons buttons,
                  const std::string& title = {}) override;
+  // The texts that name the standard buttons; Qt's own names where they lack one, or without.
+  void SetTexts(const MessageTables* texts) { texts_ = texts; }
+
+ private:
+  const MessageTables* texts_ = nullptr;
 };
 
 class QtFileDialogService : public FileDialogService {
