@@ -73,11 +73,7 @@ class ListCommandsTest : public ::testing::Test {
     platform_.messages.Answer(MsgResult::No);
     c.SaveAndExit();
   }
-  Strings MessageTexts() const {
-    Strings texts;
-    for (const auto& m : platform_.messages.shown) texts.push_back(m.text);
-    return texts;
-  }
+  Strings MessageTexts() const { return platform_.messages.texts(); }
   std::string Setting(const char* section, const char* key) const {
     return Settings(dir_.File("Pelkano.INI")).Peek(section, key);
   }

@@ -124,36 +124,26 @@ TEST(StartSequence, FontSizesAreTakenWithinSixToFortyEightPoints) {
   }
 }
 
-TEST(StartSequence, MissingTextFileShowsOnlyTheCriticalMessage) {
-  TempDir dir;
-  Started s;
-  s.messages.ExpectOk();
-  Start(s, dir);
-  EXPECT_FALSE(s.ok);
-  ASSERT_EQ(s.messages.shown.size(), 1u);
-  EXPECT_EQ(s.messages.shown[0].icon, MsgIcon::Critical);
-  EXPECT_EQ(s.messages.shown[0].text,
-            "A text definition file \"" + dir.path() + "Pelkano.msg\" is not found.");
-  EXPECT_TRUE(s.messages.shown[0].title.empty());
-  std::string ini = dir.Read("Pelkano.INI");
-  EXPECT_NE(ini.find("SUPPORT PEN MAX=16"), std::string::npos);
-  EXPECT_EQ(ini.find("Magazine Max"), std::string::npos);
-}
-
 // A text file that is there but cannot be read stops the start as a missing one does.
-TEST(StartSequence, UnreadableTextFileShowsOnlyTheCriticalMessage) {
-  TempDir dir;
-  // Reading the process's own memory from offset 0 fails, whoever runs the test.
-  ASSERT_EQ(::symlink("/proc/self/mem", dir.File("Pelkano.msg").c_str()), 0);
-  Started s;
-  s.messages.ExpectOk();
-  Start(s, dir);
-  EXPECT_FALSE(s.ok);
-  ASSERT_EQ(s.messages.shown.size(), 1u);
-  EXPECT_EQ(s.messages.shown[0].icon, MsgIcon::Critical);
-  EXPECT_EQ(s.messages.shown[0].text,
-            "A text definition file \"" + dir.path() + "Pelkano.msg\" is not found.");
-  EXPECT_EQ(dir.Read("Pelkano.INI").find("Magazine Max"), std::string::npos);
+TEST(StartSequence, MissingOrUnreadableTextFileShowsOnlyTheCriticalMessage) {
+  for (const bool unreadable : {false, true}) {
+    SCOPED_TRACE(unreadable ? "unreadable" : "missing");
+    TempDir dir;
+    // Reading the process's own memory from offset 0 fails, whoever runs the test.
+    if (unreadable) ASSERT_EQ(::symlink("/proc/self/mem", dir.File("Pelkano.msg").c_str()), 0);
+    Started s;
+    s.messages.ExpectOk();
+    Start(s, dir);
+    EXPECT_FALSE(s.ok);
+    ASSERT_EQ(s.messages.shown.size(), 1u);
+    EXPECT_EQ(s.messages.shown[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(s.messages.shown[0].text,
+              "A text definition file \"" + dir.path() + "Pelkano.msg\" is not found.");
+    EXPECT_TRUE(s.messages.shown[0].title.empty());
+    std::string ini = dir.Read("Pelkano.INI");
+    EXPECT_NE(ini.find("SUPPORT PEN MAX=16"), std::string::npos);
+    EXPECT_EQ(ini.find("Magazine Max"), std::string::npos);
+  }
 }
 
 TEST(StartSequence, OldTextFileWarnsOnceAndGoesOn) {

@@ -32,6 +32,12 @@ class ScriptedMessages : public MessageService {
     for (int i = 0; i < n; ++i) answers_.push_back(MsgResult::Ok);
   }
   size_t pending() const { return answers_.size(); }
+  // The texts of the messages shown, in order.
+  std::vector<std::string> texts() const {
+    std::vector<std::string> out;
+    for (const ShownMessage& m : shown) out.push_back(m.text);
+    return out;
+  }
   std::vector<ShownMessage> shown;
 
  private:

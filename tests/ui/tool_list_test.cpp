@@ -92,11 +92,7 @@ class ToolListTest : public ::testing::Test {
   std::string Cell(int row, int column) {
     return list_->model().index(row, column).data().toString().toStdString();
   }
-  std::vector<std::string> MessageTexts() const {
-    std::vector<std::string> texts;
-    for (const ShownMessage& m : platform_.messages.shown) texts.push_back(m.text);
-    return texts;
-  }
+  std::vector<std::string> MessageTexts() const { return platform_.messages.texts(); }
   std::string Setting(const char* section, const char* key) const {
     return Settings(dir_.File("Pelkano.INI")).Peek(section, key);
   }
