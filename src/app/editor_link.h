@@ -14,6 +14,11 @@ class EditorLink {
   virtual ~EditorLink() = default;
   // Writes text into the editor's magazine number box, which loads that slot.
   virtual void SetMagazineNumber(const std::string& text) = 0;
+  // Loads the slot of magazine number n into the editor even when its box shows n already, so
+  // the editor never keeps a tool of an earlier file or an earlier edit.
+  virtual void LoadMagazine(int n) = 0;
+  // Shows the editor (not modal) with its side dialogs loaded hidden.
+  virtual void ShowEditor() = 0;
   // Draws the tool loaded in the editor onto the list window's preview canvas.
   virtual void DrawPreview(Canvas& preview) = 0;
   // Unloads the editor and its side dialogs when the list window goes.

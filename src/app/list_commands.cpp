@@ -122,6 +122,79 @@ void ListCommands::Activated() {
   if (!state_.flags.startingUp && selectedRow_ > 0) RowClick(selectedRow_);
 }
 
+void ListCommands::DetailAndEdit() {
+  // curSlot is set for a real row only: no slot outside the table ever reaches the editor.
+  const int n = selectedRow_;
+  if (n < 1) {
+    ShowMessage(state_.GetMsg("MSG", "MSG8"), MsgIcon::Exclamation);
+    return;
+  }
+  const int slot = n - 1;
+  state_.table.curSlot = static_cast<int16_t>(slot);
+  const bool wasEmpty = state_.table.records[static_cast<size_t>(slot)].kind < 0;
+  if (wasEmpty) pelkano::NewDataSet(state_.table, slot);
+  // Without an editor the list must stay: hiding it would leave no window at all.
+  if (editor_) {
+    editor_->LoadMagazine(n);
+    editor_->ShowEditor();
+    window_.HideForEditor();
+  }
+  // The defaults live in the editor only, until the user stores them.
+  if (wasEmpty) state_.table.ClearToolSlot(slot);
+}
+
+void ListCommands::AddTool() {
+  int slot = -1;
+  for (int s = 0; s < state_.magazineMax() && slot < 0; ++s) {
+    if (state_.table.records[static_cast<size_t>(s)].kind < 0) slot = s;
+  }
+  if (slot < 0) {
+    ShowMessage(state_.GetMsg("MSG", "MSG14"), MsgIcon::Exclamation);
+    platform_.beeper.Beep();
+    return;
+  }
+  state_.table.curSlot = static_cast<int16_t>(slot);
+  pelkano::NewDataSet(state_.table, slot);
+  RefreshRow(slot);
+  if (editor_) {
+    editor_->LoadMagazine(slot + 1);
+    editor_->ShowEditor();
+    window_.HideForEditor();
+  }
+}
+
+void ListCommands::DeleteTool() {
+  const int n = selectedRow_;
+  if (n < 1) {
+    ShowMessage(state_.GetMsg("MSG", "MSG8"), MsgIcon::Exclamation);
+    return;
+  }
+  const std::string question = state_.GetMsg("MSG", "MSG15-1") + " " + std::to_string(n) + " " +
+                               state_.GetMsg("MSG", "MSG15-2") + state_.GetMsg("MSG", "MSG15-3");
+  if (platform_.messages.Show(question, MsgIcon::Question, MsgButtons::OkCancel, kProgramTitle) !=
+      MsgResult::Ok)
+    return;
+  const int slot = n - 1;
+  state_.table.curSlot = static_cast<int16_t>(slot);
+  state_.table.ClearToolSlot(slot);
+  // Only this row changes: a start magazine number typed into its box is its only copy.
+  RefreshRow(slot);
+  SetParam({});
+  if (preview_) preview_->Cls();
+  window_.FormChanged();
+}
+
+bool ListCommands::CheckStartMagazine() {
+  if (StartMagazineOf(form_.magIni, state_.magazineMax())) return true;
+  ShowMessage(state_.GetMsg("MSG", "MSG17-1") + " " + std::to_string(state_.magazineMax()) + " " +
+                  state_.GetMsg("MSG", "MSG17-2"),
+              MsgIcon::Exclamation);
+  form_.magIni.clear();
+  window_.FormChanged();
+  window_.FocusStartMagazine();
+  return false;
+}
+
 void ListCommands::EnableSaveByRows(int minimumRows) {
   form_.saveEnabled = RowCount() >= minimumRows;
 }

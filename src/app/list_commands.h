@@ -41,6 +41,8 @@ class ListWindow {
   virtual void ShowSelectedRow(int n) = 0;
   // The start magazine box takes the focus, its text selected.
   virtual void FocusStartMagazine() = 0;
+  // The window hides while the editor is open; the editor shows it again.
+  virtual void HideForEditor() = 0;
   // The window goes away (hidden); the other dialogs go with it.
   virtual void Unload() = 0;
   // The program ends; called once.
@@ -78,6 +80,17 @@ class ListCommands {
   void RowClick(int n);
   // The window became active again: the selected row is shown anew.
   void Activated();
+
+  // Tool commands. Details and edit opens the editor on the selected row; an empty slot opens
+  // with the defaults of a new tool and stays empty until the editor stores it.
+  void DetailAndEdit();
+  // Opens the editor on the first empty slot, which keeps the defaults of a new tool.
+  void AddTool();
+  // Empties the selected row's slot after asking.
+  void DeleteTool();
+  // The start magazine box lost the focus: a text that is no magazine number is refused, and
+  // the box is emptied and takes the focus back. False when refused.
+  bool CheckStartMagazine();
 
   // Rows and texts.
   void RefreshToolList();

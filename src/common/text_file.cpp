@@ -380,8 +380,12 @@ std::optional<std::string> FollowLinks(const std::string& path) {
     target.resize(static_cast<size_t>(n));
     // A relative target counts from the folder of the link.
     size_t sep = at.find_last_of('/');
-    at =
-        target.front() == '/' || sep == std::string::npos ? target : at.substr(0, sep + 1) + target;
+    if (target.front() == '/' || sep == std::string::npos) {
+      at = target;
+    } else {
+      at.resize(sep + 1);
+      at += target;
+    }
   }
   errno = ELOOP;
   return std::nullopt;

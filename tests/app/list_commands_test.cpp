@@ -25,7 +25,9 @@ const std::string kTexts = std::string(test::kListTestMsg) +
                            "[MSG]\r\n"
                            "MSG40=M40 %1 %2 %3\r\nMSG41=M41 %1: %2\r\nMSG42=M42\r\n"
                            "MSG43=M43 %1 %2\r\nMSG44=M44 %1 %2\r\nMSG46=M46 %1\r\n"
-                           "MSG52=M52 %1: %2\r\nMSG60=M60\r\nMSG62=M62\r\nMSG65=M65\r\n";
+                           "MSG52=M52 %1: %2\r\nMSG60=M60\r\nMSG62=M62\r\nMSG65=M65\r\n"
+                           "MSG8=M8\r\nMSG14=M14\r\nMSG15-1=M15a\r\nMSG15-2=M15b\r\n"
+                           "MSG15-3=M15c\r\n";
 
 constexpr const char* kOwnHeader =
     "#********************   Tool definition         ********************\r\n"
@@ -38,6 +40,7 @@ class RecordingWindow : public ListWindow {
   void RowChanged(int slot) override { changedRows.push_back(slot); }
   void ShowSelectedRow(int n) override { shownRow = n; }
   void FocusStartMagazine() override { ++focusRequests; }
+  void HideForEditor() override { ++hides; }
   void Unload() override { ++unloads; }
   void EndProgram() override { ++ends; }
 
@@ -46,8 +49,32 @@ class RecordingWindow : public ListWindow {
   std::vector<int> changedRows;
   int shownRow = 0;
   int focusRequests = 0;
+  int hides = 0;
   int unloads = 0;
   int ends = 0;
+};
+
+// The editor as the list drives it: what it was told, and what the table held at each load.
+struct RecordingEditor : EditorLink {
+  void SetMagazineNumber(const std::string& text) override {
+    numbers.push_back(text);
+    fromList = state->flags.redrawFromList;
+  }
+  void LoadMagazine(int n) override {
+    loads.push_back(n);
+    kindAtLoad = state->table.records[static_cast<size_t>(n - 1)].kind;
+  }
+  void ShowEditor() override { ++shows; }
+  void DrawPreview(Canvas& preview) override { previews.push_back(&preview); }
+  void CloseDialogs() override { ++closed; }
+  AppState* state = nullptr;
+  Strings numbers;
+  std::vector<int> loads;
+  int kindAtLoad = kKindEmpty;
+  int shows = 0;
+  std::vector<Canvas*> previews;
+  bool fromList = false;
+  int closed = 0;
 };
 
 class ListCommandsTest : public ::testing::Test {
@@ -215,19 +242,7 @@ TEST_F(ListCommandsTest, ARelativeFileNameIsStoredWithItsFolder) {
 }
 
 TEST_F(ListCommandsTest, RowClickLoadsTheEditorAndDrawsThePreview) {
-  struct Editor : EditorLink {
-    void SetMagazineNumber(const std::string& text) override {
-      numbers.push_back(text);
-      fromList = state->flags.redrawFromList;
-    }
-    void DrawPreview(Canvas& preview) override { previews.push_back(&preview); }
-    void CloseDialogs() override { ++closed; }
-    AppState* state = nullptr;
-    Strings numbers;
-    std::vector<Canvas*> previews;
-    bool fromList = false;
-    int closed = 0;
-  } editor;
+  RecordingEditor editor;
   struct NoCanvas : Canvas {
     void Cls() override {}
     double ScaleWidth() const override { return 1; }
@@ -323,6 +338,131 @@ TEST_F(ListCommandsTest, AFileThatVanishedSinceTheReadIsANewFileAgain) {
   EXPECT_TRUE(platform_.messages.shown.empty());
   EXPECT_FALSE(std::filesystem::exists(dir_.File("a_org1.TTL")));
   EXPECT_NE(dir_.Read("a.TTL").find("MAGAZINE01 = BAL/6,20"), std::string::npos);
+}
+
+// Five tools in slots 1, 2, 3, 5 and 7 of ten, the start magazine 2.
+constexpr const char* kFiveTools =
+    "INI = MAGAZINE02\r\nMAGAZINE01 = BAL/6,20\r\nMAGAZINE02 = FLA/10,25\r\n"
+    "MAGAZINE03 = BUL/12,2,30\r\nMAGAZINE05 = KEG/1,5\r\nMAGAZINE07 = VER/8,1,15\r\n";
+
+TEST_F(ListCommandsTest, DetailAndEditOpensTheEditorOnTheSelectedSlot) {
+  const std::string file = dir_.Write("a.TTL", kFiveTools);
+  ListCommands& c =
+      Open("[Config]\r\nMagazine Max=10\r\n[Files]\r\nAuto Read=1\r\nTTL File=" + file + "\r\n");
+  RecordingEditor editor;
+  editor.state = &state_;
+  c.SetEditor(&editor);
+
+  // No row: the message, and curSlot stays a real slot.
+  c.RowClick(0);
+  state_.table.curSlot = 4;
+  platform_.messages.ExpectOk();
+  c.DetailAndEdit();
+  EXPECT_EQ(MessageTexts(), Strings{"M8"});
+  EXPECT_EQ(state_.table.curSlot, 4);
+  EXPECT_TRUE(editor.loads.empty());
+  EXPECT_EQ(window_.hides, 0);
+
+  // Without an editor the list stays on show, the only window there is.
+  c.SetEditor(nullptr);
+  c.RowClick(3);
+  c.DetailAndEdit();
+  EXPECT_EQ(window_.hides, 0);
+  c.SetEditor(&editor);
+
+  // An occupied row loads even when the editor shows that number already.
+  c.RowClick(3);
+  c.DetailAndEdit();
+  c.DetailAndEdit();
+  EXPECT_EQ(editor.loads, (std::vector<int>{3, 3}));
+  EXPECT_EQ(editor.kindAtLoad, kKindBul);
+  EXPECT_EQ(editor.shows, 2);
+  EXPECT_EQ(window_.hides, 2);
+
+  // An empty row opens with the defaults of a new tool and stays empty in the table.
+  c.RowClick(4);
+  c.DetailAndEdit();
+  EXPECT_EQ(editor.loads.back(), 4);
+  EXPECT_EQ(editor.kindAtLoad, kKindBal);
+  EXPECT_EQ(state_.table.curSlot, 3);
+  EXPECT_EQ(state_.table.records[3].kind, kKindEmpty);
+}
+
+TEST_F(ListCommandsTest, AddToolTakesTheFirstEmptySlotOrSaysThereIsNone) {
+  const std::string file = dir_.Write("a.TTL", kFiveTools);
+  ListCommands& c =
+      Open("[Config]\r\nMagazine Max=10\r\n[Files]\r\nAuto Read=1\r\nTTL File=" + file + "\r\n");
+  RecordingEditor editor;
+  editor.state = &state_;
+  c.SetEditor(&editor);
+  c.AddTool();
+  EXPECT_EQ(state_.table.curSlot, 3);
+  EXPECT_EQ(editor.loads, std::vector<int>{4});
+  // The slot keeps the new tool, whatever the editor does with it.
+  EXPECT_EQ(state_.table.records[3].kind, kKindBal);
+  EXPECT_EQ(state_.table.records[3].diameter, 10);
+  EXPECT_EQ(state_.table.records[3].projLength, 50);
+  EXPECT_EQ(window_.changedRows, std::vector<int>{3});
+  EXPECT_EQ(window_.hides, 1);
+
+  for (int s = 0; s < 10; ++s) state_.table.records[static_cast<size_t>(s)].kind = kKindFla;
+  const auto before = state_.table.records;
+  platform_.messages.ExpectOk();
+  c.AddTool();
+  EXPECT_EQ(MessageTexts(), Strings{"M14"});
+  EXPECT_EQ(platform_.beeper.beeps, 1);
+  EXPECT_EQ(state_.table.records, before);
+  EXPECT_EQ(editor.loads.size(), 1u);
+}
+
+TEST_F(ListCommandsTest, DeleteAsksWithTheNumberAndChangesOnlyThatRow) {
+  const std::string file = dir_.Write("a.TTL", kFiveTools);
+  ListCommands& c =
+      Open("[Config]\r\nMagazine Max=10\r\n[Files]\r\nAuto Read=1\r\nTTL File=" + file + "\r\n");
+  platform_.messages.ExpectOk();
+  c.RowClick(0);
+  c.DeleteTool();
+  EXPECT_EQ(MessageTexts(), Strings{"M8"});
+
+  platform_.messages.shown.clear();
+  c.RowClick(7);
+  ASSERT_NE(c.form().param, "");
+  c.form().magIni = "5";  // typed, not saved anywhere else
+  const int rebuilds = window_.rebuilds;
+  platform_.messages.Answer(MsgResult::Cancel);
+  c.DeleteTool();
+  EXPECT_EQ(state_.table.records[6].kind, kKindVer);
+  platform_.messages.Answer(MsgResult::Ok);
+  c.DeleteTool();
+  ASSERT_EQ(platform_.messages.shown.size(), 2u);
+  EXPECT_EQ(platform_.messages.shown[1].text, "M15a 7 M15bM15c");
+  EXPECT_EQ(platform_.messages.shown[1].buttons, MsgButtons::OkCancel);
+  EXPECT_EQ(platform_.messages.shown[1].title, "Pelkano");
+  EXPECT_EQ(state_.table.records[6].kind, kKindEmpty);
+  EXPECT_EQ(window_.changedRows, std::vector<int>{6});
+  EXPECT_EQ(window_.rebuilds, rebuilds);
+  EXPECT_EQ(c.form().magIni, "5");
+  EXPECT_EQ(c.form().param, "");
+}
+
+TEST_F(ListCommandsTest, StartMagazineCheckOnLeavingItsBox) {
+  ListCommands& c = Open("[Config]\r\nMagazine Max=10\r\n[Files]\r\nAuto Read=0\r\n");
+  for (const char* bad : {"", "0", "1.5", "abc", "11", "-1"}) {
+    SCOPED_TRACE(bad);
+    platform_.messages.shown.clear();
+    c.form().magIni = bad;
+    const int focus = window_.focusRequests;
+    platform_.messages.ExpectOk();
+    EXPECT_FALSE(c.CheckStartMagazine());
+    EXPECT_EQ(MessageTexts(), Strings{"M17a 10 M17b"});
+    EXPECT_EQ(c.form().magIni, "");
+    EXPECT_EQ(window_.focusRequests, focus + 1);
+  }
+  for (const char* good : {"1", "10", " 7 "}) {
+    c.form().magIni = good;
+    EXPECT_TRUE(c.CheckStartMagazine()) << good;
+    EXPECT_EQ(c.form().magIni, good);
+  }
 }
 
 }  // namespace

@@ -791,5 +791,55 @@ TEST_F(ToolListTest, AutoReadClickIsWrittenAtOnce) {
   EXPECT_EQ(ended_, 0);
 }
 
+// ---- tool commands -----------------------------------------------------------------------------
+
+TEST_F(ToolListTest, DeleteButtonEmptiesTheClickedRowAndKeepsTheTypedStartMagazine) {
+  IniFile(dir_.Write("a.ttl", kTwoTools));
+  ToolList& w = Open();
+  const QRect row = w.listView().visualRect(w.model().index(0, 1));
+  QTest::mouseClick(w.listView().viewport(), Qt::LeftButton, {}, row.center());
+  ASSERT_EQ(w.SelectedItem(), 1);
+  Find<QLineEdit>("MagIni")->setText("3");
+  platform_.messages.Answer(MsgResult::Ok);
+  Click("Command7");
+  ASSERT_EQ(platform_.messages.shown.size(), 1u);
+  EXPECT_EQ(platform_.messages.shown[0].buttons, MsgButtons::OkCancel);
+  EXPECT_EQ(Cell(0, 1), "");
+  EXPECT_EQ(Cell(2, 1), "TAP");
+  EXPECT_EQ(Text("MagIni"), "3");
+  EXPECT_EQ(Find<QPlainTextEdit>("Param")->toPlainText().toStdString(), "");
+  EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(ToolListTest, LeavingTheStartMagazineBoxWithNoNumberAsksOnceAndTakesItBack) {
+  IniFile(dir_.Write("a.ttl", kTwoTools));
+  ToolList& w = Open();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QLineEdit* magIni = Find<QLineEdit>("MagIni");
+  magIni->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return magIni->hasFocus(); }, 1000));
+  magIni->setText("abc");
+  platform_.messages.ExpectOk();
+  QTest::keyClick(magIni, Qt::Key_Tab);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !platform_.messages.shown.empty(); }, 1000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return magIni->hasFocus(); }, 1000));
+  EXPECT_EQ(MessageTexts(), Strings{"M17a 100 M17b"});
+  EXPECT_EQ(Text("MagIni"), "");
+}
+
+TEST_F(ToolListTest, ClickingTheBatchArborLabelFocusesItsEditButton) {
+  Ini("[Files]\r\nAuto Read=0\r\n");
+  ToolList& w = Open();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  for (const char* name : {"Label13", "aArbType"}) {
+    Find<QWidget>("Command1")->setFocus();
+    QTest::mouseClick(Find<QWidget>(name), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Find<QWidget>("aArbEditB")->hasFocus(); }, 1000))
+        << name;
+  }
+}
+
 }  // namespace
 }  // namespace pelkano

@@ -1,10 +1,12 @@
 #include "ui/list/tool_list.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -169,6 +171,17 @@ void ToolList::BuildControls() {
   connect(magIni_, &QLineEdit::textChanged, this,
           [this](const QString& text) { commands_.form().magIni = text.toStdString(); });
   connect(toolFileName_, &QLineEdit::returnPressed, this, [this] { commands_.Read(); });
+  connect(command_[3], &QPushButton::clicked, this, [this] { commands_.DetailAndEdit(); });
+  connect(command_[6], &QPushButton::clicked, this, [this] { commands_.AddTool(); });
+  connect(command_[7], &QPushButton::clicked, this, [this] { commands_.DeleteTool(); });
+  connect(listView_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (!index.isValid()) return;
+    commands_.RowClick(index.row() + 1);
+    commands_.DetailAndEdit();
+  });
+  magIni_->installEventFilter(this);
+  label13_->installEventFilter(this);
+  aArbType_->installEventFilter(this);
   connect(command_[1], &QPushButton::clicked, this, [this] { commands_.Browse(); });
   connect(command_[2], &QPushButton::clicked, this, [this] { commands_.Read(); });
   connect(command_[4], &QPushButton::clicked, this, [this] { commands_.SaveAndExit(); });
@@ -369,6 +382,29 @@ void ToolList::dropEvent(QDropEvent* event) {
 void ToolList::closeEvent(QCloseEvent* event) {
   commands_.WindowClosed();
   event->accept();
+}
+
+bool ToolList::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && (watched == label13_ || watched == aArbType_)) {
+    aArbEditB_->setFocus(Qt::MouseFocusReason);
+    return false;
+  }
+  if (watched == magIni_ && event->type() == QEvent::FocusOut && isVisible()) {
+    // Another window or a popup taking the focus is no leaving of the box; save and exit checks
+    // the number itself, so going to its button asks once, not twice.
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    const bool leaving = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    if (leaving && QApplication::focusWidget() != command_[4]) {
+      QTimer::singleShot(0, this, [this] {
+        if (isVisible()) commands_.CheckStartMagazine();
+      });
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void ToolList::HideForEditor() {
+  hide();
 }
 
 void ToolList::Unload() {

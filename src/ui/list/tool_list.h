@@ -4,10 +4,9 @@
 // Its behaviour is ListCommands (app/list_commands.h); the window lays the controls out, mirrors
 // the commands' form and hands the user's input to them.
 //
-// The tool commands (details and edit, add, delete, the batch arbor, the information dialog and
-// the start magazine check on leaving its box) and the preview drawing come with the editor: they
-// are wired through SetEditor and the buttons Command3, Command6, Command7, Command9 and aArbEditB,
-// which have no handlers yet.
+// Details and edit, add and delete, and the start magazine check on leaving its box are wired;
+// the editor they open comes through SetEditor. The batch arbor button aArbEditB and the
+// information button Command9 have no handlers yet.
 
 #include <QMainWindow>
 #include <cstdint>
@@ -80,6 +79,7 @@ class ToolList : public QMainWindow, private ListWindow {
 
  protected:
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // A tool definition file dropped on the window is read as one chosen with Browse.
@@ -93,6 +93,7 @@ class ToolList : public QMainWindow, private ListWindow {
   void RowChanged(int slot) override;
   void ShowSelectedRow(int n) override;
   void FocusStartMagazine() override;
+  void HideForEditor() override;
   void Unload() override;
   void EndProgram() override;
 
