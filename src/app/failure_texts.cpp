@@ -130,9 +130,7 @@ std::string FileReasonText(const FileFailure& failure, const MessageTables* text
 
 std::string ReadFailureText(const std::string& path, const ReadReport& report,
                             const MessageTables* texts) {
-  FileFailure failure = report.failure;
-  if (!failure && !report.errorText.empty()) failure = SystemFailure(EIO, path);
-  return MsgText(texts, "MSG41", {path, FileReasonText(failure, texts)});
+  return MsgText(texts, "MSG41", {path, FileReasonText(report.failure, texts)});
 }
 
 std::string WriteFailureText(const std::string& path, const ToolWriteResult& result,

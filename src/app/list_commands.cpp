@@ -186,13 +186,19 @@ void ListCommands::DeleteTool() {
 
 bool ListCommands::CheckStartMagazine() {
   if (StartMagazineOf(form_.magIni, state_.magazineMax())) return true;
+  RefuseStartMagazine(true);
+  return false;
+}
+
+void ListCommands::RefuseStartMagazine(bool emptyTheBox) {
   ShowMessage(state_.GetMsg("MSG", "MSG17-1") + " " + std::to_string(state_.magazineMax()) + " " +
                   state_.GetMsg("MSG", "MSG17-2"),
               MsgIcon::Exclamation);
-  form_.magIni.clear();
-  window_.FormChanged();
+  if (emptyTheBox) {
+    form_.magIni.clear();
+    window_.FormChanged();
+  }
   window_.FocusStartMagazine();
-  return false;
 }
 
 void ListCommands::EnableSaveByRows(int minimumRows) {
@@ -239,7 +245,7 @@ void ListCommands::Read() {
     if (CreateEmptyFile(path)) state_.table.foreignFile = false;
   }
   if (result != 2 || report.errorLine > 0) RememberReadFile(path);
-  if (result == 2 && report.errorLine <= 0) {
+  if (report.failure) {
     // Nothing was read: the table and the list stay as they were.
     ShowMessage(ReadFailureText(path, report, &state_.texts), MsgIcon::Exclamation);
     return;
@@ -272,10 +278,7 @@ void ListCommands::Read() {
 void ListCommands::SaveAndExit() {
   const std::optional<int16_t> start = StartMagazineOf(form_.magIni, state_.magazineMax());
   if (!start) {
-    ShowMessage(state_.GetMsg("MSG", "MSG17-1") + " " + std::to_string(state_.magazineMax()) + " " +
-                    state_.GetMsg("MSG", "MSG17-2"),
-                MsgIcon::Exclamation);
-    window_.FocusStartMagazine();
+    RefuseStartMagazine(false);
     return;
   }
 
@@ -369,8 +372,8 @@ bool ListCommands::WriteFileSettings() {
   // A relative name is stored with the folder it was relative to, so the next start, in
   // whatever directory, reads the same file.
   std::string file = form_.toolFileName;
-  if (!TrimSpaces(file).empty() && !IsAbsoluteToolPath(TrimSpaces(file)))
-    file = currentDir_ + std::string(TrimSpaces(file));
+  if (const std::string_view name = TrimSpaces(file); !name.empty() && !IsAbsoluteToolPath(name))
+    file = currentDir_ + std::string(name);
   const bool fileWritten = settings.WriteIni("Files", "TTL File", file) != 0;
   const bool autoWritten = settings.WriteIni("Files", "Auto Read", form_.autoRead ? "1" : "0") != 0;
   return fileWritten && autoWritten;

@@ -108,6 +108,9 @@ class ListCommands {
 
  private:
   void ShowMessage(const std::string& text, MsgIcon icon);
+  // The start magazine box holds no magazine number: says so, empties the box when asked and
+  // gives it the focus.
+  void RefuseStartMagazine(bool emptyTheBox);
   void SetParam(const std::string& text);
   void EnableSaveByRows(int minimumRows);
   // The settings of the file box and the automatic-read choice; false when one was not written.

@@ -190,11 +190,6 @@ size_t ToolCount(const ToolTable& t) {
   return n;
 }
 
-// Result 2 without a line: the file could not be read at all, and the table is untouched.
-bool NotRead(int16_t result, const ReadReport& report) {
-  return result == 2 && report.errorLine <= 0;
-}
-
 std::string FormatErrorText(const ReadReport& report) {
   return "format error at line " + std::to_string(report.errorLine) + ", column " +
          std::to_string(report.errorColumn) + ": " + report.errorText;
@@ -224,7 +219,7 @@ int RunDump(const std::vector<std::string>& args) {
     std::puts("{\"result\": 1}");
     return result;
   }
-  if (NotRead(result, report))
+  if (report.failure)
     std::fprintf(stderr, "pelkano-tool: %s\n", ReadFailureText(file, report, nullptr).c_str());
   PrintWarnings(file, report);
   const ToolTable& t = s->table;
@@ -267,7 +262,7 @@ int RunNormalize(const std::vector<std::string>& args) {
     return result;
   }
   PrintWarnings(in, report);
-  if (NotRead(result, report)) {
+  if (report.failure) {
     std::fprintf(stderr, "pelkano-tool: %s Nothing was written.\n",
                  ReadFailureText(in, report, nullptr).c_str());
     return result;
@@ -307,7 +302,7 @@ int RunCheck(const std::vector<std::string>& args) {
   std::string summary = file + ": ";
   if (result == 1) {
     summary += "no such file";
-  } else if (NotRead(result, report)) {
+  } else if (report.failure) {
     summary = ReadFailureText(file, report, nullptr);
   } else {
     summary += result == 0 ? "read to the end" : FormatErrorText(report);

@@ -399,33 +399,28 @@ WriteResult WriteFileAtomic(const std::string& linkPath, std::string_view bytes)
   std::optional<std::string> target = FollowLinks(linkPath);
   if (!target) {
     r.failure = SystemFailure(errno, linkPath);
-    r.error = std::strerror(r.failure.systemError);
     return r;
   }
   const std::string& path = *target;
   struct stat st {};
   bool existed = ::stat(path.c_str(), &st) == 0;
   if (existed && !S_ISREG(st.st_mode)) {
-    r.error = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
     r.failure = {S_ISDIR(st.st_mode) ? FileProblem::IsFolder : FileProblem::NotAFile, 0, linkPath};
     return r;
   }
   if (existed && ::access(path.c_str(), W_OK) != 0) {
     r.failure = SystemFailure(errno, linkPath);
-    r.error = std::strerror(r.failure.systemError);
     return r;
   }
   std::string tmpl = path + ".tmpXXXXXX";
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) {
     r.failure = SystemFailure(errno, linkPath);
-    r.error = std::strerror(r.failure.systemError);
     return r;
   }
   auto fail = [&](int err) {
     ::close(fd);
     ::unlink(tmpl.c_str());
-    r.error = std::strerror(err);
     r.failure = SystemFailure(err, linkPath);
     return r;
   };
@@ -451,14 +446,12 @@ WriteResult WriteFileAtomic(const std::string& linkPath, std::string_view bytes)
   if (::close(fd) != 0) {
     int err = errno;
     ::unlink(tmpl.c_str());
-    r.error = std::strerror(err);
     r.failure = SystemFailure(err, linkPath);
     return r;
   }
   if (::rename(tmpl.c_str(), path.c_str()) != 0) {
     int err = errno;
     ::unlink(tmpl.c_str());
-    r.error = std::strerror(err);
     r.failure = SystemFailure(err, linkPath);
     return r;
   }
@@ -471,7 +464,6 @@ WriteResult WriteTextFile(const std::string& path, const std::vector<std::string
   EncodeResult enc = EncodeLines(lines, encoding);
   if (!enc.ok) {
     WriteResult r;
-    r.error = enc.error;
     r.badLine = enc.badLine;
     return r;
   }

@@ -132,8 +132,7 @@ std::optional<std::string> EncodeText(std::string_view utf8, const TextEncoding&
 
 struct WriteResult {
   bool ok = false;
-  std::string error;    // English
-  FileFailure failure;  // the same as a value
+  FileFailure failure;  // why, when the file could not be written
   long badLine = -1;
 };
 

@@ -345,10 +345,18 @@ constexpr const char* kFiveTools =
     "INI = MAGAZINE02\r\nMAGAZINE01 = BAL/6,20\r\nMAGAZINE02 = FLA/10,25\r\n"
     "MAGAZINE03 = BUL/12,2,30\r\nMAGAZINE05 = KEG/1,5\r\nMAGAZINE07 = VER/8,1,15\r\n";
 
-TEST_F(ListCommandsTest, DetailAndEditOpensTheEditorOnTheSelectedSlot) {
-  const std::string file = dir_.Write("a.TTL", kFiveTools);
-  ListCommands& c =
-      Open("[Config]\r\nMagazine Max=10\r\n[Files]\r\nAuto Read=1\r\nTTL File=" + file + "\r\n");
+// The five tools read at start into a table of ten slots.
+class FiveToolsTest : public ListCommandsTest {
+ protected:
+  ListCommands& OpenFiveTools() {
+    const std::string file = dir_.Write("a.TTL", kFiveTools);
+    return Open("[Config]\r\nMagazine Max=10\r\n[Files]\r\nAuto Read=1\r\nTTL File=" + file +
+                "\r\n");
+  }
+};
+
+TEST_F(FiveToolsTest, DetailAndEditOpensTheEditorOnTheSelectedSlot) {
+  ListCommands& c = OpenFiveTools();
   RecordingEditor editor;
   editor.state = &state_;
   c.SetEditor(&editor);
@@ -388,10 +396,8 @@ TEST_F(ListCommandsTest, DetailAndEditOpensTheEditorOnTheSelectedSlot) {
   EXPECT_EQ(state_.table.records[3].kind, kKindEmpty);
 }
 
-TEST_F(ListCommandsTest, AddToolTakesTheFirstEmptySlotOrSaysThereIsNone) {
-  const std::string file = dir_.Write("a.TTL", kFiveTools);
-  ListCommands& c =
-      Open("[Config]\r\nMagazine Max=10\r\n[Files]\r\nAuto Read=1\r\nTTL File=" + file + "\r\n");
+TEST_F(FiveToolsTest, AddToolTakesTheFirstEmptySlotOrSaysThereIsNone) {
+  ListCommands& c = OpenFiveTools();
   RecordingEditor editor;
   editor.state = &state_;
   c.SetEditor(&editor);
@@ -415,10 +421,8 @@ TEST_F(ListCommandsTest, AddToolTakesTheFirstEmptySlotOrSaysThereIsNone) {
   EXPECT_EQ(editor.loads.size(), 1u);
 }
 
-TEST_F(ListCommandsTest, DeleteAsksWithTheNumberAndChangesOnlyThatRow) {
-  const std::string file = dir_.Write("a.TTL", kFiveTools);
-  ListCommands& c =
-      Open("[Config]\r\nMagazine Max=10\r\n[Files]\r\nAuto Read=1\r\nTTL File=" + file + "\r\n");
+TEST_F(FiveToolsTest, DeleteAsksWithTheNumberAndChangesOnlyThatRow) {
+  ListCommands& c = OpenFiveTools();
   platform_.messages.ExpectOk();
   c.RowClick(0);
   c.DeleteTool();

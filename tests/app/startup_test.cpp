@@ -130,7 +130,9 @@ TEST(StartSequence, MissingOrUnreadableTextFileShowsOnlyTheCriticalMessage) {
     SCOPED_TRACE(unreadable ? "unreadable" : "missing");
     TempDir dir;
     // Reading the process's own memory from offset 0 fails, whoever runs the test.
-    if (unreadable) ASSERT_EQ(::symlink("/proc/self/mem", dir.File("Pelkano.msg").c_str()), 0);
+    if (unreadable) {
+      ASSERT_EQ(::symlink("/proc/self/mem", dir.File("Pelkano.msg").c_str()), 0);
+    }
     Started s;
     s.messages.ExpectOk();
     Start(s, dir);

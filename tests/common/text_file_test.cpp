@@ -186,7 +186,7 @@ TEST(TextFile, RoundTripsEveryEncodingByteForByte) {
     TextReadResult r = ReadTextFile(path);
     ASSERT_EQ(r.status, ReadStatus::Ok);
     WriteResult w = WriteTextFile(path, r.text.lines, r.text.encoding);
-    ASSERT_TRUE(w.ok) << w.error;
+    ASSERT_TRUE(w.ok);
     EXPECT_EQ(test::ReadAll(path), bytes);
   }
 }

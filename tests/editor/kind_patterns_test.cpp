@@ -48,7 +48,9 @@ TEST(KindPatterns, EnabledAndKeptBoxesPerKind) {
     EXPECT_EQ(Letters(p.keep), c.kept);
     // Every enabled box keeps what the user typed.
     for (int i = 0; i < kParaCount; ++i) {
-      if (PatternOn(p.display, i)) EXPECT_TRUE(PatternOn(p.keep, i)) << i;
+      if (PatternOn(p.display, i)) {
+        EXPECT_TRUE(PatternOn(p.keep, i)) << i;
+      }
     }
   }
   EXPECT_TRUE(IsScribingKind(kKindKeg));

@@ -184,7 +184,8 @@ TEST_F(ToolListTest, LargeFontsStayOnTheScreenAndCutNoControl) {
     ASSERT_EQ(Rows(), 100);
     const QSize available = w.screen()->availableGeometry().size();
     // The frame is fitted in once the window is shown.
-    QTest::qWaitFor([&] { return w.frameGeometry().width() <= available.width(); }, 1000);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return w.frameGeometry().width() <= available.width(); }, 1000));
     EXPECT_LE(w.frameGeometry().width(), available.width());
     EXPECT_LE(w.frameGeometry().height(), available.height());
     for (QWidget* control : w.findChildren<QWidget*>()) {
