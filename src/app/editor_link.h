@@ -25,4 +25,15 @@ class EditorLink {
   virtual void CloseDialogs() = 0;
 };
 
+// What the editor asks of the list window when it closes.
+class EditorListLink {
+ public:
+  virtual ~EditorListLink() = default;
+  // A tool was stored into slot (the batch arbor: -1): its row shows the stored values and is
+  // selected and scrolled into view; no other row is rebuilt.
+  virtual void ToolStored(int slot) = 0;
+  // The editor closed: the list window is shown again.
+  virtual void ShowListWindow() = 0;
+};
+
 }  // namespace pelkano

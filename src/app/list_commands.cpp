@@ -110,7 +110,9 @@ void ListCommands::RowClick(int n) {
     SetParam(MakeParamString());
     if (editor_) {
       const ScopedFlag fromList(state_.flags.redrawFromList);
-      editor_->SetMagazineNumber(std::to_string(n));
+      // Loaded even when the editor shows this number: after a read or a cancelled edit it
+      // may hold another tool.
+      editor_->LoadMagazine(n);
       if (preview_) editor_->DrawPreview(*preview_);
     }
   }
@@ -181,6 +183,16 @@ void ListCommands::DeleteTool() {
   RefreshRow(slot);
   SetParam({});
   if (preview_) preview_->Cls();
+  window_.FormChanged();
+}
+
+void ListCommands::ToolStored(int slot) {
+  if (state_.table.IsSlot(slot)) {
+    RefreshRow(slot);
+    SelectRow(static_cast<int16_t>(slot + 1));
+  } else {
+    form_.aArbType = BatchArborKindText(state_.table, state_.kindTexts, state_.texts);
+  }
   window_.FormChanged();
 }
 
@@ -259,6 +271,11 @@ void ListCommands::Read() {
                  : std::string());
   EnableSaveByRows(1);
   window_.FormChanged();
+  // The hidden editor holds a tool of the previous table; it loads the new one.
+  if (editor_) {
+    const ScopedFlag fromList(state_.flags.redrawFromList);
+    editor_->LoadMagazine(state_.table.curSlot + 1);
+  }
 
   if (result == 2) {
     // A half-read table is shown as it is, and saving it first keeps the file as a backup.

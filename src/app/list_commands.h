@@ -47,9 +47,11 @@ class ListWindow {
   virtual void Unload() = 0;
   // The program ends; called once.
   virtual void EndProgram() = 0;
+  // The editor closed: the window shows again and becomes active.
+  virtual void ShowAfterEditor() = 0;
 };
 
-class ListCommands {
+class ListCommands : public EditorListLink {
  public:
   ListCommands(AppState& state, Platform platform, ListWindow& window);
 
@@ -91,6 +93,10 @@ class ListCommands {
   // The start magazine box lost the focus: a text that is no magazine number is refused, and
   // the box is emptied and takes the focus back. False when refused.
   bool CheckStartMagazine();
+
+  // The editor's side.
+  void ToolStored(int slot) override;
+  void ShowListWindow() override { window_.ShowAfterEditor(); }
 
   // Rows and texts.
   void RefreshToolList();

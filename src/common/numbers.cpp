@@ -95,6 +95,31 @@ std::string FormatSignificant(T value, int significant) {
 
 bool IsNumeric(std::string_view text) { return !NumberBody(text).empty(); }
 
+double LeadingNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  const size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const auto digits = [&] {
+    size_t n = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++n;
+    return n;
+  };
+  size_t mantissa = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return 0;
+  size_t end = i;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() > 0) end = i;
+  }
+  return ToNumber(text.substr(start, end - start)).value_or(0);
+}
+
 std::optional<double> ToNumber(std::string_view text) {
   std::string_view s = NumberBody(text);
   if (s.empty()) return std::nullopt;

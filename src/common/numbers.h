@@ -16,6 +16,11 @@ bool IsNumeric(std::string_view text);
 // The value of a text that passes IsNumeric; nullopt otherwise or when it overflows a double.
 std::optional<double> ToNumber(std::string_view text);
 
+// The number the beginning of a text reads as, blanks skipped, as the classic Val does: sign,
+// digits with at most one point, an exponent when it is complete; 0 when the text does not
+// begin with a number or the value overflows a double.
+double LeadingNumber(std::string_view text);
+
 // Nearest 16-bit integer, ties to even as the classic integer conversion does. Values outside
 // -32768..32767 (and NaN) saturate: NaN and below give -32768, above gives 32767.
 int16_t ToInt16(double value);

@@ -468,7 +468,9 @@ int16_t ReadLines(Lines& lines, const TextEncoding& encoding, ToolTable& table,
   ToolTextReader reader(table, report);
   int16_t result = reader.Run(lines, encoding);
   reader.Finish();
-  table.curSlot = static_cast<int16_t>(table.iniMagazine - 1);
+  // The start magazine's slot when the file names one the table has; never a slot outside it.
+  table.curSlot =
+      table.IsSlot(table.iniMagazine - 1) ? static_cast<int16_t>(table.iniMagazine - 1) : int16_t{0};
   return result;
 }
 

@@ -41,6 +41,7 @@ class RecordingWindow : public ListWindow {
   void ShowSelectedRow(int n) override { shownRow = n; }
   void FocusStartMagazine() override { ++focusRequests; }
   void HideForEditor() override { ++hides; }
+  void ShowAfterEditor() override { ++showsAgain; }
   void Unload() override { ++unloads; }
   void EndProgram() override { ++ends; }
 
@@ -50,6 +51,7 @@ class RecordingWindow : public ListWindow {
   int shownRow = 0;
   int focusRequests = 0;
   int hides = 0;
+  int showsAgain = 0;
   int unloads = 0;
   int ends = 0;
 };
@@ -62,6 +64,7 @@ struct RecordingEditor : EditorLink {
   }
   void LoadMagazine(int n) override {
     loads.push_back(n);
+    fromList = state->flags.redrawFromList;
     kindAtLoad = state->table.records[static_cast<size_t>(n - 1)].kind;
   }
   void ShowEditor() override { ++shows; }
@@ -263,17 +266,22 @@ TEST_F(ListCommandsTest, RowClickLoadsTheEditorAndDrawsThePreview) {
   c.SetPreview(&canvas);
   c.RowClick(2);
   EXPECT_EQ(state_.table.curSlot, 1);
-  EXPECT_EQ(editor.numbers, Strings{"2"});
+  // Loaded even when the editor shows the number already (after a read it holds another tool).
+  EXPECT_EQ(editor.loads, std::vector<int>{2});
   EXPECT_TRUE(editor.fromList);
   EXPECT_FALSE(state_.flags.redrawFromList);
   EXPECT_EQ(editor.previews, std::vector<Canvas*>{&canvas});
   EXPECT_NE(c.form().param, "");
   c.Activated();
-  EXPECT_EQ(editor.numbers, (Strings{"2", "2"}));
+  EXPECT_EQ(editor.loads, (std::vector<int>{2, 2}));
   c.RowClick(0);  // no row
   EXPECT_EQ(c.form().selectedItem, 0);
   c.Activated();
-  EXPECT_EQ(editor.numbers.size(), 2u);
+  EXPECT_EQ(editor.loads.size(), 2u);
+  // A read loads its start slot into the hidden editor, quietly.
+  c.Read();
+  EXPECT_EQ(editor.loads, (std::vector<int>{2, 2, 2}));
+  EXPECT_TRUE(editor.fromList);
   c.CancelAndExit();
   EXPECT_EQ(editor.closed, 1);
   EXPECT_EQ(window_.unloads, 1);
@@ -382,7 +390,7 @@ TEST_F(FiveToolsTest, DetailAndEditOpensTheEditorOnTheSelectedSlot) {
   c.RowClick(3);
   c.DetailAndEdit();
   c.DetailAndEdit();
-  EXPECT_EQ(editor.loads, (std::vector<int>{3, 3}));
+  EXPECT_EQ(editor.loads, (std::vector<int>{3, 3, 3}));  // the click's preview, then each open
   EXPECT_EQ(editor.kindAtLoad, kKindBul);
   EXPECT_EQ(editor.shows, 2);
   EXPECT_EQ(window_.hides, 2);

@@ -506,7 +506,11 @@ TEST(ReadToolFile, ReadingClearsWhatAnEarlierFileLeft) {
   EXPECT_EQ(t.batchArborKind, 0);
   EXPECT_EQ(t.batchArborD[0], 0);
   EXPECT_EQ(t.iniMagazine, 0);
-  EXPECT_EQ(t.curSlot, -1);  // no start magazine: no slot
+  EXPECT_EQ(t.curSlot, 0);  // no start magazine: the first slot, never one outside the table
+  ReadToolText(DecodeLines("INI = MAGAZINE03\r\nMAGAZINE02 = FLA/10,25\r\n"), t);
+  EXPECT_EQ(t.curSlot, 2);
+  ReadToolText(DecodeLines("INI = MAGAZINE999\r\nMAGAZINE02 = FLA/10,25\r\n"), t);
+  EXPECT_EQ(t.curSlot, 0);
 }
 
 // ---- outcomes the design leaves open ------------------------------------------------------------

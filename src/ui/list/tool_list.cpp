@@ -407,6 +407,12 @@ void ToolList::HideForEditor() {
   hide();
 }
 
+void ToolList::ShowAfterEditor() {
+  show();
+  raise();
+  activateWindow();
+}
+
 void ToolList::Unload() {
   hide();
 }

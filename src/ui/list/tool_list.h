@@ -94,6 +94,7 @@ class ToolList : public QMainWindow, private ListWindow {
   void ShowSelectedRow(int n) override;
   void FocusStartMagazine() override;
   void HideForEditor() override;
+  void ShowAfterEditor() override;
   void Unload() override;
   void EndProgram() override;
 

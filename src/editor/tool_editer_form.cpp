@@ -1,0 +1,1129 @@
+#include "editor/tool_editer_form.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "common/numbers.h"
+#include "common/strings.h"
+#include "view/derived_fields.h"
+#include "view/tool_view.h"
+
+namespace pelkano {
+
+namespace {
+
+constexpr std::string_view kEditorSection = "frmEditor";
+constexpr std::array<const char*, kParaCount> kParaDefaults = {"10", "5", "0", "0",
+                                                               "0",  "0", "20", "0"};
+
+// A box's value as its single-precision field keeps it; a value a float cannot hold is no
+// number, so nothing reaches a record as infinity.
+std::optional<float> SingleOf(std::string_view text) {
+  const std::optional<double> v = ToNumber(text);
+  if (!v || !(std::fabs(*v) <= std::numeric_limits<float>::max())) return std::nullopt;
+  return static_cast<float>(*v);
+}
+
+bool IsBoxNumber(const TextControl& box) { return SingleOf(box.text()).has_value(); }
+
+// A box read where a computation needs a value: "-" and "." and anything else that is no number
+// count as 0, as the drawing reads them.
+double DoubleValue(std::string_view text) {
+  return ToNumber(NumText(text)).value_or(0);
+}
+
+std::string TextOf(float v) { return FormatSingle(v); }
+
+// The first count characters of a UTF-8 text.
+std::string FirstCharacters(const std::string& text, size_t count) {
+  size_t i = 0;
+  size_t n = 0;
+  while (i < text.size() && n < count) {
+    ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+    ++n;
+  }
+  return text.substr(0, i);
+}
+
+std::string TrimBlanks(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+// The index number in a name such as "Para(3)"; -1 when name is not base followed by "(n)".
+int IndexIn(std::string_view name, std::string_view base, int count) {
+  if (name.size() != base.size() + 3 || name.substr(0, base.size()) != base) return -1;
+  if (name[base.size()] != '(' || name.back() != ')') return -1;
+  const int i = name[base.size() + 1] - '0';
+  return i >= 0 && i < count ? i : -1;
+}
+
+}  // namespace
+
+// Marks the handlers run inside as the user's; nesting keeps the outer mark.
+struct ToolEditerForm::UserChange {
+  explicit UserChange(ToolEditerForm& form) : flag(form.userChange_) {}
+  ScopedFlag flag;
+};
+
+ToolEditerForm::ToolEditerForm(AppState& state, Platform platform)
+    : state_(state), platform_(platform) {
+  for (int i = 0; i < kParaCount; ++i) Para[static_cast<size_t>(i)].state.name =
+      "Para(" + std::to_string(i) + ")";
+  for (int j = 0; j < kHolderRows; ++j) {
+    const std::string n = "(" + std::to_string(j) + ")";
+    const auto u = static_cast<size_t>(j);
+    ArbLab[u].state.name = "ArbLab" + n;
+    ArbFlgB[u].state.name = "ArbFlgB" + n;
+    ArbD[u].state.name = "ArbD" + n;
+    ArbH[u].state.name = "ArbH" + n;
+  }
+  for (size_t i = 1; i < Label.size(); ++i) {
+    if (i != 13 && i != 14) Label[i].state.name = "Label" + std::to_string(i);
+  }
+  window.name = "ToolEditer";
+  drawArbLab.state.name = "drawArbLab";
+  drawArbLab.state.visible = false;
+  txtT_ThrowComment.state.name = "txtT_ThrowComment";
+  txtT_ThrowComment.state.visible = false;
+  txtT_ThrowComment.foreground = kCommentRed;
+  txtT_ThrowComment.bold = true;
+  keepLD.state.visible = false;
+  for (const size_t bold : {1, 2, 20, 21, 22, 24}) Label[bold].bold = true;
+  Wire();
+  CaptionDialog();
+}
+
+ToolEditerForm::~ToolEditerForm() = default;
+
+void ToolEditerForm::Wire() {
+  MagNo.onChange = [this] { LoadFromMagazineNumber(); };
+  Tool.onClick = [this] { ToolClick(); };
+  for (int i = 0; i < kParaCount; ++i) Para[static_cast<size_t>(i)].onChange = [this, i] {
+    ParaChange(i);
+  };
+  LenDef.onClick = [this] { LenDefClick(); };
+  Length.onChange = [this] { LengthChange(); };
+  const auto redrawIfNumber = [this](TextControl& box) {
+    return [this, &box] {
+      if (IsBoxNumber(box)) RedrawTool(RedrawTarget::Editor);
+    };
+  };
+  ShD.onChange = redrawIfNumber(ShD);
+  ShT.onChange = redrawIfNumber(ShT);
+  ShTb.onChange = redrawIfNumber(ShTb);
+  Shift.onChange = redrawIfNumber(Shift);
+  // An angle of 90 or more in the two-taper form draws nothing while it is typed.
+  const auto redrawIfAngle = [this](TextControl& box) {
+    return [this, &box] {
+      const std::optional<float> v = SingleOf(box.text());
+      if (v && (LenDef.index() != 3 || (*v >= 0 && *v < 90))) RedrawTool(RedrawTarget::Editor);
+    };
+  };
+  ShN.onChange = redrawIfAngle(ShN);
+  ShNb.onChange = redrawIfAngle(ShNb);
+  Arbor.onClick = [this] { ArborClick(); };
+  for (int j = 0; j < kHolderRows; ++j) {
+    const auto u = static_cast<size_t>(j);
+    ArbD[u].onChange = [this, j] { ArbDChange(j); };
+    ArbH[u].onChange = [this, j] { ArbHChange(j); };
+    ArbFlgB[u].onClick = [this, j] { ArbFlgBClick(j); };
+  }
+  VS1.onChange = [this] {
+    if (!state_.flags.startingUp) ArbDataSet();
+  };
+  Check1.onClick = [this] { Check1Click(); };
+  Check2.onClick = [this] { Check2Click(); };
+  ViewScale.onClick = [this] { RedrawTool(RedrawTarget::Editor); };
+  keepB.onClick = [this] { Save(); };
+  OKB.onClick = [this] { OKBClick(); };
+  CanB.onClick = [this] { CanBClick(); };
+  NewB.onClick = [this] { NewBClick(); };
+  // The feed and limit dialogs are not there yet; their buttons only follow their enabling.
+}
+
+void ToolEditerForm::CaptionDialog() {
+  const auto msg = [this](std::string_view key) { return state_.GetMsg(kEditorSection, key); };
+  window.caption = msg("Text0");
+  for (size_t i = 1; i <= 10; ++i) Label[i].state.caption = msg("Text" + std::to_string(i));
+  for (size_t i = 15; i <= 27; ++i) Label[i].state.caption = msg("Text" + std::to_string(i));
+  Label[11].state.caption = msg("Text89");
+  Label[12].state.caption = msg("Text91");
+  Label[11].foreground = kLabelGrey;
+  Label[12].foreground = kLabelGrey;
+  txtT_ThrowComment.state.caption = msg("Text12");
+  for (int j = 0; j < kHolderRows; ++j) {
+    const auto u = static_cast<size_t>(j);
+    ArbFlgB[u].state.caption = msg("Text30");
+    ArbLab[u].state.caption = msg("Text51-1") + std::to_string(j) + msg("Text51-2") + msg("Text52");
+    ArbD[u].state.toolTip = msg("Text" + std::to_string(70 + j));
+    ArbH[u].state.toolTip = msg("Text" + std::to_string(74 + j));
+  }
+  CanB.state.caption = msg("Text31");
+  Check1.state.caption = msg("Text32");
+  Check2.state.caption = msg("Text33");
+  Command1.state.caption = msg("Text34");
+  Command2.state.caption = msg("Text87");
+  drawArbLab.state.caption = msg("Text35");
+  NewB.state.caption = msg("Text36");
+  OKB.state.caption = msg("Text37");
+  keepB.state.caption = msg("Text38");
+  Length.state.toolTip = msg("Text78");
+  Para[0].state.toolTip = msg("Text79");
+  for (size_t i = 2; i < Para.size(); ++i)
+    Para[i].state.toolTip = msg("Text" + std::to_string(78 + i));
+  Pen.state.toolTip = msg("Text86-1") + " " + std::to_string(state_.supportPenMax - 1);
+
+  const auto str = [this](std::string_view key) { return state_.GetMsg("String", key); };
+  Arbor.Clear();
+  Arbor.AddItem(str("Str14"));
+  for (size_t k = 1; k <= 3; ++k) Arbor.AddItem(state_.kindTexts.arborKindText[k]);
+  Tool.Clear();
+  for (int k = 50; k <= 58; ++k) Tool.AddItem(str("Str" + std::to_string(k)));
+  if (state_.extendedKindsEnabled) Tool.AddItem(str("Str59"));
+  LenDef.Clear();
+  for (const char* key : {"Str14", "Str60", "Str61", "Str62"}) LenDef.AddItem(str(key));
+  ViewScale.Clear();
+  ViewScale.AddItem(str("Str70"));
+  ViewScale.AddItem(str("Str71"));
+  ViewScale.SetIndex(0);
+  VS1.SetMaximum(kHolderScrollMax);
+
+  // The boxes start as the design has them, with the values of a new tool.
+  for (size_t i = 0; i < Para.size(); ++i) {
+    const ScopedFlag quiet(state_.flags.startingUp);
+    Para[i].SetText(kParaDefaults[i]);
+  }
+}
+
+// ---- EditorLink ----------------------------------------------------------------------------
+
+void ToolEditerForm::SetMagazineNumber(const std::string& text) {
+  MagNo.SetText(text);
+  Changed();
+}
+
+void ToolEditerForm::LoadMagazine(int n) {
+  const std::string text = std::to_string(n);
+  // The same number is no change of the box; the slot is loaded all the same.
+  if (MagNo.text() == text) {
+    LoadFromMagazineNumber();
+  } else {
+    MagNo.SetText(text);
+  }
+  Changed();
+}
+
+void ToolEditerForm::ShowEditor() {
+  visible_ = true;
+  if (window_) window_->ShowDialog();
+  Changed();
+}
+
+void ToolEditerForm::DrawPreview(Canvas& preview) {
+  listView_ = &preview;
+  RedrawTool(RedrawTarget::List);
+  listView_ = nullptr;
+}
+
+void ToolEditerForm::CloseDialogs() {
+  visible_ = false;
+  if (window_) window_->HideDialog();
+}
+
+// ---- helpers -------------------------------------------------------------------------------
+
+void ToolEditerForm::Changed() {
+  if (window_) window_->FormChanged();
+}
+
+void ToolEditerForm::ShowMessage(const std::string& text, MsgIcon icon) {
+  // A hidden dialog has no user to tell; loads for the list's preview stay quiet.
+  if (!visible_) return;
+  platform_.messages.Show(text, icon, MsgButtons::Ok);
+}
+
+void ToolEditerForm::Refocus(const TextControl& box) {
+  if (window_ && visible_) window_->FocusControl(box.state.name);
+}
+
+const ToolRecord* ToolEditerForm::CurrentRecord() const {
+  if (!state_.table.IsSlot(state_.table.curSlot)) return nullptr;
+  return &state_.table.records[static_cast<size_t>(state_.table.curSlot)];
+}
+
+std::string ToolEditerForm::StageTypeText(uint8_t flag) const {
+  // Files carry flags 0..255; the drawing reads any flag but 0 as set.
+  return state_.kindTexts.stageTypeText[flag != 0 ? 1 : 0];
+}
+
+void ToolEditerForm::FillHolderBuffer(const std::array<float, kArborDiameters>& d,
+                                      const std::array<float, kArborStages>& h,
+                                      const std::array<uint8_t, kArborStages>& flag) {
+  editArborD = d;
+  editArborH = h;
+  editArborFlag = flag;
+}
+
+ViewInput ToolEditerForm::viewInput() const {
+  ViewInput in;
+  for (size_t i = 0; i < Para.size(); ++i) in.para[i] = Para[i].text();
+  in.length = Length.text();
+  in.shD = ShD.text();
+  in.shN = ShN.text();
+  in.shT = ShT.text();
+  in.shNb = ShNb.text();
+  in.shTb = ShTb.text();
+  in.shift = Shift.text();
+  in.magNo = MagNo.text();
+  in.tool = Tool.index();
+  in.lenDef = LenDef.index();
+  in.arbor = Arbor.index();
+  in.viewScale = ViewScale.index();
+  in.editArborD = editArborD;
+  in.editArborH = editArborH;
+  in.editArborFlag = editArborFlag;
+  in.batchArborKind = state_.table.batchArborKind;
+  in.batchArborD = state_.table.batchArborD;
+  in.batchArborH = state_.table.batchArborH;
+  in.batchArborFlag = state_.table.batchArborFlag;
+  return in;
+}
+
+// ---- the redraw and its derived fields -------------------------------------------------
+
+void ToolEditerForm::RedrawTool(RedrawTarget target) {
+  AppFlags& f = state_.flags;
+  if (f.startingUp || f.redrawing || f.fillingFields) return;
+  const ToolRecord* record = CurrentRecord();
+  if (record == nullptr) return;
+  Canvas* canvas = target == RedrawTarget::Editor ? view_ : listView_;
+  if (canvas) canvas->Cls();
+  const bool toolMode = MagazineNumber(MagNo.text()) != 0;
+  // The batch arbor's preview draws whatever slot the list had selected before.
+  if (toolMode && record->kind == kKindEmpty && f.redrawFromList) {
+    if (target == RedrawTarget::Editor && window_) window_->ViewChanged();
+    return;
+  }
+  {
+    const ScopedFlag busy(f.redrawing);
+    if (toolMode) {
+      const ScopedFlag deriving(f.derivingFields);
+      switch (Tool.index()) {
+        case kKindBal: FixBallFields(); break;
+        case kKindTap: FixTaperBallFields(); break;
+        case kKindBul: FixBullFields(); break;
+        default: break;
+      }
+      const double r = DoubleValue(Para[1].text());
+      if (r < 0 && std::fabs(r) > DoubleValue(Para[3].text()))
+        Para[3].SetText(FormatDouble(std::fabs(r)));
+      if (Tool.index() == kKindCut) {
+        if (DoubleValue(Para[1].text()) >= 0) {
+          Para[3].Use(false);
+          Para[3].SetText(
+              FormatDouble(DoubleValue(Para[0].text()) / 2 - DoubleValue(Para[1].text())));
+          Para[4].Use(true);
+          Para[5].Use(true);
+        } else {
+          Para[3].Use(true);
+          Para[4].Use(false);
+          Para[5].Use(false);
+          Para[4].SetText("0");
+          Para[5].SetText("0");
+        }
+      }
+      if (Tool.index() == kKindCut || Tool.index() == kKindTap)
+        Para[7].Use(DoubleValue(Para[5].text()) > 0);
+    }
+    if (canvas) {
+      const ToolViewResult drawn = DrawToolView(viewInput(), *canvas, f.redrawFromList);
+      if (drawn.params.arborLabel == ArborLabel::kShow) drawArbLab.state.visible = true;
+      if (drawn.params.arborLabel == ArborLabel::kHide) drawArbLab.state.visible = false;
+    }
+  }
+  if (target == RedrawTarget::Editor && window_) window_->ViewChanged();
+}
+
+void ToolEditerForm::FixBallFields() {
+  Para[1].SetText(FormatDouble(LeadingNumber(Para[0].text()) / 2));
+  Para[2].SetText("0");
+  Para[3].SetText(FormatDouble(LeadingNumber(Para[1].text())));
+}
+
+void ToolEditerForm::FixTaperBallFields() {
+  Para[0].SetText(
+      TextOf(TaperBallDiameter(FieldValue(Para[1].text()), FieldValue(Para[5].text()))));
+  Para[2].SetText("0");
+  Para[3].SetText(FormatDouble(LeadingNumber(Para[1].text())));
+}
+
+void ToolEditerForm::FixBullFields() {
+  const float r = std::fabs(FieldValue(Para[1].text()));
+  const float d = FieldValue(Para[0].text());
+  Para[3].SetText(TextOf(r));
+  Para[2].SetText(TextOf(d / 2 - r));
+}
+
+// ---- the kind switch -----------------------------------------------------------------------
+
+void ToolEditerForm::showPara(std::string_view pattern) {
+  for (int i = 0; i < kParaCount; ++i) Para[static_cast<size_t>(i)].Use(PatternOn(pattern, i));
+}
+
+void ToolEditerForm::ParaDefVal(std::string_view pattern) {
+  const ScopedFlag filling(state_.flags.fillingFields);
+  for (int i = 0; i < kParaCount; ++i) {
+    if (!PatternOn(pattern, i)) Para[static_cast<size_t>(i)].SetText("0");
+  }
+}
+
+void ToolEditerForm::Kegaki(bool on) {
+  if (on) {
+    Arbor.SetIndex(0);
+    Arbor.Use(false);
+    LenDef.SetIndex(0);
+    keepLD.SetText("0");
+    LenDef.Use(false);
+    Check1.SetChecked(false);
+    Check1.state.enabled = false;
+    Command1.state.enabled = false;
+  } else {
+    Arbor.Use(true);
+    LenDef.Use(true);
+    Check1.state.enabled = true;
+    Command1.state.enabled = true;
+  }
+}
+
+void ToolEditerForm::ToolClick() {
+  const int k = Tool.index();
+  if (k >= 0 && k < kKindCount) {
+    // A radius that is no number counts as 0 for the sign test.
+    const bool negative = k == kKindCut && ToNumber(Para[1].text()).value_or(0) < 0;
+    const KindPattern p = PatternsOf(k, negative);
+    showPara(p.display);
+    ParaDefVal(p.keep);
+    Kegaki(IsScribingKind(k));
+    if (k == kKindOva && ToNumber(Para[7].text()).value_or(0) <= 0) {
+      const ScopedFlag filling(state_.flags.fillingFields);
+      Para[7].SetText(TextOf(FieldValue(Para[0].text()) / 2));
+      Para[1].SetText(TextOf(FieldValue(Para[7].text()) / 2));
+    }
+  }
+  txtT_ThrowComment.state.visible = false;
+  const KindCaptionKeys& keys = CaptionKeysOf(k);
+  const auto msg = [this](std::string_view key) {
+    return key.empty() ? std::string() : state_.GetMsg(kEditorSection, key);
+  };
+  Label[5].state.caption = msg(keys.label5);
+  Label[8].state.caption = msg(keys.label8);
+  Label[10].state.caption = msg(keys.label10);
+  Label[15].state.caption = msg(keys.label15);
+  Para[1].state.toolTip = msg(keys.tipPara1);
+  Para[4].state.toolTip = msg(keys.tipPara4);
+  Para[6].state.toolTip = msg(keys.tipPara6);
+  Para[7].state.toolTip = msg(keys.tipPara7);
+  if (k == kKindTt) {
+    txtT_ThrowComment.state.visible = true;
+    for (const size_t i : {6, 7}) {
+      if (ToNumber(Para[i].text()).value_or(0) == 0) {
+        const ScopedFlag deriving(state_.flags.derivingFields);
+        Para[i].SetText("10");
+      }
+    }
+  }
+  RedrawTool(RedrawTarget::Editor);
+}
+
+// ---- the length form -----------------------------------------------------------------------
+
+void ToolEditerForm::LenDefClick() {
+  const int k = LenDef.index();
+  const std::optional<double> prevNumber = ToNumber(keepLD.text());
+  const int prev = prevNumber ? static_cast<int>(*prevNumber) : -1;
+  const bool batch = MagazineNumber(MagNo.text()) == 0;
+  // No length definition is refused for a tool with its own holder. Only the user's choice
+  // beeps; a load shows the form the holder needs without a word.
+  if (!batch && k == 0 && Arbor.index() > 0) {
+    if (userChange_) platform_.beeper.Beep();
+    LenDef.SetIndex(prev);
+    return;
+  }
+  static const ToolRecord kNoRecord{};
+  const ToolRecord* found = CurrentRecord();
+  const ToolRecord& rec = found ? *found : kNoRecord;
+  {
+    const ScopedFlag filling(state_.flags.fillingFields);
+    const int form = batch || k < 0 ? 0 : k;
+    Length.Use(form >= 1);
+    ShD.Use(form >= 2);
+    ShN.Use(form >= 2);
+    ShT.Use(form >= 2);
+    ShNb.Use(form == 3);
+    ShTb.Use(form == 3);
+    if (form >= 1 && rec.projLength == 0) Length.SetText(form == 3 ? "120" : "50");
+    const std::optional<float> shD = SingleOf(ShD.text());
+    const std::optional<float> d = SingleOf(Para[0].text());
+    // The radial step from the tool diameter to the shank diameter.
+    const bool haveHalf = shD && d;
+    const float half = haveHalf ? (*shD - *d) / 2 : 0.0f;
+    if (form == 2 && prev != 2) {
+      if (rec.lengthKind == 2) {
+        ShT.SetText(TextOf(rec.shankT));
+        ShN.SetText(TextOf(rec.shankN));
+      } else if (prev == 3) {
+        const std::optional<float> tb = SingleOf(ShTb.text());
+        const std::optional<float> t = SingleOf(ShT.text());
+        const std::optional<float> b = SingleOf(ShNb.text());
+        if (tb && t) ShN.SetText(TextOf(*tb + *t));
+        if (b && haveHalf) {
+          if (std::fabs(90 - std::fabs(*b)) >= 0.5f) {
+            const double height = std::floor(half / std::tan(*b * kPi / 180) + 0.5);
+            // tan 0 makes no taper height; nor does anything that is not finite.
+            ShT.SetText(std::isfinite(height) && *b != 0 ? FormatDouble(height) : "0");
+          } else {
+            ShT.SetText("0");
+          }
+        }
+      } else {
+        const std::optional<float> p = SingleOf(Length.text());
+        const std::optional<float> l = SingleOf(Para[6].text());
+        if (p && l) ShN.SetText(TextOf(*l + (*p - *l) / 2));
+        if (haveHalf) ShT.SetText(TextOf(half));
+      }
+    }
+    if (form == 3 && prev != 3) {
+      if (rec.lengthKind == 3) {
+        ShT.SetText(TextOf(rec.shankT));
+        ShTb.SetText(TextOf(rec.shankTb));
+        ShN.SetText(TextOf(rec.shankN));
+        ShNb.SetText(TextOf(rec.shankNb));
+      } else if (prev == 2) {
+        const std::optional<float> n = SingleOf(ShN.text());
+        const std::optional<float> t = SingleOf(ShT.text());
+        if (n) {
+          ShN.SetText("0");
+          ShT.SetText(TextOf(*n / 2));
+          ShTb.SetText(TextOf(*n / 2));
+        }
+        if (haveHalf && t) {
+          if (half == 0) {
+            ShNb.SetText("12");
+          } else if (*t == 0) {
+            ShNb.SetText("90");
+          } else {
+            ShNb.SetText(FormatDouble(std::floor(std::atan(half / *t) * 180 / kPi + 0.5)));
+          }
+        }
+      } else if (prev == 0 || prev == 1) {
+        ShD.SetText(Para[0].text());
+        if (const std::optional<float> p = SingleOf(Length.text())) {
+          ShT.SetText(TextOf(*p / 4));
+          ShTb.SetText(TextOf(*p / 4));
+        }
+        ShN.SetText("0");
+        ShNb.SetText("12");
+      } else {
+        platform_.beeper.Beep();
+        if (visible_)
+          platform_.messages.Show("program error!!", MsgIcon::Critical, MsgButtons::Ok);
+      }
+    }
+    const bool two = form == 3;
+    Label[27].state.caption = state_.GetMsg(kEditorSection, two ? "Text88" : "Text27");
+    Label[25].state.caption = state_.GetMsg(kEditorSection, two ? "Text90" : "Text25");
+    Label[11].foreground = two ? kBlack : kLabelGrey;
+    Label[12].foreground = two ? kBlack : kLabelGrey;
+    keepLD.SetText(std::to_string(k));
+  }
+  RedrawTool(RedrawTarget::Editor);
+}
+
+void ToolEditerForm::LengthChange() {
+  if (!IsBoxNumber(Length)) return;
+  if (LenDef.index() == 0 || LenDef.index() == 1) {
+    ShN.SetText(Length.text());
+    ShT.SetText("0");
+  }
+  RedrawTool(RedrawTarget::Editor);
+}
+
+// ---- the holder ----------------------------------------------------------------------------
+
+void ToolEditerForm::SetFrmArbEdit(bool enable) {
+  for (TextControl& p : Para) p.Use(enable);
+  Tool.Use(enable);
+  LenDef.Use(enable);
+  ShD.Use(enable);
+  ShN.Use(enable);
+  ShT.Use(enable);
+  Length.Use(enable);
+  // The batch arbor has no shank: the second taper's boxes go with the others.
+  if (!enable) {
+    ShNb.Use(false);
+    ShTb.Use(false);
+  }
+  Command1.state.enabled = enable;
+  Command2.state.enabled = enable;
+  Check1.state.enabled = enable;
+  Shift.Use(enable);
+  Check2.state.enabled = enable;
+  Pen.Use(enable);
+  toolNameReadOnly = !enable;
+  ToolName.SetText(enable ? std::string() : state_.GetMsg(kEditorSection, "Text50"));
+}
+
+void ToolEditerForm::ArbEdit(bool batch) {
+  {
+    const ScopedFlag quiet(state_.flags.startingUp);
+    if (!batch) {
+      SetFrmArbEdit(true);
+      return;
+    }
+    SetFrmArbEdit(false);
+    const ToolTable& t = state_.table;
+    FillHolderBuffer(t.batchArborD, t.batchArborH, t.batchArborFlag);
+    VS1.SetValue(0);
+    Arbor.SetIndex(t.batchArborKind);
+    ArbDataSet();
+  }
+  RedrawTool(RedrawTarget::Editor);
+}
+
+void ToolEditerForm::ArbDataSet() {
+  const int v = VS1.value();
+  for (int j = 0; j < kHolderRows; ++j) {
+    const auto u = static_cast<size_t>(j);
+    const int s = v + j;
+    std::string caption = state_.GetMsg(kEditorSection, "Text51-1") + std::to_string(s + 1) +
+                          state_.GetMsg(kEditorSection, "Text51-2");
+    if (s > kArborStages - 1 || Arbor.index() != 3) {
+      caption += state_.GetMsg(kEditorSection, "Text52");
+      ArbFlgB[u].state.visible = false;
+    } else {
+      ArbFlgB[u].state.visible = true;
+      ArbFlgB[u].state.caption = StageTypeText(editArborFlag[static_cast<size_t>(s)]);
+    }
+    ArbLab[u].state.caption = caption;
+    {
+      const ScopedFlag quiet(state_.flags.startingUp);
+      ArbD[u].SetText(TextOf(editArborD[static_cast<size_t>(s)]));
+      ArbH[u].SetText(s > kArborStages - 1 ? "0" : TextOf(editArborH[static_cast<size_t>(s)]));
+    }
+    ArbH[u].Use(!(s > kArborStages - 1 || Arbor.index() == 0));
+  }
+}
+
+void ToolEditerForm::ArborClick() {
+  const int k = Arbor.index();
+  const bool own = k >= 1 && k <= 3;
+  for (int j = 0; j < kHolderRows; ++j) {
+    ArbD[static_cast<size_t>(j)].Use(own);
+    ArbH[static_cast<size_t>(j)].Use(own);
+  }
+  VS1.state.enabled = own;
+  if (own) {
+    // A holder needs the projection length.
+    if (LenDef.index() == 0) {
+      LenDef.SetIndex(1);
+      keepLD.SetText("1");
+    }
+  } else {
+    VS1.SetValue(0);
+  }
+  RedrawTool(RedrawTarget::Editor);
+  const ScopedFlag quiet(state_.flags.startingUp);
+  ArbDataSet();
+}
+
+void ToolEditerForm::ArbDChange(int j) {
+  const std::optional<float> v = SingleOf(ArbD[static_cast<size_t>(j)].text());
+  if (!v) return;
+  editArborD[static_cast<size_t>(VS1.value() + j)] = *v;
+  RedrawTool(RedrawTarget::Editor);
+}
+
+void ToolEditerForm::ArbHChange(int j) {
+  const int s = VS1.value() + j;
+  const std::optional<float> v = SingleOf(ArbH[static_cast<size_t>(j)].text());
+  if (s > kArborStages - 1 || !v) return;
+  editArborH[static_cast<size_t>(s)] = *v;
+  RedrawTool(RedrawTarget::Editor);
+}
+
+void ToolEditerForm::ArbFlgBClick(int j) {
+  const int s = VS1.value() + j;
+  if (s > kArborStages - 1) return;
+  uint8_t& flag = editArborFlag[static_cast<size_t>(s)];
+  flag = flag == 0 ? 1 : 0;
+  ArbFlgB[static_cast<size_t>(j)].state.caption = StageTypeText(flag);
+  if (!state_.flags.startingUp) RedrawTool(RedrawTarget::Editor);
+}
+
+// ---- parameter boxes and switches ----------------------------------------------------------
+
+void ToolEditerForm::ParaChange(int i) {
+  if (state_.flags.derivingFields) return;
+  TextControl& box = Para[static_cast<size_t>(i)];
+  const std::optional<float> v = SingleOf(box.text());
+  if (!v) return;
+  // Only the user's typing is refused here; an angle the program writes is refused by the save.
+  if ((i == 4 || i == 5) && userChange_ && (*v < 0 || *v >= 90)) {
+    ShowMessage(state_.GetMsg("MSG", "MSG19"), MsgIcon::Exclamation);
+    box.SetText("");
+    Refocus(box);
+    return;
+  }
+  if (Tool.index() == kKindOva && i == 0) {
+    const ScopedFlag deriving(state_.flags.derivingFields);
+    Para[7].SetText(TextOf(*v / 2));
+  }
+  RedrawTool(RedrawTarget::Editor);
+}
+
+void ToolEditerForm::Check1Click() {
+  if (!Check1.checked()) {
+    Shift.SetText("0");
+    Shift.Use(false);
+  } else {
+    Shift.Use(true);
+  }
+}
+
+void ToolEditerForm::Check2Click() { Pen.Use(Check2.checked()); }
+
+bool ToolEditerForm::CheckPen(bool withMessage) {
+  const std::optional<double> v = ToNumber(Pen.text());
+  const int16_t n = v ? ToInt16(*v) : int16_t{0};
+  if (v && n >= 1 && n < state_.supportPenMax) return true;
+  if (withMessage) {
+    ShowMessage(state_.GetMsg("MSG", "MSG17-1") + " " + std::to_string(state_.supportPenMax - 1) +
+                    " " + state_.GetMsg("MSG", "MSG17-2"),
+                MsgIcon::Exclamation);
+  }
+  return false;
+}
+
+// ---- load, defaults, save --------------------------------------------------------------------
+
+void ToolEditerForm::DataIniSet() {
+  Tool.SetIndex(kKindBal);
+  for (size_t i = 0; i < Para.size(); ++i) Para[i].SetText(kParaDefaults[i]);
+  Arbor.SetIndex(0);
+  LenDef.SetIndex(0);
+  keepLD.SetText("0");
+  Length.SetText("50");
+  ShD.SetText(Para[0].text());
+  ShN.SetText(Length.text());
+  ShT.SetText("0");
+  ShNb.SetText("0");
+  ShTb.SetText("0");
+  for (int j = 0; j < kHolderRows; ++j) {
+    ArbD[static_cast<size_t>(j)].SetText("0");
+    ArbH[static_cast<size_t>(j)].SetText("0");
+  }
+  Check1.SetChecked(false);
+  Shift.SetText("0");
+  Check2.SetChecked(false);
+  Pen.SetText("0");
+  ToolName.SetText("");
+}
+
+void ToolEditerForm::LoadFromMagazineNumber() {
+  const int n = MagazineNumber(MagNo.text());
+  if (n == 0) {
+    ArbEdit(true);
+    return;
+  }
+  ArbEdit(false);
+  {
+    const ScopedFlag busy(state_.flags.redrawing);
+    const ToolRecord* rec = CurrentRecord();
+    if (rec == nullptr || rec->kind < 0) {
+      DataIniSet();
+      // The defaults are set only where they change a box; the kind and the length form are
+      // applied all the same, so nothing of the tool shown before (or of the batch arbor's
+      // disabled fields) stays.
+      ToolClick();
+      LenDefClick();
+    } else {
+      Tool.SetIndex(rec->kind);
+      const std::array<float, kParaCount> values = {
+          rec->diameter,    rec->radius,    rec->cornerWidth, rec->cornerHeight,
+          rec->bottomAngle, rec->sideAngle, rec->cutLength,   rec->tipWidth};
+      // Every box from the record: the kind switch then zeroes what the kind does not use, so
+      // nothing of the tool shown before stays.
+      for (size_t i = 0; i < Para.size(); ++i) Para[i].SetText(TextOf(values[i]));
+      ToolName.SetText(rec->name);
+      ToolClick();
+      Arbor.SetIndex(rec->arborKind);
+      LenDef.SetIndex(rec->lengthKind);
+      LenDefClick();
+      keepLD.SetText(std::to_string(rec->lengthKind));
+      Length.SetText(TextOf(rec->projLength));
+      ShD.SetText(Para[0].text());
+      ShN.SetText(TextOf(rec->projLength));
+      ShT.SetText("0");
+      ShNb.SetText("0");
+      ShTb.SetText("0");
+      const ToolTable& t = state_.table;
+      if (Arbor.index() == 0 && LenDef.index() >= 1 && t.batchArborKind > 0) {
+        FillHolderBuffer(t.batchArborD, t.batchArborH, t.batchArborFlag);
+      } else {
+        FillHolderBuffer(rec->arborD, rec->arborH, rec->arborFlag);
+      }
+      VS1.SetValue(0);
+      ArbDataSet();
+      if (LenDef.index() == 2 || LenDef.index() == 3) {
+        ShD.SetText(TextOf(rec->shankDiameter));
+        ShN.SetText(TextOf(rec->shankN));
+        ShT.SetText(TextOf(rec->shankT));
+      }
+      if (LenDef.index() == 3) {
+        ShNb.SetText(TextOf(rec->shankNb));
+        ShTb.SetText(TextOf(rec->shankTb));
+      }
+      Shift.SetText(TextOf(rec->shift));
+      Check1.SetChecked(rec->shiftOn != 0);
+      Shift.Use(Check1.checked());
+      Pen.SetText(std::to_string(rec->pen));
+      Check2.SetChecked(rec->pen != 0);
+      Pen.Use(Check2.checked());
+    }
+    ViewScale.SetIndex(0);
+    Label[19].viewBackground = true;
+  }
+  if (!state_.flags.redrawFromList) RedrawTool(RedrawTarget::Editor);
+}
+
+TextControl* ToolEditerForm::RefusedBox(std::string& message) const {
+  auto* self = const_cast<ToolEditerForm*>(this);
+  const std::string notNumber = state_.GetMsg("MSG", "MSG1");
+  const std::string angle = state_.GetMsg("MSG", "MSG19");
+  for (TextControl* box : self->NumericBoxes()) {
+    // A disabled box takes no input and is stored as 0 when it holds no number.
+    if (!box->state.enabled) continue;
+    if (box == &self->Pen) {
+      if (Check2.checked() && !self->CheckPen(false)) {
+        message = state_.GetMsg("MSG", "MSG17-1") + " " +
+                  std::to_string(state_.supportPenMax - 1) + " " +
+                  state_.GetMsg("MSG", "MSG17-2");
+        return box;
+      }
+      continue;
+    }
+    const std::optional<float> v = SingleOf(box->text());
+    if (!v) {
+      message = notNumber;
+      return box;
+    }
+    const bool paraAngle = box == &self->Para[4] || box == &self->Para[5];
+    const bool twoTapers = LenDef.index() == 3;
+    if ((paraAngle && (*v < 0 || *v >= 90)) ||
+        (twoTapers && box == &self->ShN && (*v < 0 || *v >= 90)) ||
+        (twoTapers && box == &self->ShNb && (*v < 0 || *v > 90))) {
+      message = angle;
+      return box;
+    }
+  }
+  return nullptr;
+}
+
+bool ToolEditerForm::Save() {
+  const std::optional<double> number = ToNumber(MagNo.text());
+  const int n = MagazineNumber(MagNo.text());
+  // The box is the program's alone; a number outside the table is never a slot to write.
+  if (!number || n < 0 || n > state_.magazineMax()) return false;
+  std::string message;
+  if (TextControl* box = RefusedBox(message)) {
+    ShowMessage(message, MsgIcon::Exclamation);
+    Refocus(*box);
+    return false;
+  }
+  ToolTable& t = state_.table;
+  if (n == 0) {
+    t.batchArborKind = static_cast<int16_t>(std::max(Arbor.index(), 0));
+    t.batchArborD = editArborD;
+    t.batchArborH = editArborH;
+    t.batchArborFlag = editArborFlag;
+    return true;
+  }
+  t.curSlot = static_cast<int16_t>(n - 1);
+  ToolRecord& rec = t.records[static_cast<size_t>(t.curSlot)];
+  const auto number0 = [](const TextControl& box) { return SingleOf(box.text()).value_or(0); };
+  // An unselected kind list reads as the ball end mill, as everywhere else.
+  rec.kind = static_cast<int16_t>(Tool.index() >= 0 ? Tool.index() : kKindBal);
+  rec.diameter = number0(Para[0]);
+  rec.radius = number0(Para[1]);
+  rec.cornerWidth = number0(Para[2]);
+  rec.cornerHeight = number0(Para[3]);
+  rec.bottomAngle = number0(Para[4]);
+  rec.sideAngle = number0(Para[5]);
+  rec.cutLength = number0(Para[6]);
+  rec.tipWidth = number0(Para[7]);
+  rec.name = TrimBlanks(FirstCharacters(ToolName.text(), kToolNameMax));
+  rec.arborKind = static_cast<int16_t>(std::max(Arbor.index(), 0));
+  rec.lengthKind = static_cast<int16_t>(std::max(LenDef.index(), 0));
+  rec.projLength = number0(Length);
+  rec.shankDiameter = number0(ShD);
+  rec.shankN = number0(ShN);
+  rec.shankT = number0(ShT);
+  rec.shankNb = number0(ShNb);
+  rec.shankTb = number0(ShTb);
+  if (rec.arborKind != 0) {
+    rec.arborD = editArborD;
+    rec.arborH = editArborH;
+    rec.arborFlag = editArborFlag;
+  } else {
+    rec.arborD = {};
+    rec.arborH = {};
+    rec.arborFlag = {};
+  }
+  rec.shiftOn = Check1.checked() ? 1 : 0;
+  rec.shift = Check1.checked() ? number0(Shift) : 0;
+  rec.pen = Check2.checked() ? ToInt16(ToNumber(Pen.text()).value_or(0)) : int16_t{0};
+  // The feed tables and the load limit are the side dialogs'; until they exist they stay.
+  return true;
+}
+
+void ToolEditerForm::OKBClick() {
+  if (!Save()) return;
+  const int n = MagazineNumber(MagNo.text());
+  if (list_) {
+    list_->ToolStored(n > 0 ? n - 1 : -1);
+    list_->ShowListWindow();
+  }
+  visible_ = false;
+  if (window_) window_->HideDialog();
+}
+
+void ToolEditerForm::CanBClick() {
+  const ToolTable& t = state_.table;
+  if (MagazineNumber(MagNo.text()) <= 0) {
+    FillHolderBuffer(t.batchArborD, t.batchArborH, t.batchArborFlag);
+  } else if (const ToolRecord* rec = CurrentRecord()) {
+    FillHolderBuffer(rec->arborD, rec->arborH, rec->arborFlag);
+  }
+  if (list_) list_->ShowListWindow();
+  visible_ = false;
+  if (window_) window_->HideDialog();
+  LoadFromMagazineNumber();
+}
+
+void ToolEditerForm::NewBClick() {
+  const ToolTable& t = state_.table;
+  int slot = -1;
+  for (int s = 0; s < t.magazineMax() && slot < 0; ++s) {
+    if (t.records[static_cast<size_t>(s)].kind < 0) slot = s;
+  }
+  if (slot < 0) {
+    ShowMessage(state_.GetMsg("MSG", "MSG14"), MsgIcon::Exclamation);
+    return;
+  }
+  // The empty slot loads the defaults and stays empty until the user stores it.
+  state_.table.curSlot = static_cast<int16_t>(slot);
+  LoadMagazine(slot + 1);
+}
+
+// ---- the user's input --------------------------------------------------------------------
+
+namespace {
+bool NumKeyPasses(int keyChar) {
+  return keyChar == 8 || (keyChar >= '-' && keyChar <= '9' && keyChar != '/');
+}
+}  // namespace
+
+int ToolEditerForm::NumKey(int keyChar) {
+  if (NumKeyPasses(keyChar)) return keyChar;
+  platform_.beeper.Beep();
+  return 0;
+}
+
+std::vector<TextControl*> ToolEditerForm::NumericBoxes() {
+  std::vector<TextControl*> boxes;
+  for (TextControl& p : Para) boxes.push_back(&p);
+  for (TextControl* b : {&ShD, &ShT}) boxes.push_back(b);
+  for (int j = 0; j < kHolderRows; ++j) {
+    boxes.push_back(&ArbD[static_cast<size_t>(j)]);
+    boxes.push_back(&ArbH[static_cast<size_t>(j)]);
+  }
+  for (TextControl* b : {&Shift, &Pen, &ShN, &Length, &ShNb, &ShTb}) boxes.push_back(b);
+  return boxes;
+}
+
+bool ToolEditerForm::TakesInput(const TextControl& box) const {
+  return &box != &MagNo && &box != &keepLD && box.state.enabled &&
+         !(&box == &ToolName && toolNameReadOnly);
+}
+
+bool ToolEditerForm::KeyPasses(const TextControl& box, std::string_view key) const {
+  const int code = key.size() == 1 ? static_cast<unsigned char>(key[0]) : -1;
+  if (&box == &ToolName) {
+    // The file keeps a name between quotes on one line.
+    return !key.empty() && key != "\"" && (code < 0 || code >= 32 || code == 8);
+  }
+  // Every character outside ASCII is no part of a number.
+  if (!NumKeyPasses(code)) return false;
+  if (&box == &Pen) return code == 8 || (code >= '0' && code <= '9');
+  if (code != '-') return true;
+  if (&box == &Shift || &box == &ArbD[1]) return true;
+  if (&box == &Para[1]) return Tool.index() == kKindCut || Tool.index() == kKindBul;
+  return false;
+}
+
+bool ToolEditerForm::AcceptKey(const std::string& control, std::string_view key) {
+  const TextControl* box = FindText(control);
+  if (box == nullptr || !TakesInput(*box)) return false;
+  if (KeyPasses(*box, key)) return true;
+  platform_.beeper.Beep();
+  return false;
+}
+
+bool ToolEditerForm::AcceptPaste(const std::string& control, std::string_view text) {
+  const TextControl* box = FindText(control);
+  if (box == nullptr || !TakesInput(*box)) return false;
+  // One beep answers the whole paste.
+  size_t i = 0;
+  bool ok = true;
+  while (i < text.size() && ok) {
+    size_t end = i + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    ok = KeyPasses(*box, text.substr(i, end - i)) && text.substr(i, end - i) != "\b";
+    i = end;
+  }
+  if (!ok) platform_.beeper.Beep();
+  return ok;
+}
+
+void ToolEditerForm::UserEdit(const std::string& control, std::string text) {
+  TextControl* box = FindText(control);
+  if (box != nullptr && TakesInput(*box)) {
+    if (box == &ToolName) text = FirstCharacters(text, kToolNameMax);
+    const UserChange user(*this);
+    box->SetText(std::move(text));
+  }
+  Changed();
+}
+
+bool ToolEditerForm::Leave(const std::string& control) {
+  TextControl* box = FindText(control);
+  if (box == nullptr || !visible_ || !box->state.enabled) return true;
+  const UserChange user(*this);
+  bool ok = true;
+  if (box == &Pen) {
+    ok = CheckPen(true);
+  } else if (box != &ToolName && box != &MagNo && box != &keepLD) {
+    const std::optional<float> v = SingleOf(box->text());
+    if (!v) {
+      ShowMessage(state_.GetMsg("MSG", "MSG1"), MsgIcon::Exclamation);
+      ok = false;
+    } else {
+      const int k = LenDef.index();
+      const auto value = [](const TextControl& b) { return SingleOf(b.text()).value_or(0); };
+      if (box == &Length && k <= 2) {
+        if (value(ShN) > *v) ShN.SetText(Length.text());
+      } else if (box == &ShN && k <= 2) {
+        if (value(Length) < *v) Length.SetText(ShN.text());
+      } else if (box == &ShN && k == 3 && !(*v >= 0 && *v < 90)) {
+        ShowMessage(state_.GetMsg("MSG", "MSG19"), MsgIcon::Exclamation);
+        ok = false;
+      } else if (box == &ShNb && k == 3 && !(*v >= 0 && *v <= 90)) {
+        ShowMessage(state_.GetMsg("MSG", "MSG19"), MsgIcon::Exclamation);
+        ok = false;
+      } else if ((box == &ShT || box == &ShTb) && k == 3) {
+        const float sum = value(ShT) + value(ShTb);
+        if (value(Length) < sum) Length.SetText(TextOf(sum));
+      }
+    }
+  }
+  if (!ok) Refocus(*box);
+  Changed();
+  return ok;
+}
+
+void ToolEditerForm::UserPick(const std::string& control, int index) {
+  ListControl* list = FindList(control);
+  if (list != nullptr && list->state.enabled) {
+    const UserChange user(*this);
+    if (index == list->index()) {
+      if (list->onClick) list->onClick();
+    } else {
+      list->SetIndex(index);
+    }
+  }
+  Changed();
+}
+
+void ToolEditerForm::UserClick(const std::string& control) {
+  const UserChange user(*this);
+  if (CheckControl* check = FindCheck(control)) {
+    if (check->state.enabled) check->SetChecked(!check->checked());
+  } else if (ButtonControl* button = FindButton(control)) {
+    if (button->state.visible) button->Click();
+  }
+  Changed();
+}
+
+void ToolEditerForm::UserScroll(int value) {
+  if (VS1.state.enabled) {
+    const UserChange user(*this);
+    VS1.SetValue(value);
+  }
+  Changed();
+}
+
+void ToolEditerForm::CloseBox() {
+  const UserChange user(*this);
+  CanBClick();
+  Changed();
+}
+
+void ToolEditerForm::Activated() {
+  ArbDataSet();
+  RedrawTool(RedrawTarget::Editor);
+  Changed();
+}
+
+// ---- controls by name ------------------------------------------------------------------------
+
+TextControl* ToolEditerForm::FindText(std::string_view name) {
+  for (TextControl* b : {&MagNo, &ToolName, &keepLD, &Length, &ShD, &ShN, &ShT, &ShNb, &ShTb,
+                         &Shift, &Pen}) {
+    if (b->state.name == name) return b;
+  }
+  if (const int i = IndexIn(name, "Para", kParaCount); i >= 0) return &Para[static_cast<size_t>(i)];
+  if (const int j = IndexIn(name, "ArbD", kHolderRows); j >= 0) return &ArbD[static_cast<size_t>(j)];
+  if (const int j = IndexIn(name, "ArbH", kHolderRows); j >= 0) return &ArbH[static_cast<size_t>(j)];
+  return nullptr;
+}
+
+ListControl* ToolEditerForm::FindList(std::string_view name) {
+  for (ListControl* l : {&Tool, &LenDef, &Arbor, &ViewScale}) {
+    if (l->state.name == name) return l;
+  }
+  return nullptr;
+}
+
+CheckControl* ToolEditerForm::FindCheck(std::string_view name) {
+  for (CheckControl* c : {&Check1, &Check2}) {
+    if (c->state.name == name) return c;
+  }
+  return nullptr;
+}
+
+ButtonControl* ToolEditerForm::FindButton(std::string_view name) {
+  for (ButtonControl* b : {&NewB, &keepB, &OKB, &CanB, &Command1, &Command2}) {
+    if (b->state.name == name) return b;
+  }
+  if (const int j = IndexIn(name, "ArbFlgB", kHolderRows); j >= 0)
+    return &ArbFlgB[static_cast<size_t>(j)];
+  return nullptr;
+}
+
+}  // namespace pelkano

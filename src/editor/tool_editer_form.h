@@ -1,0 +1,247 @@
+#pragma once
+// The editor dialog without its widgets: every control of the dialog as a value (form.h), with
+// the dialog's handlers (the load of a slot, the kind switch, the length form, the holder rows,
+// the save, the redraw with its derived fields, the key filter and the leave checks) over the
+// shared state and the platform. The Qt dialog mirrors the controls and passes the user's input
+// in; the list window, start-up, pelkano-tool and the tests drive the same object.
+//
+// A write from the program runs a control's handler only when its value changes, at once; the
+// user's input reaches the same handlers through the User* calls, which also mark the change as
+// the user's: only those show messages (and only while the dialog is shown), so a load, however
+// odd the record, never shows a message or empties a box.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/editor_link.h"
+#include "app/platform.h"
+#include "editor/form.h"
+#include "editor/kind_patterns.h"
+#include "view/canvas.h"
+#include "view/view_params.h"
+
+namespace pelkano {
+
+inline constexpr int kHolderRows = 4;
+inline constexpr int kHolderScrollMax = 7;
+inline constexpr size_t kToolNameMax = 20;  // characters the name box takes
+// The colours of the length labels Label11/Label12: grey while their boxes have no meaning.
+inline constexpr Colour kLabelGrey = 0x808080;
+inline constexpr Colour kCommentRed = 0xC00000;
+
+// The vertical scroll bar VS1: its change handler runs only when the value changes.
+class ScrollControl {
+ public:
+  explicit ScrollControl(std::string name = {}) { state.name = std::move(name); }
+  int value() const { return value_; }
+  int maximum() const { return maximum_; }
+  void SetMaximum(int maximum) { maximum_ = maximum; }
+  // The value is kept within 0..maximum.
+  void SetValue(int value) {
+    if (value < 0) value = 0;
+    if (value > maximum_) value = maximum_;
+    if (value == value_) return;
+    value_ = value;
+    if (onChange) onChange();
+  }
+
+  ControlState state;
+  std::function<void()> onChange;
+
+ private:
+  int value_ = 0;
+  int maximum_ = 0;
+};
+
+// A label: only its shown state, plus the text colour and the background.
+struct LabelControl {
+  ControlState state;
+  Colour foreground = kBlack;
+  bool viewBackground = false;  // the background of the tool view (Label19 after a load)
+  bool bold = false;
+};
+
+// What the form asks of the window that shows it.
+class EditorWindow {
+ public:
+  virtual ~EditorWindow() = default;
+  // Some control's value or state changed: show the form anew.
+  virtual void FormChanged() = 0;
+  // The named control takes the focus (after a refused leave or a refused save).
+  virtual void FocusControl(const std::string& name) = 0;
+  virtual void ShowDialog() = 0;
+  virtual void HideDialog() = 0;
+  // The editor's view was drawn anew.
+  virtual void ViewChanged() = 0;
+};
+
+enum class RedrawTarget { Editor, List };
+
+class ToolEditerForm : public EditorLink {
+ public:
+  // The load of the dialog runs here: captions, tool tips, lists, the scroll maximum.
+  ToolEditerForm(AppState& state, Platform platform);
+  ~ToolEditerForm() override;
+  ToolEditerForm(const ToolEditerForm&) = delete;
+  ToolEditerForm& operator=(const ToolEditerForm&) = delete;
+
+  void SetWindow(EditorWindow* window) { window_ = window; }
+  void SetListLink(EditorListLink* list) { list_ = list; }
+  // The canvas of the editor's own view; none draws nowhere.
+  void SetView(Canvas* view) { view_ = view; }
+
+  // EditorLink.
+  void SetMagazineNumber(const std::string& text) override;
+  void LoadMagazine(int n) override;
+  void ShowEditor() override;
+  void DrawPreview(Canvas& preview) override;
+  void CloseDialogs() override;
+
+  bool visible() const { return visible_; }
+
+  // ---- the user's input ------------------------------------------------------------------
+  // The key filter of a box for one typed character (a UTF-8 text of one character; "\b"
+  // Backspace, "\r" Enter, "\x1b" Escape). False: the key is dropped, after a beep.
+  bool AcceptKey(const std::string& control, std::string_view key);
+  // A paste or a drop of text into a box: refused whole, with one beep, when one of its
+  // characters would be refused as a key.
+  bool AcceptPaste(const std::string& control, std::string_view text);
+  // The text a box holds after the user's edit. A read-only or disabled box, or MagNo, takes
+  // nothing.
+  void UserEdit(const std::string& control, std::string text);
+  // The box is about to lose the focus. False: refused, with its message; the window was asked
+  // to give the focus back to it.
+  bool Leave(const std::string& control);
+  // The user chose entry index of a list; choosing the entry shown runs its handling again.
+  void UserPick(const std::string& control, int index);
+  // A click of a check box (it toggles) or a button.
+  void UserClick(const std::string& control);
+  void UserScroll(int value);
+  // The close box of the dialog: the same as CanB.
+  void CloseBox();
+  // The dialog became the active window.
+  void Activated();
+
+  // ---- the dialog's routines -------------------------------------------------------------
+  void RedrawTool(RedrawTarget target);
+  void DataIniSet();
+  void showPara(std::string_view pattern);
+  void ParaDefVal(std::string_view pattern);
+  void Kegaki(bool on);
+  void useTxtB(TextControl& box, bool enable) { box.Use(enable); }
+  void ArbEdit(bool batch);
+  void SetFrmArbEdit(bool enable);
+  void ArbDataSet();
+  // The load by the number in MagNo, as its change runs it.
+  void LoadFromMagazineNumber();
+  // keepB: false when refused (nothing stored).
+  bool Save();
+  // The key filter: the code itself, or 0 after a beep.
+  int NumKey(int keyChar);
+
+  // The drawing's input: the controls the drawing reads, the holder buffer and the batch arbor.
+  ViewInput viewInput() const;
+
+  // ---- the controls ----------------------------------------------------------------------
+  ControlState window;  // caption "Text0"
+  TextControl MagNo{"MagNo"};
+  TextControl ToolName{"ToolName"};
+  ListControl Tool{"Tool"};
+  std::array<TextControl, kParaCount> Para;
+  ListControl LenDef{"LenDef"};
+  TextControl keepLD{"keepLD"};
+  TextControl Length{"Length"};
+  TextControl ShD{"ShD"};
+  TextControl ShN{"ShN"};
+  TextControl ShT{"ShT"};
+  TextControl ShNb{"ShNb"};
+  TextControl ShTb{"ShTb"};
+  ListControl Arbor{"Arbor"};
+  std::array<LabelControl, kHolderRows> ArbLab;
+  std::array<ButtonControl, kHolderRows> ArbFlgB;
+  std::array<TextControl, kHolderRows> ArbD;
+  std::array<TextControl, kHolderRows> ArbH;
+  ScrollControl VS1{"VS1"};
+  LabelControl drawArbLab;
+  CheckControl Check1{"Check1"};
+  TextControl Shift{"Shift"};
+  CheckControl Check2{"Check2"};
+  TextControl Pen{"Pen"};
+  ListControl ViewScale{"ViewScale"};
+  LabelControl txtT_ThrowComment;
+  ButtonControl NewB{"NewB"};
+  ButtonControl keepB{"keepB"};
+  ButtonControl OKB{"OKB"};
+  ButtonControl CanB{"CanB"};
+  ButtonControl Command1{"Command1"};
+  ButtonControl Command2{"Command2"};
+  // Label1 .. Label27 by number; 13 and 14 do not exist and stay unnamed.
+  std::array<LabelControl, 28> Label;
+  bool toolNameReadOnly = false;
+
+  // The holder edit buffer: entry i is stage i + 1.
+  std::array<float, kArborDiameters> editArborD{};
+  std::array<float, kArborStages> editArborH{};
+  std::array<uint8_t, kArborStages> editArborFlag{};
+
+  // Every text box, list, check box and button by its name ("Para(3)"); null for none.
+  TextControl* FindText(std::string_view name);
+  ListControl* FindList(std::string_view name);
+  CheckControl* FindCheck(std::string_view name);
+  ButtonControl* FindButton(std::string_view name);
+  // Every numeric text box in the order of the dialog's tab order.
+  std::vector<TextControl*> NumericBoxes();
+
+ private:
+  struct UserChange;  // marks the changes of one user input
+
+  void Wire();
+  void CaptionDialog();
+  void ShowMessage(const std::string& text, MsgIcon icon);
+  void Refocus(const TextControl& box);
+  void Changed();
+
+  void ToolClick();
+  void LenDefClick();
+  void ArborClick();
+  void ParaChange(int i);
+  void LengthChange();
+  void ArbDChange(int j);
+  void ArbHChange(int j);
+  void ArbFlgBClick(int j);
+  void Check1Click();
+  void Check2Click();
+  void OKBClick();
+  void CanBClick();
+  void NewBClick();
+
+  void FixBallFields();
+  void FixTaperBallFields();
+  void FixBullFields();
+  void FillHolderBuffer(const std::array<float, kArborDiameters>& d,
+                        const std::array<float, kArborStages>& h,
+                        const std::array<uint8_t, kArborStages>& flag);
+  const ToolRecord* CurrentRecord() const;
+  bool CheckPen(bool withMessage);
+  // The first box a save must refuse, with its message; null when the save may go on.
+  TextControl* RefusedBox(std::string& message) const;
+  std::string StageTypeText(uint8_t flag) const;
+  bool TakesInput(const TextControl& box) const;
+  // The key filter of box without a sound.
+  bool KeyPasses(const TextControl& box, std::string_view key) const;
+
+  AppState& state_;
+  Platform platform_;
+  EditorWindow* window_ = nullptr;
+  EditorListLink* list_ = nullptr;
+  Canvas* view_ = nullptr;
+  Canvas* listView_ = nullptr;  // the list window's preview while it is drawn
+  bool visible_ = false;
+  bool userChange_ = false;  // the handlers run for the user's input
+};
+
+}  // namespace pelkano
