@@ -452,7 +452,7 @@ void ToolEditerForm::LenDefClick() {
   // beeps; a load shows the form the holder needs without a word.
   if (!batch && k == 0 && Arbor.index() > 0) {
     if (userChange_) platform_.beeper.Beep();
-    LenDef.SetIndex(prev);
+    LenDef.SetIndex(userChange_ && prev >= 1 && prev <= 3 ? prev : 1);
     return;
   }
   static const ToolRecord kNoRecord{};
@@ -746,6 +746,9 @@ void ToolEditerForm::LoadFromMagazineNumber() {
     const ScopedFlag busy(state_.flags.redrawing);
     const ToolRecord* rec = CurrentRecord();
     if (rec == nullptr || rec->kind < 0) {
+      // A new tool has no stages; those the four rows do not show would stay from the tool
+      // loaded before.
+      FillHolderBuffer({}, {}, {});
       DataIniSet();
       // The defaults are set only where they change a box; the kind and the length form are
       // applied all the same, so nothing of the tool shown before (or of the batch arbor's
