@@ -755,6 +755,8 @@ void ToolEditerForm::LoadFromMagazineNumber() {
       // disabled fields) stays.
       ToolClick();
       LenDefClick();
+      Shift.Use(Check1.checked());
+      Pen.Use(Check2.checked());
     } else {
       Tool.SetIndex(rec->kind);
       const std::array<float, kParaCount> values = {

@@ -65,6 +65,18 @@ TEST_F(EditorTest, AnEmptySlotLoadsTheDefaultsOfANewTool) {
   EXPECT_EQ(form().Pen.text(), "0");
   EXPECT_EQ(slot(3).kind, kKindEmpty);  // the table is not touched
   EXPECT_GT(Drawn(), 0u);
+  // The same after a tool whose switches were off already, and after the batch arbor.
+  for (const char* before : {"1", "0"}) {
+    slot(0).shiftOn = 0;
+    slot(0).pen = 0;
+    Open(0);
+    form().SetMagazineNumber(before);
+    Open(3);
+    EXPECT_FALSE(form().Shift.state.enabled) << before;
+    EXPECT_FALSE(form().Pen.state.enabled) << before;
+    EXPECT_EQ(ParasEnabled(), (Flags{true, false, false, false, false, false, true, false}));
+    EXPECT_FALSE(form().Length.state.enabled) << before;
+  }
 }
 
 TEST_F(EditorTest, ALoadShowsTheRecordAndZeroesWhatItsKindDoesNotUse) {
