@@ -58,13 +58,15 @@ struct AppState {
   bool buttonFontBold = true;
   int16_t supportPenMax = 16;
   bool fileFromCommandLine = false;
+  // A session that must leave the program folder as it found it (pelkano-tool).
+  bool settingsReadOnly = false;
 
   ToolTable table;
   MessageTables texts;
   KindTexts kindTexts;
   AppFlags flags;
 
-  Settings settings() const { return Settings(iniPath); }
+  Settings settings() const { return Settings(iniPath, settingsReadOnly); }
   std::string GetMsg(std::string_view section, std::string_view key) const {
     return texts.GetMsg(section, key);
   }

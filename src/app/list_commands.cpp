@@ -186,6 +186,25 @@ void ListCommands::DeleteTool() {
   window_.FormChanged();
 }
 
+void ListCommands::BatchArborFocus() {
+  SetParam({});
+  if (editor_) {
+    const ScopedFlag fromList(state_.flags.redrawFromList);
+    // Loaded even when the editor shows 0 already: an edit since may have changed its boxes.
+    editor_->LoadMagazine(0);
+    if (preview_) editor_->DrawPreview(*preview_);
+  }
+  window_.FormChanged();
+}
+
+void ListCommands::BatchArborEdit() {
+  // Without an editor the list must stay: hiding it would leave no window at all.
+  if (!editor_) return;
+  editor_->LoadMagazine(0);
+  window_.HideForEditor();
+  editor_->ShowEditor();
+}
+
 void ListCommands::ToolStored(int slot) {
   if (state_.table.IsSlot(slot)) {
     RefreshRow(slot);
@@ -239,6 +258,7 @@ void ListCommands::Read() {
   const std::string path = form_.toolFileName;
   ReadReport report;
   const int16_t result = ReadToolFile(path, state_.table, state_.codePage, &report);
+  lastReadResult_ = result;
   if (result == 1) {
     if (path == kDefaultToolFile && autoReading_) return;
     // A bare name lies in the current directory, which exists.

@@ -90,6 +90,12 @@ class ListCommands : public EditorListLink {
   void AddTool();
   // Empties the selected row's slot after asking.
   void DeleteTool();
+  // The batch arbor button got the focus: the parameter text is emptied and the editor, on
+  // magazine number 0, draws the batch arbor onto the preview.
+  void BatchArborFocus();
+  // The batch arbor button was clicked: the editor opens on magazine number 0 itself, whether
+  // the button had the focus before or not (a key or a script may click it without).
+  void BatchArborEdit();
   // The start magazine box lost the focus: a text that is no magazine number is refused, and
   // the box is emptied and takes the focus back. False when refused.
   bool CheckStartMagazine();
@@ -111,6 +117,9 @@ class ListCommands : public EditorListLink {
   // The 1-based selected row, 0 for none.
   int SelectedRow() const { return selectedRow_; }
   bool autoReading() const { return autoReading_; }
+  // The reader's result of the last read (0 read, 1 no such file, 2 format error or not
+  // readable); -1 before any read.
+  int lastReadResult() const { return lastReadResult_; }
 
  private:
   void ShowMessage(const std::string& text, MsgIcon icon);
@@ -145,6 +154,7 @@ class ListCommands : public EditorListLink {
   bool rowsShown_ = false;
   int selectedRow_ = 0;
   bool autoReading_ = false;
+  int lastReadResult_ = -1;
   bool unloaded_ = false;
   bool ended_ = false;
 };

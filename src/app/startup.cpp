@@ -65,12 +65,14 @@ std::string OldMsgFileText(const std::string& path) {
          path + "\"";
 }
 
-bool RunStartSequence(AppState& state, const std::string& programFolder, MessageService& messages) {
+bool RunStartSequence(AppState& state, const std::string& programFolder, MessageService& messages,
+                      const StartOptions& options) {
   // Paths and the kind list option.
   state.appPath = WithTrailingSeparator(programFolder);
   state.iniPath = state.appPath + kIniFileName;
   state.workDir = state.appPath;
   state.extendedKindsEnabled = true;
+  state.settingsReadOnly = options.readOnlySettings;
 
   // Display settings, each written back with its default when missing.
   const Settings settings = state.settings();
@@ -85,7 +87,8 @@ bool RunStartSequence(AppState& state, const std::string& programFolder, Message
   state.codePage = settings.CodePage();
 
   // The text definition file must exist.
-  state.msgFilePath = ChooseMsgFile(state.appPath, settings);
+  state.msgFilePath =
+      options.msgFile.empty() ? ChooseMsgFile(state.appPath, settings) : options.msgFile;
   if (!FileExists(state.msgFilePath)) {
     messages.Show(MissingMsgFileText(state.msgFilePath), MsgIcon::Critical, MsgButtons::Ok);
     return false;
@@ -109,8 +112,10 @@ bool RunStartSequence(AppState& state, const std::string& programFolder, Message
   }
 
   // The slot count and an empty table.
-  const int16_t magazineMax = MagazineCountOf(settings.ReadIni("Config", "Magazine Max", "100"))
-                                  .value_or(kDefaultMagazineMax);
+  const int16_t magazineMax =
+      options.magazineMax ? *options.magazineMax
+                          : MagazineCountOf(settings.ReadIni("Config", "Magazine Max", "100"))
+                                .value_or(kDefaultMagazineMax);
   MakeEmptyTable(state.table, magazineMax);
 
   state.table.foreignFile = false;

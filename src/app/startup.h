@@ -15,7 +15,16 @@
 
 namespace pelkano {
 
-bool RunStartSequence(AppState& state, const std::string& programFolder, MessageService& messages);
+// What a caller other than the program changes in the start: pelkano-tool reads the program
+// folder without writing it and may name the text file and the slot count itself.
+struct StartOptions {
+  bool readOnlySettings = false;
+  std::string msgFile;                 // empty: the program folder's choice (ChooseMsgFile)
+  std::optional<int16_t> magazineMax;  // nullopt: the setting "Magazine Max"
+};
+
+bool RunStartSequence(AppState& state, const std::string& programFolder, MessageService& messages,
+                      const StartOptions& options = {});
 
 // The parts of start-up that pelkano-tool shares, so both programs resolve them alike.
 // The folder with its trailing separator.

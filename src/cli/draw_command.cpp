@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/drawing_output.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
 #include "render/display_list_painter.h"
@@ -21,7 +22,6 @@ namespace pelkano::cli {
 namespace {
 
 using nlohmann::json;
-using nlohmann::ordered_json;
 
 constexpr double kDefaultWidth = 400;
 constexpr double kDefaultHeight = 440;
@@ -197,68 +197,6 @@ std::optional<SnapshotError> ParseSnapshot(const json& doc, Snapshot& snap) {
   return std::nullopt;
 }
 
-const char* OpName(PrimitiveOp op) {
-  switch (op) {
-    case PrimitiveOp::kLine:
-      return "line";
-    case PrimitiveOp::kArc:
-      return "arc";
-    case PrimitiveOp::kCircle:
-      return "circle";
-    case PrimitiveOp::kPoint:
-      return "point";
-  }
-  return "";
-}
-
-std::string ColourText(Colour c) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(c & 0xFFFFFF));
-  return text;
-}
-
-ordered_json RecordJson(const ToolViewResult& result, const DisplayList& list) {
-  ordered_json out;
-  out["scale"] = static_cast<double>(result.s);
-  out["x0"] = static_cast<double>(result.x0);
-  out["y0"] = static_cast<double>(result.y0);
-  ordered_json primitives = ordered_json::array();
-  for (const Primitive& p : list.primitives) {
-    ordered_json item;
-    item["op"] = OpName(p.op);
-    switch (p.op) {
-      case PrimitiveOp::kLine:
-        item["x1"] = p.x1;
-        item["y1"] = p.y1;
-        item["x2"] = p.x2;
-        item["y2"] = p.y2;
-        item["width"] = p.width;
-        break;
-      case PrimitiveOp::kArc:
-        item["cx"] = p.cx;
-        item["cy"] = p.cy;
-        item["r"] = p.r;
-        item["start"] = p.start;
-        item["end"] = p.end;
-        item["aspect"] = p.aspect;
-        break;
-      case PrimitiveOp::kCircle:
-        item["cx"] = p.cx;
-        item["cy"] = p.cy;
-        item["r"] = p.r;
-        break;
-      case PrimitiveOp::kPoint:
-        item["x"] = p.x1;
-        item["y"] = p.y1;
-        item["color"] = ColourText(p.colour);
-        break;
-    }
-    primitives.push_back(std::move(item));
-  }
-  out["primitives"] = std::move(primitives);
-  return out;
-}
-
 int Fail(const std::string& message, int status) {
   std::fprintf(stderr, "pelkano-tool draw: %s\n", message.c_str());
   return status;
@@ -303,17 +241,28 @@ int RunDraw(const std::vector<std::string>& args) {
   ToolViewResult result = DrawToolView(snap.input, canvas, snap.fromList);
   const DisplayList& list = canvas.list();
 
+  if (const int status = WriteDrawingFiles(list, svgPath, pngPath, "draw"); status != 0)
+    return status;
+  if (record) {
+    const std::string text = JsonLine(RecordJson(result, list));
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+  return 0;
+}
+
+int WriteDrawingFiles(const DisplayList& list, const std::string& svgPath,
+                      const std::string& pngPath, const std::string& command) {
+  const auto fail = [&command](const std::string& message) {
+    std::fprintf(stderr, "pelkano-tool %s: %s\n", command.c_str(), message.c_str());
+    return kCannotWrite;
+  };
   if (!svgPath.empty()) {
     ExportResult exported = ExportSvg(list, svgPath);
-    if (!exported.ok) return Fail(exported.error, kCannotWrite);
+    if (!exported.ok) return fail(exported.error);
   }
   if (!pngPath.empty()) {
     ExportResult exported = ExportPng(list, pngPath);
-    if (!exported.ok) return Fail(exported.error, kCannotWrite);
-  }
-  if (record) {
-    std::string text = RecordJson(result, list).dump() + "\n";
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (!exported.ok) return fail(exported.error);
   }
   return 0;
 }

@@ -2,11 +2,20 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/drawing_output.h"
 
 namespace pelkano::cli {
 
 int RunDraw(const std::vector<std::string>&) {
   std::fputs("pelkano-tool: this build has no drawing support\n", stderr);
+  return kUsageError;
+}
+
+int WriteDrawingFiles(const DisplayList&, const std::string& svgPath, const std::string& pngPath,
+                      const std::string& command) {
+  if (svgPath.empty() && pngPath.empty()) return 0;
+  std::fprintf(stderr, "pelkano-tool %s: this build cannot write SVG or PNG files\n",
+               command.c_str());
   return kUsageError;
 }
 

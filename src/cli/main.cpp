@@ -17,8 +17,11 @@ void PrintUsage(std::FILE* to) {
       "  pelkano-tool normalize IN OUT [--magazine-max N] [--texts MSGFILE]\n"
       "  pelkano-tool check FILE [--magazine-max N] [--texts MSGFILE]\n"
       "  pelkano-tool draw SNAPSHOT.json [--record] [--svg OUT.svg] [--png OUT.png]\n"
+      "  pelkano-tool render FILE --magazine N [--preview] [--fields] [--record]\n"
+      "                      [--svg OUT.svg] [--png OUT.png] [--width W --height H]\n"
+      "                      [--magazine-max N] [--texts MSGFILE]\n"
       "exit status: 0 read, 1 no such file, 2 format error, 64 usage error,\n"
-      "             73 output file not written\n"
+      "             65 magazine number outside the table, 73 output file not written\n"
       "environment: PELKANO_HOME, the program folder to read the settings and texts from\n",
       to);
 }
@@ -49,6 +52,8 @@ int main(int argc, char** argv) {
     status = pelkano::cli::RunCheck(args);
   else if (command == "draw")
     status = pelkano::cli::RunDraw(args);
+  else if (command == "render")
+    status = pelkano::cli::RunRender(args);
   if (status == pelkano::cli::kUsageError || status < 0) {
     if (status < 0) std::fprintf(stderr, "pelkano-tool: unknown command '%s'\n", command.c_str());
     PrintUsage(stderr);

@@ -14,6 +14,7 @@
 #include "app/failure_texts.h"
 #include "app/startup.h"
 #include "cli/commands.h"
+#include "cli/drawing_output.h"
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "settings/settings.h"
@@ -78,15 +79,6 @@ std::optional<Options> Parse(const std::vector<std::string>& args, size_t fileCo
   return o;
 }
 
-// The program's folder when there is one; before the program's first start in a per-user
-// folder, the installed texts, since the tool never creates that folder itself.
-std::string FolderToRead() {
-  const FolderChoice choice = ProgramFolderOfThisProcess();
-  std::error_code ec;
-  if (choice.seed && !std::filesystem::is_directory(choice.folder, ec)) return choice.shippedDir;
-  return choice.folder;
-}
-
 // The table, texts and code page a command works with.
 struct Setup {
   ToolTable table;
@@ -97,7 +89,7 @@ struct Setup {
 
 std::optional<Setup> Prepare(const Options& o) {
   Setup s;
-  const std::string folder = FolderToRead();
+  const std::string folder = ProgramFolderToRead();
   // Peek only: a command-line tool must not create or change the program's settings file.
   const Settings settings(folder + kIniFileName);
   s.codePage = settings.CodePage();
@@ -206,6 +198,13 @@ void PrintWarnings(const std::string& file, const ReadReport& report) {
 
 }  // namespace
 
+std::string ProgramFolderToRead() {
+  const FolderChoice choice = ProgramFolderOfThisProcess();
+  std::error_code ec;
+  if (choice.seed && !std::filesystem::is_directory(choice.folder, ec)) return choice.shippedDir;
+  return choice.folder;
+}
+
 int RunDump(const std::vector<std::string>& args) {
   auto o = Parse(args, 1);
   if (!o) return kUsageError;
@@ -242,9 +241,8 @@ int RunDump(const std::vector<std::string>& args) {
         {"line", report.errorLine}, {"column", report.errorColumn}, {"text", report.errorText}};
   }
   // Texts are valid UTF-8 after decoding; replace rather than throw should one ever not be.
-  std::string out = j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  const std::string out = JsonLine(j);
   std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fputc('\n', stdout);
   return result;
 }
 

@@ -303,7 +303,11 @@ void ToolEditerForm::RedrawTool(RedrawTarget target) {
   const ToolRecord* record = CurrentRecord();
   if (record == nullptr) return;
   Canvas* canvas = target == RedrawTarget::Editor ? view_ : listView_;
-  if (canvas) canvas->Cls();
+  ToolViewResult& last = target == RedrawTarget::Editor ? editorDrawing_ : listDrawing_;
+  if (canvas) {
+    canvas->Cls();
+    last = {};
+  }
   const bool toolMode = MagazineNumber(MagNo.text()) != 0;
   // The batch arbor's preview draws whatever slot the list had selected before.
   if (toolMode && record->kind == kKindEmpty && f.redrawFromList) {
@@ -342,9 +346,9 @@ void ToolEditerForm::RedrawTool(RedrawTarget target) {
         Para[7].Use(DoubleValue(Para[5].text()) > 0);
     }
     if (canvas) {
-      const ToolViewResult drawn = DrawToolView(viewInput(), *canvas, f.redrawFromList);
-      if (drawn.params.arborLabel == ArborLabel::kShow) drawArbLab.state.visible = true;
-      if (drawn.params.arborLabel == ArborLabel::kHide) drawArbLab.state.visible = false;
+      last = DrawToolView(viewInput(), *canvas, f.redrawFromList);
+      if (last.params.arborLabel == ArborLabel::kShow) drawArbLab.state.visible = true;
+      if (last.params.arborLabel == ArborLabel::kHide) drawArbLab.state.visible = false;
     }
   }
   if (target == RedrawTarget::Editor && window_) window_->ViewChanged();

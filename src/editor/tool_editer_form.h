@@ -22,6 +22,7 @@
 #include "editor/form.h"
 #include "editor/kind_patterns.h"
 #include "view/canvas.h"
+#include "view/tool_view.h"
 #include "view/view_params.h"
 
 namespace pelkano {
@@ -145,6 +146,11 @@ class ToolEditerForm : public EditorLink {
 
   // The drawing's input: the controls the drawing reads, the holder buffer and the batch arbor.
   ViewInput viewInput() const;
+  // The scale and origin of what the last redraw of target drew; a view cleared without a
+  // drawing gives the empty result (drawn false, scale 0).
+  const ToolViewResult& lastDrawing(RedrawTarget target) const {
+    return target == RedrawTarget::Editor ? editorDrawing_ : listDrawing_;
+  }
 
   // ---- the controls ----------------------------------------------------------------------
   ControlState window;  // caption "Text0"
@@ -240,6 +246,8 @@ class ToolEditerForm : public EditorLink {
   EditorListLink* list_ = nullptr;
   Canvas* view_ = nullptr;
   Canvas* listView_ = nullptr;  // the list window's preview while it is drawn
+  ToolViewResult editorDrawing_;
+  ToolViewResult listDrawing_;
   bool visible_ = false;
   bool userChange_ = false;  // the handlers run for the user's input
 };

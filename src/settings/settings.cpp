@@ -78,7 +78,7 @@ std::string Settings::ReadIni(std::string_view section, std::string_view key,
                               std::string_view def) const {
   std::string v = Peek(section, key);
   if (v.empty()) {
-    WriteIni(section, key, def);
+    if (!readOnly_) WriteIni(section, key, def);
     v = std::string(def);
   }
   // A NUL ends the text, as it ends a C buffer.
@@ -88,6 +88,7 @@ std::string Settings::ReadIni(std::string_view section, std::string_view key,
 
 int16_t Settings::WriteIni(std::string_view section, std::string_view key,
                            std::string_view value) const {
+  if (readOnly_) return 0;
   LoadedProfile p = Load(iniPath_);
   if (!p.readable) return 0;
   p.doc.Set(section, key, Utf8Prefix(value, kIniWriteMax));

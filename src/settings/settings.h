@@ -5,7 +5,8 @@
 // same text as before; a line kept as bytes (common/text_file.h) goes over as those bytes, so when
 // they are no UTF-8 the write is refused. A write that fails (read-only file, missing folder, such
 // a line, a text no encoding of the file can hold, as in a file read as Latin-1) reports 0 and
-// leaves the file as it was.
+// leaves the file as it was. A read-only Settings (a tool that only looks at the program folder)
+// never writes: ReadIni gives the default without writing it back, WriteIni reports 0.
 
 #include <cstdint>
 #include <string>
@@ -15,7 +16,8 @@ namespace pelkano {
 
 class Settings {
  public:
-  explicit Settings(std::string iniPath) : iniPath_(std::move(iniPath)) {}
+  explicit Settings(std::string iniPath, bool readOnly = false)
+      : iniPath_(std::move(iniPath)), readOnly_(readOnly) {}
 
   // The value (at most 254 characters); a missing or empty value writes default back and returns
   // it.
@@ -30,9 +32,11 @@ class Settings {
   std::string CodePage() const;
 
   const std::string& path() const { return iniPath_; }
+  bool readOnly() const { return readOnly_; }
 
  private:
   std::string iniPath_;
+  bool readOnly_ = false;
 };
 
 // Reads key of section from any file of the profile layout; empty when missing. No write-back.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "view/display_list.h"
 #include "settings/settings.h"
 #include "support/list_test_texts.h"
 #include "support/scripted_platform.h"
@@ -65,7 +66,8 @@ struct RecordingEditor : EditorLink {
   void LoadMagazine(int n) override {
     loads.push_back(n);
     fromList = state->flags.redrawFromList;
-    kindAtLoad = state->table.records[static_cast<size_t>(n - 1)].kind;
+    // Magazine number 0 is the batch arbor, no slot.
+    if (n >= 1) kindAtLoad = state->table.records[static_cast<size_t>(n - 1)].kind;
   }
   void ShowEditor() override { ++shows; }
   void DrawPreview(Canvas& preview) override { previews.push_back(&preview); }
@@ -455,6 +457,64 @@ TEST_F(FiveToolsTest, DeleteAsksWithTheNumberAndChangesOnlyThatRow) {
   EXPECT_EQ(window_.rebuilds, rebuilds);
   EXPECT_EQ(c.form().magIni, "5");
   EXPECT_EQ(c.form().param, "");
+}
+
+TEST_F(FiveToolsTest, BatchArborFocusPreviewsAndItsClickAloneOpensTheEditorOnZero) {
+  ListCommands& c = OpenFiveTools();
+  RecordingEditor editor;
+  editor.state = &state_;
+  RecordingCanvas preview(81, 81);
+  c.SetEditor(&editor);
+  c.SetPreview(&preview);
+  c.RowClick(3);
+  ASSERT_NE(c.form().param, "");
+
+  // A click without the focus first (a key, a script) still opens on the batch arbor.
+  c.BatchArborEdit();
+  EXPECT_EQ(editor.loads, (std::vector<int>{3, 0}));
+  EXPECT_FALSE(editor.fromList);
+  EXPECT_EQ(editor.shows, 1);
+  EXPECT_EQ(window_.hides, 1);
+  EXPECT_EQ(editor.previews.size(), 1u);
+
+  c.BatchArborFocus();
+  EXPECT_EQ(c.form().param, "");
+  EXPECT_EQ(editor.loads.back(), 0);
+  EXPECT_TRUE(editor.fromList);
+  EXPECT_FALSE(state_.flags.redrawFromList);
+  EXPECT_EQ(editor.previews, (std::vector<Canvas*>{&preview, &preview}));
+  EXPECT_EQ(editor.shows, 1);
+  EXPECT_EQ(window_.hides, 1);
+
+  // Without an editor the list stays, the only window there is.
+  c.SetEditor(nullptr);
+  c.BatchArborEdit();
+  c.BatchArborFocus();
+  EXPECT_EQ(window_.hides, 1);
+  EXPECT_EQ(editor.loads.size(), 3u);
+}
+
+TEST_F(ListCommandsTest, TheLastReadKeepsTheReadersResult) {
+  const std::string good = dir_.Write("good.TTL", "INI = MAGAZINE01\r\nMAGAZINE01 = BAL/6,20\r\n");
+  const std::string bad = dir_.Write("bad.TTL", "INI = MAGAZINE01\r\nMAGAZINE01 = BAL\r\n");
+  ListCommands& c = OpenWithoutAutoRead();
+  EXPECT_EQ(c.lastReadResult(), -1);
+  const struct {
+    std::string path;
+    MsgResult answer;
+    int result;
+  } cases[] = {
+      {good, MsgResult::Ok, 0},
+      {dir_.File("missing.TTL"), MsgResult::No, 1},  // the new-file question, answered No
+      {bad, MsgResult::Ok, 2},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.path);
+    if (k.result != 0) platform_.messages.Answer(k.answer);
+    ReadFile(c, k.path);
+    EXPECT_EQ(c.lastReadResult(), k.result);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("missing.TTL")));
 }
 
 TEST_F(ListCommandsTest, StartMagazineCheckOnLeavingItsBox) {

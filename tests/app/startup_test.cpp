@@ -189,6 +189,36 @@ TEST(StartSequence, TakesTheChosenTextFileWhenItIsInTheProgramFolder) {
   }
 }
 
+// pelkano-tool's start: the program folder is only read, and its own choices win.
+TEST(StartSequence, ReadOnlyStartLeavesTheFolderAndTakesTheGivenTextsAndSize) {
+  TempDir dir;
+  dir.Write("Pelkano.msg", std::string(kMsg) + "[MSG]\r\nMSG1=folder\r\n");
+  const std::string other = dir.Write("other.msg", std::string(kMsg) + "[MSG]\r\nMSG1=given\r\n");
+  const std::string ini = "[Config]\r\nMagazine Max=40\r\nSUPPORT PEN MAX=9\r\n";
+  dir.Write("Pelkano.INI", ini);
+  struct Case {
+    const char* what;
+    StartOptions options;
+    const char* msg1;
+    int slots;
+  } cases[] = {
+      {"the folder's choices", {true, "", std::nullopt}, "folder", 40},
+      {"given texts and size", {true, other, int16_t{7}}, "given", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Started s;
+    s.ok = RunStartSequence(s.state, dir.path(), s.messages, c.options);
+    ASSERT_TRUE(s.ok);
+    EXPECT_TRUE(s.messages.shown.empty());
+    EXPECT_EQ(s.state.GetMsg("MSG", "MSG1"), c.msg1);
+    EXPECT_EQ(s.state.table.magazineMax(), c.slots);
+    EXPECT_EQ(s.state.supportPenMax, 9);
+    EXPECT_EQ(s.state.settings().WriteIni("Files", "Auto Read", "0"), 0);
+    EXPECT_EQ(dir.Read("Pelkano.INI"), ini);
+  }
+}
+
 TEST(StartSequence, ProgramFolderComesFromTheEnvironmentFirst) {
   EXPECT_EQ(ProgramFolder("/opt/pelkano/bin", nullptr), "/opt/pelkano/bin/");
   EXPECT_EQ(ProgramFolder("/opt/pelkano/bin", ""), "/opt/pelkano/bin/");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "support/temp_dir.h"
 
 namespace pelkano {
@@ -156,6 +158,22 @@ TEST(Settings, UnwritableFileKeepsItsValuesAndReportsZero) {
   Settings missingFolder(dir.File("no/such/Pelkano.INI"));
   EXPECT_EQ(missingFolder.WriteIni("Files", "Auto Read", "1"), 0);
   EXPECT_EQ(missingFolder.ReadIni("Config", "Magazine Max", "100"), "100");
+}
+
+TEST(Settings, ReadOnlyGivesDefaultsAndValuesButNeverWrites) {
+  TempDir dir;
+  Settings missing(dir.File("Pelkano.INI"), true);
+  EXPECT_EQ(missing.ReadIni("Config", "Magazine Max", "100"), "100");
+  EXPECT_EQ(missing.WriteIni("Files", "Auto Read", "0"), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("Pelkano.INI")));
+
+  const std::string text = "[Config]\r\nMagazine Max=250\r\nEmpty=\r\n";
+  dir.Write("Pelkano.INI", text);
+  Settings present(dir.File("Pelkano.INI"), true);
+  EXPECT_EQ(present.ReadIni("Config", "Magazine Max", "100"), "250");
+  EXPECT_EQ(present.ReadIni("Config", "Empty", "7"), "7");
+  EXPECT_EQ(present.WriteIni("Config", "Magazine Max", "5"), 0);
+  EXPECT_EQ(dir.Read("Pelkano.INI"), text);
 }
 
 TEST(ReadMsgIni, ReadsAnyFileWithoutWritingBack) {

@@ -1,0 +1,283 @@
+// pelkano-tool render: the program without a display opens one magazine of a tool file as the
+// list window's details and edit opens it (or clicks its row for the preview) and prints the
+// editor's controls and the drawing as the user would see them.
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/startup.h"
+#include "cli/commands.h"
+#include "cli/drawing_output.h"
+#include "common/numbers.h"
+#include "common/strings.h"
+#include "common/text_file.h"
+#include "editor/headless_program.h"
+
+namespace pelkano::cli {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+constexpr double kMaxViewSize = 20000;
+
+struct RenderOptions {
+  std::string file;
+  std::optional<long> magazine;
+  bool preview = false;
+  bool fields = false;
+  bool record = false;
+  std::string svgPath;
+  std::string pngPath;
+  std::optional<double> width;
+  std::optional<double> height;
+  std::optional<int16_t> magazineMax;
+  std::optional<std::string> texts;
+  bool magazineOutOfRange = false;  // a whole number, but none a table can have
+};
+
+int Usage(const std::string& why) {
+  std::fprintf(stderr, "pelkano-tool render: %s\n", why.c_str());
+  return kUsageError;
+}
+
+// A whole number in decimal; out of range when it is one but too large for any table.
+std::optional<long> WholeNumber(const std::string& text, bool& outOfRange) {
+  long n = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, n);
+  if (ptr != end || text.empty()) return std::nullopt;
+  if (ec == std::errc::result_out_of_range) {
+    outOfRange = true;
+    return std::nullopt;
+  }
+  return ec == std::errc() ? std::optional<long>(n) : std::nullopt;
+}
+
+// nullopt and a usage message on a usage error.
+std::optional<RenderOptions> Parse(const std::vector<std::string>& args) {
+  RenderOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string word = args[i];
+    if (word == "--preview" || word == "--fields" || word == "--record") {
+      (word == "--preview" ? o.preview : word == "--fields" ? o.fields : o.record) = true;
+      continue;
+    }
+    if (!StartsWith(word, "--")) {
+      if (!o.file.empty()) {
+        Usage("one file expected");
+        return std::nullopt;
+      }
+      o.file = word;
+      continue;
+    }
+    std::optional<std::string> value;
+    if (const size_t eq = word.find('='); eq != std::string::npos) {
+      value = word.substr(eq + 1);
+      word = word.substr(0, eq);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    }
+    const bool known = word == "--magazine" || word == "--svg" || word == "--png" ||
+                       word == "--width" || word == "--height" || word == "--magazine-max" ||
+                       word == "--texts";
+    if (!known) {
+      Usage("unknown option " + word);
+      return std::nullopt;
+    }
+    if (!value) {
+      Usage(word + " needs a value");
+      return std::nullopt;
+    }
+    if (word == "--magazine") {
+      o.magazine = WholeNumber(*value, o.magazineOutOfRange);
+      if (!o.magazine && !o.magazineOutOfRange) {
+        Usage("--magazine needs a whole number, not \"" + *value + "\"");
+        return std::nullopt;
+      }
+    } else if (word == "--svg" || word == "--png") {
+      (word == "--svg" ? o.svgPath : o.pngPath) = *value;
+    } else if (word == "--width" || word == "--height") {
+      const std::optional<double> v = ToNumber(*value);
+      if (!v || !(*v >= 0 && *v <= kMaxViewSize)) {
+        Usage(word + " needs a number from 0 to " + FormatDouble(kMaxViewSize));
+        return std::nullopt;
+      }
+      (word == "--width" ? o.width : o.height) = *v;
+    } else if (word == "--texts") {
+      o.texts = *value;
+    } else if (const std::optional<int16_t> n = MagazineCountOf(*value)) {
+      o.magazineMax = n;
+    } else {
+      Usage("--magazine-max needs a number from 1 to 32767, not \"" + *value + "\"");
+      return std::nullopt;
+    }
+  }
+  if (o.file.empty()) {
+    Usage("one file expected");
+    return std::nullopt;
+  }
+  if (!o.magazine && !o.magazineOutOfRange) {
+    Usage("--magazine N is required");
+    return std::nullopt;
+  }
+  // Without an output option the controls are what the user sees.
+  if (!o.fields && !o.record && o.svgPath.empty() && o.pngPath.empty()) o.fields = true;
+  return o;
+}
+
+// The message boxes the program would have shown, one per line group on stderr.
+void PrintMessages(const std::vector<CollectedMessage>& messages) {
+  for (const CollectedMessage& m : messages) {
+    std::string text = m.text;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+      text.replace(at, 2, "\n");
+    if (m.buttons != MsgButtons::Ok) {
+      const bool yes = m.answer == MsgResult::Yes || m.answer == MsgResult::Ok;
+      text += yes ? " [answered yes]" : " [answered no]";
+    }
+    std::fprintf(stderr, "pelkano-tool render: %s\n", text.c_str());
+  }
+}
+
+template <typename Array, typename Value>
+ordered_json ListOf(const Array& controls, Value value) {
+  ordered_json j = ordered_json::array();
+  for (const auto& c : controls) j.push_back(value(c));
+  return j;
+}
+
+ordered_json FieldsJson(const ToolEditerForm& e, const ListCommands& list, bool preview) {
+  const auto text = [](const TextControl& c) { return c.text(); };
+  const auto enabled = [](const auto& c) { return c.state.enabled; };
+  const auto visible = [](const auto& c) { return c.state.visible; };
+  const auto caption = [](const auto& c) { return c.state.caption; };
+  ordered_json j;
+  j["MagNo"] = e.MagNo.text();
+  j["ToolName"] = e.ToolName.text();
+  j["Tool"] = e.Tool.index();
+  j["Para"] = ListOf(e.Para, text);
+  j["LenDef"] = e.LenDef.index();
+  j["keepLD"] = e.keepLD.text();
+  for (const TextControl* box : {&e.Length, &e.ShD, &e.ShN, &e.ShT, &e.ShNb, &e.ShTb})
+    j[box->state.name] = box->text();
+  j["Arbor"] = e.Arbor.index();
+  j["ArbLab"] = ListOf(e.ArbLab, caption);
+  j["ArbFlgB"] = ListOf(e.ArbFlgB, caption);
+  j["ArbD"] = ListOf(e.ArbD, text);
+  j["ArbH"] = ListOf(e.ArbH, text);
+  j["VS1"] = e.VS1.value();
+  j["Check1"] = e.Check1.checked();
+  j["Shift"] = e.Shift.text();
+  j["Check2"] = e.Check2.checked();
+  j["Pen"] = e.Pen.text();
+  j["ViewScale"] = e.ViewScale.index();
+
+  ordered_json on;
+  on["Para"] = ListOf(e.Para, enabled);
+  on["Tool"] = e.Tool.state.enabled;
+  on["LenDef"] = e.LenDef.state.enabled;
+  on["Arbor"] = e.Arbor.state.enabled;
+  for (const TextControl* box : {&e.Length, &e.ShD, &e.ShN, &e.ShT, &e.ShNb, &e.ShTb})
+    on[box->state.name] = box->state.enabled;
+  on["ArbD"] = ListOf(e.ArbD, enabled);
+  on["ArbH"] = ListOf(e.ArbH, enabled);
+  on["VS1"] = e.VS1.state.enabled;
+  on["Check1"] = e.Check1.state.enabled;
+  on["Shift"] = e.Shift.state.enabled;
+  on["Check2"] = e.Check2.state.enabled;
+  on["Pen"] = e.Pen.state.enabled;
+  // The name box of the batch arbor stays enabled but read-only: it takes no input either.
+  on["ToolName"] = e.ToolName.state.enabled && !e.toolNameReadOnly;
+  on["Command1"] = e.Command1.state.enabled;
+  on["Command2"] = e.Command2.state.enabled;
+  j["enabled"] = std::move(on);
+
+  ordered_json shown;
+  shown["ArbFlgB"] = ListOf(e.ArbFlgB, visible);
+  shown["drawArbLab"] = e.drawArbLab.state.visible;
+  shown["txtT_ThrowComment"] = e.txtT_ThrowComment.state.visible;
+  j["visible"] = std::move(shown);
+
+  ordered_json captions;
+  for (const size_t i : {5, 8, 10, 15, 25, 27, 11, 12})
+    captions["Label" + std::to_string(i)] = e.Label[i].state.caption;
+  captions["txtT_ThrowComment"] = e.txtT_ThrowComment.state.caption;
+  j["captions"] = std::move(captions);
+
+  if (preview) j["Param"] = list.form().param;
+  return j;
+}
+
+}  // namespace
+
+int RunRender(const std::vector<std::string>& args) {
+  const std::optional<RenderOptions> o = Parse(args);
+  if (!o) return kUsageError;
+  if (o->texts && !FileExists(*o->texts))
+    return Usage("text definition file \"" + *o->texts + "\" not found");
+
+  HeadlessOptions h;
+  h.programFolder = ProgramFolderToRead();
+  h.start.msgFile = o->texts.value_or(std::string());
+  h.start.magazineMax = o->magazineMax;
+  h.commandLine = o->file;
+  std::error_code ec;
+  h.currentDir = std::filesystem::current_path(ec).string();
+  double& width = o->preview ? h.previewWidth : h.viewWidth;
+  double& height = o->preview ? h.previewHeight : h.viewHeight;
+  width = o->width.value_or(width);
+  height = o->height.value_or(height);
+
+  HeadlessProgram program(std::move(h));
+  if (!program.Start()) {
+    PrintMessages(program.messages());
+    return 1;
+  }
+  ListCommands& list = program.list();
+  const int read = list.lastReadResult();
+  if (read != 0) {
+    PrintMessages(program.messages());
+    if (read == 1) std::fprintf(stderr, "pelkano-tool render: %s: no such file\n", o->file.c_str());
+    return read == 1 ? 1 : 2;
+  }
+  const int magazineMax = program.state().magazineMax();
+  if (o->magazineOutOfRange || *o->magazine < 0 || *o->magazine > magazineMax) {
+    std::fprintf(stderr, "pelkano-tool render: magazine numbers run from 0 to %d\n", magazineMax);
+    return kNoSuchMagazine;
+  }
+
+  const int n = static_cast<int>(*o->magazine);
+  if (n == 0) {
+    list.BatchArborFocus();
+    if (!o->preview) list.BatchArborEdit();
+  } else {
+    list.RowClick(n);
+    if (!o->preview) list.DetailAndEdit();
+  }
+  PrintMessages(program.messages());
+
+  const ToolEditerForm& editor = program.editor();
+  const RedrawTarget target = o->preview ? RedrawTarget::List : RedrawTarget::Editor;
+  const DisplayList& drawing = o->preview ? program.preview().list() : program.view().list();
+  if (const int status = WriteDrawingFiles(drawing, o->svgPath, o->pngPath, "render"); status != 0)
+    return status;
+  std::optional<ordered_json> out;
+  if (o->fields) out = FieldsJson(editor, list, o->preview);
+  if (o->record) {
+    ordered_json record = RecordJson(editor.lastDrawing(target), drawing);
+    out = out ? ordered_json{{"fields", *out}, {"record", record}} : record;
+  }
+  if (out) {
+    const std::string text = JsonLine(*out);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+  return 0;
+}
+
+}  // namespace pelkano::cli

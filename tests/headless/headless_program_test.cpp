@@ -1,0 +1,127 @@
+// The program without a display: start-up, the list's read, the hidden editor and the list
+// commands that need the editor, over a temporary program folder with the shipped texts.
+#include "editor/headless_program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace pelkano {
+namespace {
+
+using test::TempDir;
+
+constexpr const char* kTools =
+    "INI = MAGAZINE02\r\n"
+    "ARBOR3/32,20,0,40,15,1,63\r\n"
+    "MAGAZINE01 = FLA/10,25\r\n"
+    "MAGAZINE02 = BAL/6,20,\"BALL 6\"\r\n";
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_.Write("Pelkano.msg", test::ReadAll(test::DataDir() + "Pelkano.msg"));
+  }
+  // A session on the program folder reading file.
+  std::unique_ptr<HeadlessProgram> Open(const std::string& file) {
+    HeadlessOptions o;
+    o.programFolder = home_.path();
+    o.commandLine = file;
+    o.currentDir = files_.path();
+    auto p = std::make_unique<HeadlessProgram>(std::move(o));
+    EXPECT_TRUE(p->Start());
+    return p;
+  }
+  TempDir home_;
+  TempDir files_;
+};
+
+TEST_F(HeadlessTest, StartReadsTheFileAndLoadsItsStartSlotIntoTheHiddenEditor) {
+  files_.Write("a.TTL", kTools);
+  auto p = Open("a.TTL");  // relative to the current folder, as on the program's command line
+  EXPECT_TRUE(p->messages().empty());
+  EXPECT_EQ(p->list().lastReadResult(), 0);
+  EXPECT_EQ(p->list().SelectedRow(), 2);
+  EXPECT_EQ(p->editor().MagNo.text(), "2");
+  EXPECT_EQ(p->editor().ToolName.text(), "BALL 6");
+  EXPECT_EQ(p->editor().Para[0].text(), "6");
+  EXPECT_FALSE(p->editor().visible());
+  // The hidden editor draws its own view; the preview waits for a row click.
+  EXPECT_FALSE(p->view().list().primitives.empty());
+  EXPECT_TRUE(p->editor().lastDrawing(RedrawTarget::Editor).drawn);
+  EXPECT_TRUE(p->preview().list().primitives.empty());
+  // Only read: the program folder has no settings file afterwards.
+  EXPECT_FALSE(std::filesystem::exists(home_.File("Pelkano.INI")));
+}
+
+TEST_F(HeadlessTest, WithoutTextsTheProgramEndsWithItsMessage) {
+  std::filesystem::remove(home_.File("Pelkano.msg"));
+  HeadlessOptions o;
+  o.programFolder = home_.path();
+  HeadlessProgram p(std::move(o));
+  EXPECT_FALSE(p.Start());
+  ASSERT_EQ(p.messages().size(), 1u);
+  EXPECT_EQ(p.messages()[0].icon, MsgIcon::Critical);
+  EXPECT_NE(p.messages()[0].text.find("Pelkano.msg"), std::string::npos);
+}
+
+TEST_F(HeadlessTest, QuestionsGetTheFixedAnswer) {
+  // The new-file question of a missing file, answered No: nothing is created.
+  auto p = Open(files_.File("missing.TTL"));
+  EXPECT_EQ(p->list().lastReadResult(), 1);
+  ASSERT_EQ(p->messages().size(), 1u);
+  EXPECT_EQ(p->messages()[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(p->messages()[0].answer, MsgResult::No);
+  EXPECT_FALSE(std::filesystem::exists(files_.File("missing.TTL")));
+  EXPECT_EQ(p->list().RowCount(), 0);
+}
+
+TEST_F(HeadlessTest, BatchArborPreviewAndEditPutTheEditorOnMagazineZero) {
+  files_.Write("a.TTL", kTools);
+  auto p = Open(files_.File("a.TTL"));
+  ToolEditerForm& e = p->editor();
+  ListCommands& list = p->list();
+
+  list.RowClick(1);
+  ASSERT_FALSE(list.form().param.empty());
+  list.BatchArborFocus();
+  EXPECT_EQ(list.form().param, "");
+  EXPECT_EQ(e.MagNo.text(), "0");
+  EXPECT_FALSE(p->preview().list().primitives.empty());
+  EXPECT_TRUE(e.lastDrawing(RedrawTarget::List).drawn);
+  EXPECT_FALSE(e.visible());
+
+  // Back on a tool, then the click alone: the editor opens on the batch arbor all the same.
+  list.RowClick(2);
+  ASSERT_EQ(e.MagNo.text(), "2");
+  list.BatchArborEdit();
+  EXPECT_EQ(e.MagNo.text(), "0");
+  EXPECT_TRUE(e.visible());
+  EXPECT_FALSE(p->listWindow().visible);
+  EXPECT_EQ(e.Arbor.index(), 3);
+  EXPECT_TRUE(e.toolNameReadOnly);
+  EXPECT_EQ(e.ToolName.text(), p->state().GetMsg("frmEditor", "Text50"));
+  for (const TextControl& para : e.Para) EXPECT_FALSE(para.state.enabled) << para.state.name;
+  EXPECT_FALSE(p->view().list().primitives.empty());
+}
+
+TEST_F(HeadlessTest, AnEmptySlotPreviewsNothingAndOpensWithTheDefaults) {
+  files_.Write("a.TTL", kTools);
+  auto p = Open(files_.File("a.TTL"));
+  p->list().RowClick(5);
+  EXPECT_TRUE(p->preview().list().primitives.empty());
+  EXPECT_FALSE(p->editor().lastDrawing(RedrawTarget::List).drawn);
+  p->list().DetailAndEdit();
+  const ToolEditerForm& e = p->editor();
+  EXPECT_EQ(e.Tool.index(), kKindBal);
+  EXPECT_EQ(e.Length.text(), "50");
+  EXPECT_EQ(e.Para[0].text(), "10");
+  EXPECT_FALSE(p->view().list().primitives.empty());
+  EXPECT_EQ(p->state().table.records[4].kind, kKindEmpty);
+}
+
+}  // namespace
+}  // namespace pelkano
