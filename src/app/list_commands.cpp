@@ -405,6 +405,8 @@ void ListCommands::AutoReadClicked(bool checked) {
 }
 
 bool ListCommands::WriteFileSettings() {
+  // A session that keeps its hands off the settings has nothing to report.
+  if (state_.settingsReadOnly) return true;
   const Settings settings = state_.settings();
   // A relative name is stored with the folder it was relative to, so the next start, in
   // whatever directory, reads the same file.

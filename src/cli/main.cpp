@@ -20,6 +20,8 @@ void PrintUsage(std::FILE* to) {
       "  pelkano-tool render FILE --magazine N [--preview] [--fields] [--record]\n"
       "                      [--svg OUT.svg] [--png OUT.png] [--width W --height H]\n"
       "                      [--magazine-max N] [--texts MSGFILE]\n"
+      "  pelkano-tool edit FILE --script STEPS.json [--out OUT.TTL]\n"
+      "                    [--magazine-max N] [--texts MSGFILE]\n"
       "exit status: 0 read, 1 no such file, 2 format error, 64 usage error,\n"
       "             65 magazine number outside the table, 73 output file not written\n"
       "environment: PELKANO_HOME, the program folder to read the settings and texts from\n",
@@ -54,6 +56,9 @@ int main(int argc, char** argv) {
     status = pelkano::cli::RunDraw(args);
   else if (command == "render")
     status = pelkano::cli::RunRender(args);
+  else if (command == "edit")
+    status = pelkano::cli::RunEdit(args);
+  if (status == pelkano::cli::kStepRefused) return pelkano::cli::kUsageError;
   if (status == pelkano::cli::kUsageError || status < 0) {
     if (status < 0) std::fprintf(stderr, "pelkano-tool: unknown command '%s'\n", command.c_str());
     PrintUsage(stderr);

@@ -6,6 +6,7 @@
 // fixed answer, no file dialog chooses a file and no other program is started. pelkano-tool and
 // its scripts drive it; it fails only where the program does, with the messages it would show.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,11 @@ class CollectingPlatform : MessageService, FileDialogService, ProcessLauncher, B
   Platform platform() { return Platform{*this, *this, *this, *this}; }
   // Questions are answered Yes (OK) when set, No (Cancel) otherwise; a plain message gets OK.
   bool answerYes = false;
+  // When set, each message box is answered by it instead (it also sees it first), each beep and
+  // each start of another program is told to it; nothing is started either way.
+  std::function<MsgResult(const CollectedMessage&)> answerer;
+  std::function<void()> onBeep;
+  std::function<void(const std::string&, const std::vector<std::string>&)> onStart;
   std::vector<CollectedMessage> messages;
   int beeps = 0;
 
@@ -48,10 +54,14 @@ class CollectingPlatform : MessageService, FileDialogService, ProcessLauncher, B
   MsgResult Show(const std::string& text, MsgIcon icon, MsgButtons buttons,
                  const std::string& title) override;
   std::optional<std::string> OpenFile(const FileDialogRequest&) override { return std::nullopt; }
-  bool StartDetached(const std::string&, const std::vector<std::string>&) override {
+  bool StartDetached(const std::string& program, const std::vector<std::string>& args) override {
+    if (onStart) onStart(program, args);
     return false;
   }
-  void Beep() override { ++beeps; }
+  void Beep() override {
+    ++beeps;
+    if (onBeep) onBeep();
+  }
 };
 
 // The list window as far as a session can see it.
