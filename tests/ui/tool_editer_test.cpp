@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,7 +53,8 @@ std::string EditorTestMsg() {
   msg += "Text51-1=\"Stage \"\r\nText51-2=\"\"\r\nText52=:\r\nText86-1=Pens\r\n";
   msg += "[MSG]\r\nMSG1=M1\r\nMSG14=M14\r\nMSG19=M19\r\n";
   msg += "[STRING]\r\n";
-  for (int k = 50; k <= 59; ++k) msg += "Str" + std::to_string(k) + "=K" + std::to_string(k) + "\r\n";
+  for (int k = 50; k <= 59; ++k)
+    msg += "Str" + std::to_string(k) + "=K" + std::to_string(k) + "\r\n";
   msg += "Str60=Proj\r\nStr61=Shank\r\nStr62=Tapers\r\nStr70=Fit\r\nStr71=Fixed\r\n";
   return msg;
 }
@@ -147,6 +149,15 @@ TEST_F(ToolEditerTest, CreatedHiddenAndDrivenByTheList) {
   EXPECT_EQ(Box("ArbD(2)")->text().toStdString(), "40");
   EXPECT_EQ(Box("ArbH(2)")->text().toStdString(), "25");
   EXPECT_EQ(Box("Para(0)")->toolTip().toStdString(), "E79");
+
+  // Magazine number 0 edits the batch arbor: the name box shows its title and takes nothing.
+  Form().SetMagazineNumber("0");
+  EXPECT_TRUE(Box("ToolName")->isReadOnly());
+  EXPECT_EQ(Text("ToolName"), "E50");
+  EXPECT_FALSE(Box("Para(0)")->isEnabled());
+  Form().SetMagazineNumber("2");
+  EXPECT_FALSE(Box("ToolName")->isReadOnly());
+  EXPECT_TRUE(Box("Para(0)")->isEnabled());
 }
 
 TEST_F(ToolEditerTest, ButtonFontsFollowTheSettings) {
@@ -194,12 +205,12 @@ TEST_F(ToolEditerTest, BackgroundsAndLabelColoursFollowTheForm) {
 TEST_F(ToolEditerTest, TabOrderIsTheDesigns) {
   ToolEditer& e = Edit(2);
   const Strings order = {
-      "MagNo",      "ToolName",   "Tool",       "Para(0)",    "Para(1)", "Para(2)",  "Para(3)",
-      "Para(4)",    "Para(5)",    "Para(6)",    "Para(7)",    "LenDef",  "ShD",      "ShT",
-      "Arbor",      "ArbD(0)",    "ArbH(0)",    "ArbD(1)",    "ArbH(1)", "ArbD(2)",  "ArbH(2)",
-      "ArbD(3)",    "ArbH(3)",    "Check1",     "Shift",      "Check2",  "Pen",      "Command1",
-      "OKB",        "CanB",       "NewB",       "ViewScale",  "ShN",     "Length",   "ArbFlgB(0)",
-      "ArbFlgB(1)", "ArbFlgB(2)", "ArbFlgB(3)", "keepB",      "Command2", "ShNb",    "ShTb"};
+      "MagNo",      "ToolName",   "Tool",       "Para(0)",   "Para(1)",  "Para(2)", "Para(3)",
+      "Para(4)",    "Para(5)",    "Para(6)",    "Para(7)",   "LenDef",   "ShD",     "ShT",
+      "Arbor",      "ArbD(0)",    "ArbH(0)",    "ArbD(1)",   "ArbH(1)",  "ArbD(2)", "ArbH(2)",
+      "ArbD(3)",    "ArbH(3)",    "Check1",     "Shift",     "Check2",   "Pen",     "Command1",
+      "OKB",        "CanB",       "NewB",       "ViewScale", "ShN",      "Length",  "ArbFlgB(0)",
+      "ArbFlgB(1)", "ArbFlgB(2)", "ArbFlgB(3)", "keepB",     "Command2", "ShNb",    "ShTb"};
   Strings chain;
   QWidget* w = e.control("MagNo");
   do {
@@ -275,15 +286,16 @@ TEST_F(ToolEditerTest, RefusedKeysBeepAndChangeNothing) {
     Qt::KeyboardModifiers modifiers;
   };
   const Case cases[] = {
-      {"Para(0)", Qt::Key_A, Qt::NoModifier},       {"Para(0)", Qt::Key_Minus, Qt::NoModifier},
-      {"Para(0)", Qt::Key_Space, Qt::NoModifier},   {"Para(0)", Qt::Key_Return, Qt::NoModifier},
-      {"Para(0)", Qt::Key_Escape, Qt::NoModifier},  {"Para(0)", Qt::Key_V, Qt::ControlModifier},
-      {"Para(0)", Qt::Key_C, Qt::ControlModifier},  {"Pen", Qt::Key_Period, Qt::NoModifier},
-      {"Length", Qt::Key_Minus, Qt::NoModifier},    {"ToolName", Qt::Key_QuoteDbl, Qt::NoModifier},
+      {"Para(0)", Qt::Key_A, Qt::NoModifier},      {"Para(0)", Qt::Key_Minus, Qt::NoModifier},
+      {"Para(0)", Qt::Key_Space, Qt::NoModifier},  {"Para(0)", Qt::Key_Return, Qt::NoModifier},
+      {"Para(0)", Qt::Key_Escape, Qt::NoModifier}, {"Para(0)", Qt::Key_V, Qt::ControlModifier},
+      {"Para(0)", Qt::Key_C, Qt::ControlModifier}, {"Pen", Qt::Key_Period, Qt::NoModifier},
+      {"Length", Qt::Key_Minus, Qt::NoModifier},   {"ToolName", Qt::Key_QuoteDbl, Qt::NoModifier},
       {"ToolName", Qt::Key_Return, Qt::NoModifier}};
   QApplication::clipboard()->setText("99");
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.box) + " " + QKeySequence(c.key | c.modifiers).toString().toStdString());
+    SCOPED_TRACE(std::string(c.box) + " " +
+                 QKeySequence(c.key | c.modifiers).toString().toStdString());
     QLineEdit* box = Box(c.box);
     Focus(box);
     const std::string text = box->text().toStdString();
@@ -402,6 +414,31 @@ TEST_F(ToolEditerTest, OkStoresTheToolAndShowsItsRow) {
   EXPECT_TRUE(List().isVisible());
   EXPECT_FLOAT_EQ(state_.table.records[0].diameter, 8);
   EXPECT_EQ(List().model().index(0, 2).data().toString().toStdString(), "8.0");
+}
+
+TEST_F(ToolEditerTest, ActivationRefillsTheHolderRowsButNotAfterItsOwnModalWindow) {
+  ToolEditer& e = Edit(2);
+  ASSERT_EQ(Text("ArbD(0)"), "25");
+  Form().editArborD[0] = 99;
+  // A modal window of the dialog's own (a message box) opening and closing is no activation.
+  QDialog modal(&e);
+  modal.setModal(true);
+  modal.show();
+  modal.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !e.isActiveWindow(); }, 1000));
+  modal.hide();
+  e.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+  QTest::qWait(20);
+  EXPECT_EQ(Text("ArbD(0)"), "25");
+  // Coming back from another window is.
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  e.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Text("ArbD(0)") == "99"; }, 1000));
 }
 
 // ---- lists, check boxes, the scroll bar --------------------------------------------------------

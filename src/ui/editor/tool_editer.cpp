@@ -111,10 +111,13 @@ ToolEditer::ToolEditer(ToolEditerForm& form, const AppState& state, QWidget* par
   ApplyFonts();
   WireInput();
   form_.SetView(&view_->canvas());
-  FormChanged();
+  Mirror();
 }
 
 ToolEditer::~ToolEditer() {
+  // The boxes go after this object; their last focus-outs must not reach the filter.
+  for (const TextBox& b : boxes_) b.widget->removeEventFilter(this);
+  for (const List& l : lists_) l.widget->removeEventFilter(this);
   // The form outlives the dialog; it must not draw into a view that is gone.
   form_.SetView(nullptr);
 }
@@ -225,8 +228,8 @@ void ToolEditer::BuildControls() {
   auto* length = new QGridLayout;
   length->setVerticalSpacing(kRowGap);
   const std::pair<int, TextControl*> lengthRows[3][2] = {{{26, &f.ShD}, {16, &f.Length}},
-                                                          {{27, &f.ShN}, {25, &f.ShT}},
-                                                          {{11, &f.ShNb}, {12, &f.ShTb}}};
+                                                         {{27, &f.ShN}, {25, &f.ShT}},
+                                                         {{11, &f.ShNb}, {12, &f.ShTb}}};
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 2; ++c) {
       const auto& [label, box] = lengthRows[r][c];
@@ -320,13 +323,12 @@ void ToolEditer::BuildControls() {
 
   // The design's tab order; the scroll bar takes no focus and is left out.
   const char* const order[] = {
-      "MagNo",    "ToolName", "Tool",       "Para(0)",    "Para(1)",    "Para(2)",
-      "Para(3)",  "Para(4)",  "Para(5)",    "Para(6)",    "Para(7)",    "LenDef",
-      "ShD",      "ShT",      "Arbor",      "ArbD(0)",    "ArbH(0)",    "ArbD(1)",
-      "ArbH(1)",  "ArbD(2)",  "ArbH(2)",    "ArbD(3)",    "ArbH(3)",    "Check1",
-      "Shift",    "Check2",   "Pen",        "Command1",   "OKB",        "CanB",
-      "NewB",     "ViewScale", "ShN",       "Length",     "ArbFlgB(0)", "ArbFlgB(1)",
-      "ArbFlgB(2)", "ArbFlgB(3)", "keepB",  "Command2",   "ShNb",       "ShTb"};
+      "MagNo",      "ToolName",   "Tool",       "Para(0)",   "Para(1)",  "Para(2)", "Para(3)",
+      "Para(4)",    "Para(5)",    "Para(6)",    "Para(7)",   "LenDef",   "ShD",     "ShT",
+      "Arbor",      "ArbD(0)",    "ArbH(0)",    "ArbD(1)",   "ArbH(1)",  "ArbD(2)", "ArbH(2)",
+      "ArbD(3)",    "ArbH(3)",    "Check1",     "Shift",     "Check2",   "Pen",     "Command1",
+      "OKB",        "CanB",       "NewB",       "ViewScale", "ShN",      "Length",  "ArbFlgB(0)",
+      "ArbFlgB(1)", "ArbFlgB(2)", "ArbFlgB(3)", "keepB",     "Command2", "ShNb",    "ShTb"};
   QWidget* previous = nullptr;
   for (const char* name : order) {
     QWidget* w = control(name);
@@ -342,8 +344,8 @@ void ToolEditer::ApplyFonts() {
   // The settings bound the size; a font without a size of its own keeps the base.
   if (state_.buttonFontSize > 0) button.setPointSize(state_.buttonFontSize);
   button.setBold(state_.buttonFontBold);
-  for (ButtonControl* b : {&form_.Command1, &form_.Command2, &form_.OKB, &form_.CanB, &form_.NewB,
-                           &form_.keepB})
+  for (ButtonControl* b :
+       {&form_.Command1, &form_.Command2, &form_.OKB, &form_.CanB, &form_.NewB, &form_.keepB})
     control(b->state.name)->setFont(button);
   QFont flag = base;
   flag.setPointSizeF(kHolderFlagPoints);
@@ -360,8 +362,8 @@ void ToolEditer::ApplyFonts() {
   // Numeric boxes take ten digits of their own font; the name box its twenty characters.
   for (const TextBox& b : boxes_) {
     const QFontMetrics m(b.widget->font());
-    const int frame = 2 * b.widget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr,
-                                                          b.widget) + 8;
+    const int frame =
+        2 * b.widget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b.widget) + 8;
     const int chars = b.control == &form_.ToolName ? 22 : 9;
     b.widget->setFixedWidth(m.horizontalAdvance(QString(chars, '0')) + frame);
   }
@@ -378,9 +380,8 @@ void ToolEditer::WireInput() {
     list.widget->setFocusPolicy(Qt::StrongFocus);
     list.widget->installEventFilter(this);
     const std::string name = list.control->state.name;
-    connect(list.widget, &QComboBox::activated, this, [this, name](int index) {
-      AfterLeave([&] { form_.UserPick(name, index); });
-    });
+    connect(list.widget, &QComboBox::activated, this,
+            [this, name](int index) { AfterLeave([&] { form_.UserPick(name, index); }); });
   }
   for (const Check& check : checks_) {
     const std::string name = check.control->state.name;
@@ -418,6 +419,10 @@ QWidget* ToolEditer::control(const std::string& name) const {
 // ---- the form ----------------------------------------------------------------------------------
 
 void ToolEditer::FormChanged() {
+  Mirror();
+}
+
+void ToolEditer::Mirror() {
   const QString title = Q(form_.window.caption);
   if (windowTitle() != title) setWindowTitle(title);
   for (const TextBox& b : boxes_) {
@@ -447,7 +452,8 @@ void ToolEditer::FormChanged() {
       for (const std::string& e : entries) l.widget->addItem(Q(e));
     }
     // Filling selects entry 0; the form may say none.
-    if (l.widget->currentIndex() != l.control->index()) l.widget->setCurrentIndex(l.control->index());
+    if (l.widget->currentIndex() != l.control->index())
+      l.widget->setCurrentIndex(l.control->index());
   }
 
   for (const Check& c : checks_) {
@@ -495,6 +501,10 @@ void ToolEditer::FocusControl(const std::string& name) {
   // After the message box has closed and handed the focus back to where the user went.
   QTimer::singleShot(0, w, [this, w] {
     if (!isVisible() || !w->isEnabled()) return;
+    // While the dialog is not active again the box the user went to hears of no focus-out, and
+    // would keep showing its text selected.
+    auto* went = qobject_cast<QLineEdit*>(focusWidget());
+    if (went && went != w) went->deselect();
     const ScopedFlag back(refocusing_);
     w->setFocus(Qt::OtherFocusReason);
   });

@@ -79,6 +79,8 @@ class ToolEditer : public QDialog, public EditorWindow {
     QLabel* widget;
   };
 
+  // The form's state into the widgets, with their signals blocked.
+  void Mirror();
   void BuildControls();
   void ApplyFonts();
   void WireInput();
@@ -115,11 +117,11 @@ class ToolEditer : public QDialog, public EditorWindow {
   std::vector<Label> labels_;
   std::vector<std::pair<std::string, QWidget*>> byName_;
 
-  QLineEdit* typing_ = nullptr;      // the box whose accepted key is being delivered
-  bool delivering_ = false;          // the key filter hands a key on; it must not see it again
-  bool refocusing_ = false;          // a focus given back: the box losing it is not being left
-  std::string pendingLeave_;         // the box whose focus-out waits for its leave check
-  bool lostToModal_ = false;         // the last deactivation opened a modal window
+  QLineEdit* typing_ = nullptr;  // the box whose accepted key is being delivered
+  bool delivering_ = false;      // the key filter hands a key on; it must not see it again
+  bool refocusing_ = false;      // a focus given back: the box losing it is not being left
+  std::string pendingLeave_;     // the box whose focus-out waits for its leave check
+  bool lostToModal_ = false;     // the last deactivation opened a modal window
   bool sized_ = false;
 };
 
