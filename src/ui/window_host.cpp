@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QDir>
 
-#include "app/editor_link.h"
+#include "editor/tool_editer_form.h"
+#include "ui/editor/tool_editer.h"
 #include "ui/list/tool_list.h"
 
 namespace pelkano {
@@ -11,7 +12,11 @@ namespace pelkano {
 QtWindowHost::QtWindowHost(AppState& state, Platform platform, std::string commandLine)
     : state_(state), platform_(platform), commandLine_(std::move(commandLine)) {}
 
-QtWindowHost::~QtWindowHost() = default;
+QtWindowHost::~QtWindowHost() {
+  // Nothing calls a window or the form while they go.
+  if (list_) list_->SetEditor(nullptr);
+  if (editor_) editor_->SetWindow(nullptr);
+}
 
 void QtWindowHost::ShowListWindow() {
   // The list window ends the program itself when it is unloaded; Qt must not end it earlier,
@@ -34,8 +39,14 @@ void QtWindowHost::ProcessPendingEvents() {
 }
 
 void QtWindowHost::CreateHiddenDialogs() {
-  // The editor and its two side dialogs are created here once they exist; then:
-  if (list_ && editor_) list_->SetEditor(editor_.get());
+  // The feed and limit dialogs join here once they exist.
+  editor_ = std::make_unique<ToolEditerForm>(state_, platform_);
+  editorWindow_ = std::make_unique<ToolEditer>(*editor_, state_);
+  editor_->SetWindow(editorWindow_.get());
+  if (list_) {
+    editor_->SetListLink(&list_->commands());
+    list_->SetEditor(editor_.get());
+  }
 }
 
 void QtWindowHost::SetEditorMagazineNumber(const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 // The program's windows as start-up sees them: creates the list window and the hidden dialogs
-// and drives the editor's magazine number box.
+// and drives the editor's magazine number box. The host owns every window and the editor's
+// form; none is destroyed before the host.
 
 #include <memory>
 #include <string>
@@ -10,7 +11,8 @@
 
 namespace pelkano {
 
-class EditorLink;
+class ToolEditer;
+class ToolEditerForm;
 class ToolList;
 
 class QtWindowHost : public WindowHost {
@@ -27,14 +29,19 @@ class QtWindowHost : public WindowHost {
   // True once a window the user can work with is shown.
   bool HasWindow() const;
   ToolList* listWindow() const { return list_.get(); }
+  // None before CreateHiddenDialogs.
+  ToolEditer* editorWindow() const { return editorWindow_.get(); }
+  ToolEditerForm* editor() const { return editor_.get(); }
 
  private:
   AppState& state_;
   Platform platform_;
   std::string commandLine_;
   std::unique_ptr<ToolList> list_;
-  // The editor and its side dialogs; none until the editor exists, and then nothing is driven.
-  std::unique_ptr<EditorLink> editor_;
+  // The editor's form is the list window's EditorLink; its dialog goes first, as it mirrors the
+  // form.
+  std::unique_ptr<ToolEditerForm> editor_;
+  std::unique_ptr<ToolEditer> editorWindow_;
 };
 
 }  // namespace pelkano

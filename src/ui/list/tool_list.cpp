@@ -187,6 +187,8 @@ void ToolList::BuildControls() {
   connect(command_[4], &QPushButton::clicked, this, [this] { commands_.SaveAndExit(); });
   connect(command_[5], &QPushButton::clicked, this, [this] { commands_.CancelAndExit(); });
   connect(command_[8], &QPushButton::clicked, this, [this] { commands_.Help(); });
+  // The information dialog it opens does not exist yet.
+  command_[9]->setEnabled(false);
   connect(autoRead_, &QCheckBox::toggled, this,
           [this](bool checked) { commands_.form().autoRead = checked; });
   connect(autoRead_, &QCheckBox::clicked, this,

@@ -6,7 +6,7 @@
 //
 // Details and edit, add and delete, and the start magazine check on leaving its box are wired;
 // the editor they open comes through SetEditor. The batch arbor button aArbEditB and the
-// information button Command9 have no handlers yet.
+// information button Command9 (disabled until its dialog exists) have no handlers yet.
 
 #include <QMainWindow>
 #include <cstdint>

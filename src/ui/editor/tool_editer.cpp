@@ -1,0 +1,658 @@
+#include "ui/editor/tool_editer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "ui/view/view.h"
+
+namespace pelkano {
+
+namespace {
+
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+// The design's client area, 12210 × 8340 twips at 15 twips a pixel.
+constexpr QSize kDesignSize(814, 556);
+constexpr double kHolderFlagPoints = 9.75;
+constexpr double kTitleScale = 1.2;  // the section titles, about 11 points over 9
+
+// The character a key types, as the form's key filter takes it; empty for a key that types
+// none (navigation and editing keys pass untouched).
+std::string TypedCharacter(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Backspace:
+      return "\b";
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return "\r";
+    case Qt::Key_Escape:
+      return "\x1b";
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+      return {};
+    default:
+      break;
+  }
+  const Qt::KeyboardModifiers m = event.modifiers();
+  // Ctrl+V and the like type control characters, which the filter refuses; not every platform
+  // puts them into the event's text.
+  if ((m & Qt::ControlModifier) && !(m & Qt::AltModifier) && event.key() >= Qt::Key_A &&
+      event.key() <= Qt::Key_Z)
+    return std::string(1, static_cast<char>(event.key() - Qt::Key_A + 1));
+  const QString text = event.text();
+  if (text.isEmpty() || text == QChar(0x7f)) return {};
+  return text.toStdString();
+}
+
+// The part of after that is not in before: what a paste or a drop put in.
+QString InsertedText(const QString& before, const QString& after, int* at) {
+  const int shorter = static_cast<int>(std::min(before.size(), after.size()));
+  int prefix = 0;
+  while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
+  int suffix = 0;
+  while (suffix < shorter - prefix &&
+         before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+    ++suffix;
+  *at = prefix;
+  return after.mid(prefix, after.size() - prefix - suffix);
+}
+
+QColor ColourOf(Colour c) {
+  return QColor(QRgb(c));
+}
+
+void MirrorState(QWidget* w, const ControlState& s) {
+  if (w->isEnabled() != s.enabled) w->setEnabled(s.enabled);
+  if (w->isHidden() == s.visible) w->setVisible(s.visible);
+  const QString tip = Q(s.toolTip);
+  if (w->toolTip() != tip) w->setToolTip(tip);
+}
+
+void MirrorBackground(QWidget* w, Background background, bool list) {
+  const QColor wanted = background == Background::White
+                            ? QColor(Qt::white)
+                            : QApplication::palette().color(QPalette::Active, QPalette::Button);
+  QPalette p = w->palette();
+  const QPalette::ColorRole role = list ? QPalette::Button : QPalette::Base;
+  if (p.color(QPalette::Active, role) == wanted && p.color(QPalette::Disabled, role) == wanted)
+    return;
+  p.setColor(role, wanted);
+  // A non-editable list shows its face in the button colour and its entries on the base.
+  if (list) p.setColor(QPalette::Base, wanted);
+  w->setPalette(p);
+}
+
+}  // namespace
+
+ToolEditer::ToolEditer(ToolEditerForm& form, const AppState& state, QWidget* parent)
+    : QDialog(parent, Qt::Window), form_(form), state_(state) {
+  setObjectName("ToolEditer");
+  setModal(false);
+  BuildControls();
+  ApplyFonts();
+  WireInput();
+  form_.SetView(&view_->canvas());
+  Mirror();
+}
+
+ToolEditer::~ToolEditer() {
+  // The boxes go after this object; their last focus-outs must not reach the filter.
+  for (const TextBox& b : boxes_) b.widget->removeEventFilter(this);
+  for (const List& l : lists_) l.widget->removeEventFilter(this);
+  // The form outlives the dialog; it must not draw into a view that is gone.
+  form_.SetView(nullptr);
+}
+
+// ---- building ----------------------------------------------------------------------------------
+
+void ToolEditer::Register(const std::string& name, QWidget* widget) {
+  widget->setObjectName(Q(name));
+  byName_.emplace_back(name, widget);
+}
+
+QLineEdit* ToolEditer::NewBox(TextControl& control) {
+  auto* w = new QLineEdit(content_);
+  Register(control.state.name, w);
+  boxes_.push_back({&control, w});
+  return w;
+}
+
+QComboBox* ToolEditer::NewList(ListControl& control) {
+  auto* w = new QComboBox(content_);
+  Register(control.state.name, w);
+  lists_.push_back({&control, w});
+  return w;
+}
+
+QCheckBox* ToolEditer::NewCheck(CheckControl& control) {
+  auto* w = new QCheckBox(content_);
+  Register(control.state.name, w);
+  checks_.push_back({&control, w});
+  return w;
+}
+
+QPushButton* ToolEditer::NewButton(ButtonControl& control) {
+  auto* w = new QPushButton(content_);
+  Register(control.state.name, w);
+  buttons_.push_back({&control, w});
+  // Enter and Escape press no button of this dialog.
+  w->setAutoDefault(false);
+  w->setDefault(false);
+  return w;
+}
+
+QLabel* ToolEditer::NewLabel(LabelControl& control) {
+  auto* w = new QLabel(content_);
+  w->setTextFormat(Qt::PlainText);
+  Register(control.state.name, w);
+  labels_.push_back({&control, w});
+  return w;
+}
+
+void ToolEditer::BuildControls() {
+  ToolEditerForm& f = form_;
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  // Large fonts on a small screen scroll rather than cut a control.
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  outer->addWidget(scroll_);
+  content_ = new QWidget(scroll_);
+  scroll_->setWidget(content_);
+  auto* grid = new QGridLayout(content_);
+
+  // Top row: the magazine number over the fields, the tool name over the drawing.
+  auto* magRow = new QHBoxLayout;
+  magRow->addWidget(NewLabel(f.Label[20]));
+  QLineEdit* magNo = NewBox(f.MagNo);
+  magNo->setReadOnly(true);
+  magRow->addWidget(magNo);
+  magRow->addStretch(1);
+  grid->addLayout(magRow, 0, 0);
+  auto* nameRow = new QHBoxLayout;
+  nameRow->addStretch(1);
+  nameRow->addWidget(NewLabel(f.Label[3]));
+  QLineEdit* toolName = NewBox(f.ToolName);
+  toolName->setMaxLength(static_cast<int>(kToolNameMax));
+  nameRow->addWidget(toolName);
+  grid->addLayout(nameRow, 0, 1);
+  NewBox(f.keepLD)->hide();
+
+  // The fields stand as close as the design has them; the sections keep a small gap.
+  constexpr int kRowGap = 2;
+  constexpr int kSectionGap = 8;
+  auto* left = new QVBoxLayout;
+  left->setSpacing(kRowGap);
+  grid->addLayout(left, 1, 0);
+
+  auto* kindRow = new QHBoxLayout;
+  kindRow->addWidget(NewLabel(f.Label[2]));
+  kindRow->addWidget(NewList(f.Tool), 1);
+  left->addLayout(kindRow);
+
+  auto* params = new QGridLayout;
+  params->setVerticalSpacing(kRowGap);
+  static constexpr int kParaLabels[kParaCount] = {4, 5, 6, 7, 8, 9, 10, 15};
+  for (int i = 0; i < kParaCount; ++i) {
+    params->addWidget(NewLabel(f.Label[kParaLabels[i]]), i, 0);
+    params->addWidget(NewBox(f.Para[static_cast<size_t>(i)]), i, 1);
+  }
+  params->setColumnStretch(0, 1);
+  left->addLayout(params);
+  left->addSpacing(kSectionGap);
+
+  auto* lengthTitle = new QHBoxLayout;
+  lengthTitle->addWidget(NewLabel(f.Label[24]));
+  lengthTitle->addWidget(NewList(f.LenDef), 1);
+  left->addLayout(lengthTitle);
+  auto* length = new QGridLayout;
+  length->setVerticalSpacing(kRowGap);
+  const std::pair<int, TextControl*> lengthRows[3][2] = {{{26, &f.ShD}, {16, &f.Length}},
+                                                         {{27, &f.ShN}, {25, &f.ShT}},
+                                                         {{11, &f.ShNb}, {12, &f.ShTb}}};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 2; ++c) {
+      const auto& [label, box] = lengthRows[r][c];
+      length->addWidget(NewLabel(f.Label[static_cast<size_t>(label)]), r, 2 * c,
+                        Qt::AlignRight | Qt::AlignVCenter);
+      length->addWidget(NewBox(*box), r, 2 * c + 1);
+    }
+  }
+  length->setColumnStretch(0, 1);
+  length->setColumnStretch(2, 1);
+  left->addLayout(length);
+  left->addSpacing(kSectionGap);
+
+  auto* holderTitle = new QHBoxLayout;
+  holderTitle->addWidget(NewLabel(f.Label[1]));
+  holderTitle->addWidget(NewList(f.Arbor), 1);
+  left->addLayout(holderTitle);
+  auto* holder = new QGridLayout;
+  holder->setVerticalSpacing(kRowGap);
+  holder->addWidget(NewLabel(f.Label[18]), 0, 2, Qt::AlignHCenter);
+  holder->addWidget(NewLabel(f.Label[17]), 0, 3, Qt::AlignHCenter);
+  for (int j = 0; j < kHolderRows; ++j) {
+    const auto u = static_cast<size_t>(j);
+    holder->addWidget(NewLabel(f.ArbLab[u]), j + 1, 0);
+    QPushButton* flag = NewButton(f.ArbFlgB[u]);
+    // The rows keep their places while the flag buttons come and go with the holder kind.
+    QSizePolicy keep = flag->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    flag->setSizePolicy(keep);
+    holder->addWidget(flag, j + 1, 1);
+    holder->addWidget(NewBox(f.ArbD[u]), j + 1, 2);
+    holder->addWidget(NewBox(f.ArbH[u]), j + 1, 3);
+  }
+  vs1_ = new QScrollBar(Qt::Vertical, content_);
+  Register(f.VS1.state.name, vs1_);
+  holder->addWidget(vs1_, 1, 4, kHolderRows, 1);
+  holder->setColumnStretch(0, 1);
+  left->addLayout(holder);
+  left->addSpacing(kSectionGap);
+
+  auto* command = new QGridLayout;
+  command->setVerticalSpacing(kRowGap);
+  command->addWidget(NewLabel(f.Label[21]), 0, 0);
+  command->addWidget(NewCheck(f.Check1), 0, 1, 1, 2);
+  command->addWidget(NewLabel(f.Label[23]), 1, 0, 1, 2, Qt::AlignRight | Qt::AlignVCenter);
+  command->addWidget(NewBox(f.Shift), 1, 2);
+  command->addWidget(NewLabel(f.Label[22]), 2, 0);
+  command->addWidget(NewCheck(f.Check2), 2, 1);
+  command->addWidget(NewBox(f.Pen), 2, 2);
+  QLabel* drawArbLab = NewLabel(f.drawArbLab);
+  QSizePolicy keepLabel = drawArbLab->sizePolicy();
+  keepLabel.setRetainSizeWhenHidden(true);
+  drawArbLab->setSizePolicy(keepLabel);
+  command->addWidget(drawArbLab, 3, 0, 1, 3);
+  command->setColumnStretch(0, 1);
+  left->addLayout(command);
+
+  left->addStretch(1);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(NewButton(f.Command2));
+  bottom->addWidget(NewButton(f.Command1));
+  bottom->addStretch(1);
+  left->addLayout(bottom);
+
+  // The drawing takes every growth of the window.
+  auto* middle = new QVBoxLayout;
+  view_ = new View(content_);
+  view_->setObjectName("View");
+  view_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  view_->setMinimumSize(240, 240);
+  middle->addWidget(view_, 1);
+  QLabel* comment = NewLabel(f.txtT_ThrowComment);
+  comment->setWordWrap(true);
+  middle->addWidget(comment);
+  grid->addLayout(middle, 1, 1);
+
+  auto* right = new QVBoxLayout;
+  right->addStretch(1);
+  right->addWidget(NewButton(f.NewB));
+  right->addWidget(NewButton(f.keepB));
+  right->addStretch(3);
+  right->addWidget(NewButton(f.OKB));
+  right->addWidget(NewButton(f.CanB));
+  right->addStretch(1);
+  right->addWidget(NewLabel(f.Label[19]));
+  right->addWidget(NewList(f.ViewScale));
+  grid->addLayout(right, 1, 2);
+
+  grid->setColumnStretch(1, 1);
+  grid->setRowStretch(1, 1);
+
+  // The design's tab order; the scroll bar takes no focus and is left out.
+  const char* const order[] = {
+      "MagNo",      "ToolName",   "Tool",       "Para(0)",   "Para(1)",  "Para(2)", "Para(3)",
+      "Para(4)",    "Para(5)",    "Para(6)",    "Para(7)",   "LenDef",   "ShD",     "ShT",
+      "Arbor",      "ArbD(0)",    "ArbH(0)",    "ArbD(1)",   "ArbH(1)",  "ArbD(2)", "ArbH(2)",
+      "ArbD(3)",    "ArbH(3)",    "Check1",     "Shift",     "Check2",   "Pen",     "Command1",
+      "OKB",        "CanB",       "NewB",       "ViewScale", "ShN",      "Length",  "ArbFlgB(0)",
+      "ArbFlgB(1)", "ArbFlgB(2)", "ArbFlgB(3)", "keepB",     "Command2", "ShNb",    "ShTb"};
+  QWidget* previous = nullptr;
+  for (const char* name : order) {
+    QWidget* w = control(name);
+    if (previous) setTabOrder(previous, w);
+    previous = w;
+  }
+  view_->setFocusPolicy(Qt::NoFocus);
+}
+
+void ToolEditer::ApplyFonts() {
+  const QFont base = font();
+  QFont button = base;
+  // The settings bound the size; a font without a size of its own keeps the base.
+  if (state_.buttonFontSize > 0) button.setPointSize(state_.buttonFontSize);
+  button.setBold(state_.buttonFontBold);
+  for (ButtonControl* b :
+       {&form_.Command1, &form_.Command2, &form_.OKB, &form_.CanB, &form_.NewB, &form_.keepB})
+    control(b->state.name)->setFont(button);
+  QFont flag = base;
+  flag.setPointSizeF(kHolderFlagPoints);
+  for (const ButtonControl& b : form_.ArbFlgB) control(b.state.name)->setFont(flag);
+  for (const Label& l : labels_) {
+    if (!l.control->bold) continue;
+    QFont bold = base;
+    bold.setBold(true);
+    // The field labels' titles are larger; the T-T comment keeps the labels' size.
+    if (l.control != &form_.txtT_ThrowComment && base.pointSizeF() > 0)
+      bold.setPointSizeF(base.pointSizeF() * kTitleScale);
+    l.widget->setFont(bold);
+  }
+  // Numeric boxes take ten digits of their own font; the name box its twenty characters.
+  for (const TextBox& b : boxes_) {
+    const QFontMetrics m(b.widget->font());
+    const int frame =
+        2 * b.widget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b.widget) + 8;
+    const int chars = b.control == &form_.ToolName ? 22 : 9;
+    b.widget->setFixedWidth(m.horizontalAdvance(QString(chars, '0')) + frame);
+  }
+}
+
+void ToolEditer::WireInput() {
+  for (const TextBox& box : boxes_) {
+    box.widget->installEventFilter(this);
+    connect(box.widget, &QLineEdit::textEdited, this,
+            [this, box](const QString& text) { OnTextEdited(box, text); });
+  }
+  for (const List& list : lists_) {
+    // A turn of the wheel over a list the user is not in must not switch the tool's kind.
+    list.widget->setFocusPolicy(Qt::StrongFocus);
+    list.widget->installEventFilter(this);
+    const std::string name = list.control->state.name;
+    connect(list.widget, &QComboBox::activated, this,
+            [this, name](int index) { AfterLeave([&] { form_.UserPick(name, index); }); });
+  }
+  for (const Check& check : checks_) {
+    const std::string name = check.control->state.name;
+    connect(check.widget, &QCheckBox::clicked, this,
+            [this, name] { AfterLeave([&] { form_.UserClick(name); }); });
+  }
+  for (const Button& button : buttons_) {
+    const std::string name = button.control->state.name;
+    connect(button.widget, &QPushButton::clicked, this,
+            [this, name] { AfterLeave([&] { form_.UserClick(name); }); });
+  }
+  connect(vs1_, &QScrollBar::valueChanged, this, [this](int value) { form_.UserScroll(value); });
+  connect(view_, &View::drawableSizeChanged, this, [this] {
+    form_.RedrawTool(RedrawTarget::Editor);
+    FormChanged();
+  });
+}
+
+QSize ToolEditer::FittedSize() const {
+  for (QLayout* layout : content_->findChildren<QLayout*>()) layout->invalidate();
+  const QSize wanted = kDesignSize.expandedTo(content_->minimumSizeHint());
+  const QScreen* shownOn = screen();
+  if (!shownOn) return wanted;
+  const QSize frame = frameGeometry().size() - geometry().size();
+  return wanted.boundedTo(shownOn->availableGeometry().size() - frame);
+}
+
+QWidget* ToolEditer::control(const std::string& name) const {
+  for (const auto& [n, w] : byName_) {
+    if (n == name) return w;
+  }
+  return nullptr;
+}
+
+// ---- the form ----------------------------------------------------------------------------------
+
+void ToolEditer::FormChanged() {
+  Mirror();
+}
+
+void ToolEditer::Mirror() {
+  const QString title = Q(form_.window.caption);
+  if (windowTitle() != title) setWindowTitle(title);
+  for (const TextBox& b : boxes_) {
+    MirrorState(b.widget, b.control->state);
+    MirrorBackground(b.widget, b.control->state.background, false);
+    // Only a real change is written: an equal text keeps the cursor where the user types.
+    const QString text = Q(b.control->text());
+    if (b.widget->text() != text) {
+      const QSignalBlocker blocker(b.widget);
+      b.widget->setText(text);
+    }
+  }
+  QLineEdit* toolName = static_cast<QLineEdit*>(control(form_.ToolName.state.name));
+  if (toolName->isReadOnly() != form_.toolNameReadOnly)
+    toolName->setReadOnly(form_.toolNameReadOnly);
+
+  for (const List& l : lists_) {
+    MirrorState(l.widget, l.control->state);
+    MirrorBackground(l.widget, l.control->state.background, true);
+    const std::vector<std::string>& entries = l.control->entries();
+    bool same = l.widget->count() == static_cast<int>(entries.size());
+    for (int i = 0; same && i < l.widget->count(); ++i)
+      same = l.widget->itemText(i) == Q(entries[static_cast<size_t>(i)]);
+    const QSignalBlocker blocker(l.widget);
+    if (!same) {
+      l.widget->clear();
+      for (const std::string& e : entries) l.widget->addItem(Q(e));
+    }
+    // Filling selects entry 0; the form may say none.
+    if (l.widget->currentIndex() != l.control->index())
+      l.widget->setCurrentIndex(l.control->index());
+  }
+
+  for (const Check& c : checks_) {
+    MirrorState(c.widget, c.control->state);
+    const QString caption = Q(c.control->state.caption);
+    if (c.widget->text() != caption) c.widget->setText(caption);
+    if (c.widget->isChecked() != c.control->checked()) {
+      const QSignalBlocker blocker(c.widget);
+      c.widget->setChecked(c.control->checked());
+    }
+  }
+
+  for (const Button& b : buttons_) {
+    MirrorState(b.widget, b.control->state);
+    const QString caption = Q(b.control->state.caption);
+    if (b.widget->text() != caption) b.widget->setText(caption);
+  }
+
+  for (const Label& l : labels_) {
+    MirrorState(l.widget, l.control->state);
+    const QString caption = Q(l.control->state.caption);
+    if (l.widget->text() != caption) l.widget->setText(caption);
+    QPalette p = l.widget->palette();
+    const QColor text = ColourOf(l.control->foreground);
+    const QColor back = l.control->viewBackground ? ColourOf(kViewBackground)
+                                                  : QApplication::palette().color(QPalette::Window);
+    if (p.color(QPalette::WindowText) != text || p.color(QPalette::Window) != back) {
+      p.setColor(QPalette::WindowText, text);
+      p.setColor(QPalette::Window, back);
+      l.widget->setPalette(p);
+    }
+    if (l.widget->autoFillBackground() != l.control->viewBackground)
+      l.widget->setAutoFillBackground(l.control->viewBackground);
+  }
+
+  MirrorState(vs1_, form_.VS1.state);
+  const QSignalBlocker blocker(vs1_);
+  if (vs1_->maximum() != form_.VS1.maximum()) vs1_->setRange(0, form_.VS1.maximum());
+  if (vs1_->value() != form_.VS1.value()) vs1_->setValue(form_.VS1.value());
+}
+
+void ToolEditer::FocusControl(const std::string& name) {
+  QWidget* w = control(name);
+  if (w == nullptr) return;
+  // After the message box has closed and handed the focus back to where the user went.
+  QTimer::singleShot(0, w, [this, w] {
+    if (!isVisible() || !w->isEnabled()) return;
+    // While the dialog is not active again the box the user went to hears of no focus-out, and
+    // would keep showing its text selected.
+    auto* went = qobject_cast<QLineEdit*>(focusWidget());
+    if (went && went != w) went->deselect();
+    const ScopedFlag back(refocusing_);
+    w->setFocus(Qt::OtherFocusReason);
+  });
+}
+
+void ToolEditer::ShowDialog() {
+  if (!sized_) resize(FittedSize());
+  show();
+  raise();
+  activateWindow();
+}
+
+void ToolEditer::HideDialog() {
+  pendingLeave_.clear();
+  hide();
+}
+
+void ToolEditer::ViewChanged() {
+  // The View repaints itself on every drawing call; nothing else shows the drawing.
+}
+
+// ---- the user's input --------------------------------------------------------------------------
+
+void ToolEditer::OnTextEdited(const TextBox& box, const QString& text) {
+  const std::string& name = box.control->state.name;
+  if (typing_ != box.widget) {
+    // Text that arrived at once (a paste, a middle click, a drop) passes the key filter whole,
+    // or none of it stays.
+    const QString before = Q(box.control->text());
+    int at = 0;
+    const QString inserted = InsertedText(before, text, &at);
+    if (!inserted.isEmpty() && !form_.AcceptPaste(name, inserted.toStdString())) {
+      const QSignalBlocker blocker(box.widget);
+      box.widget->setText(before);
+      box.widget->setCursorPosition(at);
+      return;
+    }
+  }
+  form_.UserEdit(name, text.toStdString());
+}
+
+bool ToolEditer::FilterKey(const TextBox& box, QKeyEvent* event) {
+  if (box.widget->isReadOnly()) return false;
+  const std::string key = TypedCharacter(*event);
+  if (key.empty()) return false;
+  if (!form_.AcceptKey(box.control->state.name, key)) return true;
+  // Delivered here, so that the edit it makes is known to be typed.
+  const ScopedFlag delivering(delivering_);
+  typing_ = box.widget;
+  QCoreApplication::sendEvent(box.widget, event);
+  typing_ = nullptr;
+  return true;
+}
+
+void ToolEditer::QueueLeave(const std::string& name) {
+  // The box left first is checked first; when it refuses, the focus comes back to it anyway.
+  if (!pendingLeave_.empty()) return;
+  pendingLeave_ = name;
+  QTimer::singleShot(0, this, [this] { RunPendingLeave(); });
+}
+
+bool ToolEditer::RunPendingLeave() {
+  if (pendingLeave_.empty()) return true;
+  const std::string name = std::exchange(pendingLeave_, {});
+  if (!isVisible()) return true;
+  return form_.Leave(name);
+}
+
+template <class F>
+void ToolEditer::AfterLeave(F&& deliver) {
+  // A click that took the focus from a box comes after that box's check, and only when the box
+  // let the focus go; the widget clicked then shows the form's state again.
+  if (!RunPendingLeave()) {
+    FormChanged();
+    return;
+  }
+  deliver();
+}
+
+bool ToolEditer::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      if (delivering_) break;
+      for (const TextBox& box : boxes_) {
+        if (box.widget == watched) return FilterKey(box, static_cast<QKeyEvent*>(event));
+      }
+      break;
+    }
+    case QEvent::FocusOut: {
+      const auto reason = static_cast<QFocusEvent*>(event)->reason();
+      // Another window, a message box or a popup taking the focus, a box disabled or hidden,
+      // and the focus given back after a refusal are no leaving of the box.
+      if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+      if (refocusing_ || !isVisible()) break;
+      for (const TextBox& box : boxes_) {
+        if (box.widget == watched && box.widget->isEnabled() && box.widget->isVisible())
+          QueueLeave(box.control->state.name);
+      }
+      break;
+    }
+    case QEvent::Wheel: {
+      auto* list = qobject_cast<QComboBox*>(watched);
+      if (list && !list->hasFocus()) return true;
+      break;
+    }
+    default:
+      break;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void ToolEditer::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange) return;
+  if (!isActiveWindow()) {
+    // The dialog's own message box opening; its closing is no activation of the dialog.
+    lostToModal_ = QApplication::activeModalWidget() != nullptr;
+    return;
+  }
+  if (std::exchange(lostToModal_, false) || !isVisible()) return;
+  form_.Activated();
+}
+
+void ToolEditer::closeEvent(QCloseEvent* event) {
+  // The close box is the cancel button: the form hides the dialog and shows the list window.
+  event->ignore();
+  pendingLeave_.clear();
+  form_.CloseBox();
+}
+
+void ToolEditer::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      event->accept();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
+void ToolEditer::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (sized_) return;
+  sized_ = true;
+  // Only a shown window knows its frame, which must fit on the screen too.
+  QTimer::singleShot(0, this, [this] { resize(FittedSize()); });
+}
+
+}  // namespace pelkano

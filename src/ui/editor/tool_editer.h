@@ -1,0 +1,128 @@
+#pragma once
+// The editor dialog ToolEditer: the widgets of ToolEditerForm (editor/tool_editer_form.h) in
+// the design's arrangement, with the tool drawing in the middle. The dialog only mirrors the
+// form and hands the user's keys, edits, leaves, picks and clicks to it; every rule, message and
+// beep is the form's. It is its own top-level window, not modal, created once and hidden and
+// shown from then on.
+
+#include <QDialog>
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/app_state.h"
+#include "editor/tool_editer_form.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QScrollBar;
+
+namespace pelkano {
+
+class View;
+
+class ToolEditer : public QDialog, public EditorWindow {
+  Q_OBJECT
+
+ public:
+  // Builds the widgets and shows the form's state; the window stays hidden. The form is not
+  // told about the window (SetWindow) here: whoever owns both joins them.
+  ToolEditer(ToolEditerForm& form, const AppState& state, QWidget* parent = nullptr);
+  ~ToolEditer() override;
+
+  // EditorWindow.
+  void FormChanged() override;
+  void FocusControl(const std::string& name) override;
+  void ShowDialog() override;
+  void HideDialog() override;
+  void ViewChanged() override;
+
+  // The widget of a control by its design name ("Para(3)", "OKB"); null for none.
+  QWidget* control(const std::string& name) const;
+  View& view() { return *view_; }
+
+ public slots:
+  // Escape reaches no close: the dialog closes only by OKB, CanB or its close box.
+  void reject() override {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  struct TextBox {
+    TextControl* control;
+    QLineEdit* widget;
+  };
+  struct List {
+    ListControl* control;
+    QComboBox* widget;
+  };
+  struct Check {
+    CheckControl* control;
+    QCheckBox* widget;
+  };
+  struct Button {
+    ButtonControl* control;
+    QPushButton* widget;
+  };
+  struct Label {
+    LabelControl* control;
+    QLabel* widget;
+  };
+
+  // The form's state into the widgets, with their signals blocked.
+  void Mirror();
+  void BuildControls();
+  void ApplyFonts();
+  void WireInput();
+  QSize FittedSize() const;
+
+  QLineEdit* NewBox(TextControl& control);
+  QComboBox* NewList(ListControl& control);
+  QCheckBox* NewCheck(CheckControl& control);
+  QPushButton* NewButton(ButtonControl& control);
+  QLabel* NewLabel(LabelControl& control);
+  void Register(const std::string& name, QWidget* widget);
+
+  void OnTextEdited(const TextBox& box, const QString& text);
+  // A key press in a text box; true when the dialog took it (refused or already delivered).
+  bool FilterKey(const TextBox& box, QKeyEvent* event);
+  void QueueLeave(const std::string& name);
+  // Runs the leave check still waiting from a focus-out; false when the box refused to be left.
+  bool RunPendingLeave();
+  // A click, pick or scroll of the user, after the box left has been checked.
+  template <class F>
+  void AfterLeave(F&& deliver);
+
+  ToolEditerForm& form_;
+  const AppState& state_;
+
+  QWidget* content_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  View* view_ = nullptr;
+  QScrollBar* vs1_ = nullptr;
+  std::vector<TextBox> boxes_;
+  std::vector<List> lists_;
+  std::vector<Check> checks_;
+  std::vector<Button> buttons_;
+  std::vector<Label> labels_;
+  std::vector<std::pair<std::string, QWidget*>> byName_;
+
+  QLineEdit* typing_ = nullptr;  // the box whose accepted key is being delivered
+  bool delivering_ = false;      // the key filter hands a key on; it must not see it again
+  bool refocusing_ = false;      // a focus given back: the box losing it is not being left
+  std::string pendingLeave_;     // the box whose focus-out waits for its leave check
+  bool lostToModal_ = false;     // the last deactivation opened a modal window
+  bool sized_ = false;
+};
+
+}  // namespace pelkano

@@ -1,0 +1,486 @@
+// The editor dialog with its real widgets, offscreen, wired to the list window as the program
+// wires them, in a fresh program folder; every message is answered by script.
+#include "ui/editor/tool_editer.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "editor/tool_editer_form.h"
+#include "support/list_test_texts.h"
+#include "support/scripted_platform.h"
+#include "support/temp_dir.h"
+#include "ui/list/tool_list.h"
+#include "ui/list/tool_list_model.h"
+#include "ui/view/view.h"
+#include "ui/window_host.h"
+
+namespace pelkano {
+namespace {
+
+// Row 1 a ball end mill with a shank, row 2 a bull nose with its own stepped holder.
+constexpr const char* kTools =
+    "INI = MAGAZINE01\r\n"
+    "MAGAZINE01 = BAL/6,20,\"BALL 6\"\r\n"
+    "             LENGTH2/35,25,5,10\r\n"
+    "             PEN/2\r\n"
+    "MAGAZINE02 = BUL/12,2,30\r\n"
+    "             LENGTH2/70,40,6,16\r\n"
+    "             ARBOR/25,20,32,15,40,25\r\n";
+
+// The list window's texts, and every editor caption named after its key ("E4" for Text4).
+std::string EditorTestMsg() {
+  std::string msg = test::kListTestMsg;
+  msg += "[FRMEDITOR]\r\n";
+  for (int k = 0; k < 100; ++k) {
+    if (k != 52) msg += "Text" + std::to_string(k) + "=E" + std::to_string(k) + "\r\n";
+  }
+  msg += "Text51-1=\"Stage \"\r\nText51-2=\"\"\r\nText52=:\r\nText86-1=Pens\r\n";
+  msg += "[MSG]\r\nMSG1=M1\r\nMSG14=M14\r\nMSG19=M19\r\n";
+  msg += "[STRING]\r\n";
+  for (int k = 50; k <= 59; ++k)
+    msg += "Str" + std::to_string(k) + "=K" + std::to_string(k) + "\r\n";
+  msg += "Str60=Proj\r\nStr61=Shank\r\nStr62=Tapers\r\nStr70=Fit\r\nStr71=Fixed\r\n";
+  return msg;
+}
+
+using Strings = std::vector<std::string>;
+
+class ToolEditerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QApplication::setQuitOnLastWindowClosed(false);
+    dir_.Write("Pelkano.msg", EditorTestMsg());
+  }
+
+  // Start-up as the program runs it, with the tool file on the command line.
+  void Start(const std::string& config = {}) {
+    dir_.Write("Pelkano.INI", "[Config]\r\n" + config + "[Files]\r\nAuto Read=0\r\n");
+    ASSERT_TRUE(RunStartSequence(state_, dir_.path(), platform_.messages));
+    host_ = std::make_unique<QtWindowHost>(state_, platform_.platform(),
+                                           dir_.Write("tools.ttl", kTools));
+    RunWindowSequence(state_, *host_);
+    ASSERT_NE(host_->editorWindow(), nullptr);
+  }
+  ToolList& List() { return *host_->listWindow(); }
+  ToolEditer& Editor() { return *host_->editorWindow(); }
+  ToolEditerForm& Form() { return *host_->editor(); }
+
+  // Details and edit on row n; the editor is shown and active.
+  ToolEditer& Edit(int n, const std::string& config = {}) {
+    Start(config);
+    List().commands().RowClick(n);
+    List().commands().DetailAndEdit();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Editor()));
+    return Editor();
+  }
+
+  template <class T = QWidget>
+  T* W(const char* name) {
+    T* w = qobject_cast<T*>(Editor().control(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  QLineEdit* Box(const char* name) { return W<QLineEdit>(name); }
+  std::string Text(const char* name) { return Box(name)->text().toStdString(); }
+  void Focus(QWidget* w) {
+    w->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->hasFocus(); }, 1000));
+  }
+  // Replaces the text of a box by typing, as a user does after selecting it.
+  void TypeInto(const char* name, const char* text) {
+    QLineEdit* box = Box(name);
+    Focus(box);
+    box->selectAll();
+    QTest::keyClicks(box, text);
+  }
+  int Beeps() const { return platform_.beeper.beeps; }
+
+  test::TempDir dir_;
+  AppState state_;
+  test::ScriptedPlatform platform_;
+  std::unique_ptr<QtWindowHost> host_;
+};
+
+// ---- wiring and look ---------------------------------------------------------------------------
+
+TEST_F(ToolEditerTest, CreatedHiddenAndDrivenByTheList) {
+  Start();
+  ToolEditer& e = Editor();
+  EXPECT_FALSE(e.isVisible());
+  EXPECT_TRUE(e.isWindow());
+  EXPECT_EQ(e.parentWidget(), nullptr);
+  EXPECT_FALSE(e.isModal());
+  EXPECT_EQ(e.windowTitle().toStdString(), "E0");
+  // The information dialog does not exist yet.
+  EXPECT_FALSE(List().findChild<QPushButton*>("Command9")->isEnabled());
+
+  // A row click loads the slot into the hidden editor and draws the list's preview through it.
+  List().commands().RowClick(2);
+  EXPECT_EQ(Text("MagNo"), "2");
+  EXPECT_EQ(Text("Para(0)"), "12");
+  EXPECT_FALSE(List().preview().displayList().primitives.empty());
+  EXPECT_FALSE(e.isVisible());
+
+  EXPECT_TRUE(Box("MagNo")->isReadOnly());
+  EXPECT_TRUE(Box("keepLD")->isHidden());
+  EXPECT_EQ(Box("ToolName")->maxLength(), 20);
+  EXPECT_EQ(W<QComboBox>("Tool")->count(), 10);
+  EXPECT_EQ(W<QComboBox>("Tool")->itemText(4).toStdString(), "K54");
+  EXPECT_EQ(W<QComboBox>("Tool")->currentIndex(), 4);
+  EXPECT_EQ(W<QComboBox>("LenDef")->currentText().toStdString(), "Shank");
+  EXPECT_EQ(W<QLabel>("Label4")->text().toStdString(), "E4");
+  EXPECT_EQ(W<QLabel>("ArbLab(0)")->text().toStdString(), "Stage 1:");
+  EXPECT_EQ(Box("ArbD(2)")->text().toStdString(), "40");
+  EXPECT_EQ(Box("ArbH(2)")->text().toStdString(), "25");
+  EXPECT_EQ(Box("Para(0)")->toolTip().toStdString(), "E79");
+
+  // Magazine number 0 edits the batch arbor: the name box shows its title and takes nothing.
+  Form().SetMagazineNumber("0");
+  EXPECT_TRUE(Box("ToolName")->isReadOnly());
+  EXPECT_EQ(Text("ToolName"), "E50");
+  EXPECT_FALSE(Box("Para(0)")->isEnabled());
+  Form().SetMagazineNumber("2");
+  EXPECT_FALSE(Box("ToolName")->isReadOnly());
+  EXPECT_TRUE(Box("Para(0)")->isEnabled());
+}
+
+TEST_F(ToolEditerTest, ButtonFontsFollowTheSettings) {
+  Edit(1, "BUTTON FONT SIZE=14\r\nBUTTON FONT BOLD=0\r\n");
+  for (const char* name : {"Command1", "Command2", "OKB", "CanB", "NewB", "keepB"}) {
+    EXPECT_EQ(W(name)->font().pointSize(), 14) << name;
+    EXPECT_FALSE(W(name)->font().bold()) << name;
+  }
+  EXPECT_DOUBLE_EQ(W("ArbFlgB(0)")->font().pointSizeF(), 9.75);
+  EXPECT_EQ(Box("Para(0)")->font(), QApplication::font(Box("Para(0)")));
+}
+
+TEST_F(ToolEditerTest, BackgroundsAndLabelColoursFollowTheForm) {
+  ToolEditer& e = Edit(1);
+  const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+  auto base = [&](const char* name) { return Box(name)->palette().color(QPalette::Base); };
+  auto ink = [&](const char* name) { return W(name)->palette().color(QPalette::WindowText); };
+  EXPECT_EQ(base("Para(0)"), QColor(Qt::white));
+  EXPECT_EQ(base("Para(1)"), buttonFace);  // R of a ball end mill follows D
+  EXPECT_FALSE(Box("Para(1)")->isEnabled());
+  EXPECT_EQ(ink("Label11"), QColor(0x808080));
+  EXPECT_TRUE(W("Label19")->autoFillBackground());
+  EXPECT_EQ(W("Label19")->palette().color(QPalette::Window), QColor(QRgb(kViewBackground)));
+
+  auto* lenDef = W<QComboBox>("LenDef");
+  emit lenDef->activated(3);
+  EXPECT_EQ(ink("Label11"), QColor(Qt::black));
+  EXPECT_EQ(base("ShNb"), QColor(Qt::white));
+  EXPECT_TRUE(Box("ShNb")->isEnabled());
+  EXPECT_EQ(W<QLabel>("Label27")->text().toStdString(), "E88");
+  emit lenDef->activated(2);
+  EXPECT_EQ(ink("Label11"), QColor(0x808080));
+  EXPECT_EQ(base("ShNb"), buttonFace);
+
+  // The T-T comment shows with its kind only, dark red and bold.
+  QLabel* comment = W<QLabel>("txtT_ThrowComment");
+  EXPECT_TRUE(comment->isHidden());
+  emit W<QComboBox>("Tool")->activated(9);
+  EXPECT_FALSE(comment->isHidden());
+  EXPECT_EQ(comment->palette().color(QPalette::WindowText), QColor(192, 0, 0));
+  EXPECT_TRUE(comment->font().bold());
+  EXPECT_TRUE(e.isVisible());
+}
+
+TEST_F(ToolEditerTest, TabOrderIsTheDesigns) {
+  ToolEditer& e = Edit(2);
+  const Strings order = {
+      "MagNo",      "ToolName",   "Tool",       "Para(0)",   "Para(1)",  "Para(2)", "Para(3)",
+      "Para(4)",    "Para(5)",    "Para(6)",    "Para(7)",   "LenDef",   "ShD",     "ShT",
+      "Arbor",      "ArbD(0)",    "ArbH(0)",    "ArbD(1)",   "ArbH(1)",  "ArbD(2)", "ArbH(2)",
+      "ArbD(3)",    "ArbH(3)",    "Check1",     "Shift",     "Check2",   "Pen",     "Command1",
+      "OKB",        "CanB",       "NewB",       "ViewScale", "ShN",      "Length",  "ArbFlgB(0)",
+      "ArbFlgB(1)", "ArbFlgB(2)", "ArbFlgB(3)", "keepB",     "Command2", "ShNb",    "ShTb"};
+  Strings chain;
+  QWidget* w = e.control("MagNo");
+  do {
+    const std::string name = w->objectName().toStdString();
+    if (std::find(order.begin(), order.end(), name) != order.end()) chain.push_back(name);
+    w = w->nextInFocusChain();
+  } while (w != e.control("MagNo"));
+  EXPECT_EQ(chain, order);
+
+  // Tab follows it past what is disabled: from R of the bull nose to L, past the derived E and F
+  // and the unused angles.
+  Focus(Box("Para(0)"));
+  QTest::keyClick(Box("Para(0)"), Qt::Key_Tab);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Box("Para(1)")->hasFocus(); }, 1000));
+  QTest::keyClick(Box("Para(1)"), Qt::Key_Tab);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Box("Para(6)")->hasFocus(); }, 1000));
+}
+
+TEST_F(ToolEditerTest, LargeFontsCutNoControl) {
+  ToolEditer& e = Edit(2, "BUTTON FONT SIZE=48\r\n");
+  for (QWidget* control : e.findChildren<QWidget*>()) {
+    if (!control->isVisible()) continue;
+    if (!qobject_cast<QAbstractButton*>(control) && !qobject_cast<QLabel*>(control) &&
+        !qobject_cast<QComboBox*>(control))
+      continue;
+    EXPECT_GE(control->width(), control->sizeHint().width()) << control->objectName().toStdString();
+    EXPECT_GE(control->height(), control->sizeHint().height())
+        << control->objectName().toStdString();
+  }
+}
+
+TEST_F(ToolEditerTest, TheDrawingGrowsWithTheWindow) {
+  ToolEditer& e = Edit(2);
+  View& view = e.view();
+  e.resize(1100, 800);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.width() == 1100 && e.height() == 800; }, 2000));
+  QTest::qWait(50);
+  const QSize before = view.size();
+  const DisplayList drawn = view.displayList();
+  ASSERT_FALSE(drawn.primitives.empty());
+  e.resize(1400, 1000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.width() >= before.width() + 290; }, 2000));
+  EXPECT_GE(view.height(), before.height() + 190);
+  // The drawing is made anew for the new size.
+  EXPECT_NE(view.displayList(), drawn);
+  EXPECT_EQ(view.displayList().width, view.drawableSize().width());
+  EXPECT_EQ(view.displayList().height, view.drawableSize().height());
+}
+
+// ---- typing ------------------------------------------------------------------------------------
+
+TEST_F(ToolEditerTest, TypingReachesTheFormAndRedraws) {
+  ToolEditer& e = Edit(1);
+  const DisplayList before = e.view().displayList();
+  ASSERT_FALSE(before.primitives.empty());
+  TypeInto("Para(0)", "8");
+  EXPECT_EQ(Form().Para[0].text(), "8");
+  // The ball end mill's radius follows its diameter, and the drawing the new tool.
+  EXPECT_EQ(Text("Para(1)"), "4");
+  EXPECT_NE(e.view().displayList(), before);
+  QTest::keyClicks(Box("Para(0)"), ".5");
+  EXPECT_EQ(Form().Para[0].text(), "8.5");
+  EXPECT_EQ(Box("Para(0)")->cursorPosition(), 3);
+  EXPECT_EQ(Beeps(), 0);
+  EXPECT_TRUE(platform_.messages.shown.empty());
+}
+
+TEST_F(ToolEditerTest, RefusedKeysBeepAndChangeNothing) {
+  ToolEditer& e = Edit(1);
+  struct Case {
+    const char* box;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Case cases[] = {
+      {"Para(0)", Qt::Key_A, Qt::NoModifier},      {"Para(0)", Qt::Key_Minus, Qt::NoModifier},
+      {"Para(0)", Qt::Key_Space, Qt::NoModifier},  {"Para(0)", Qt::Key_Return, Qt::NoModifier},
+      {"Para(0)", Qt::Key_Escape, Qt::NoModifier}, {"Para(0)", Qt::Key_V, Qt::ControlModifier},
+      {"Para(0)", Qt::Key_C, Qt::ControlModifier}, {"Pen", Qt::Key_Period, Qt::NoModifier},
+      {"Length", Qt::Key_Minus, Qt::NoModifier},   {"ToolName", Qt::Key_QuoteDbl, Qt::NoModifier},
+      {"ToolName", Qt::Key_Return, Qt::NoModifier}};
+  QApplication::clipboard()->setText("99");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " " +
+                 QKeySequence(c.key | c.modifiers).toString().toStdString());
+    QLineEdit* box = Box(c.box);
+    Focus(box);
+    const std::string text = box->text().toStdString();
+    const int beeps = Beeps();
+    QTest::keyClick(box, c.key, c.modifiers);
+    EXPECT_EQ(Beeps(), beeps + 1);
+    EXPECT_EQ(box->text().toStdString(), text);
+    EXPECT_TRUE(e.isVisible());
+  }
+  // Keys that type nothing pass without a sound: the cursor moves and Delete deletes.
+  QLineEdit* d = Box("Para(0)");
+  Focus(d);
+  const int beeps = Beeps();
+  QTest::keyClick(d, Qt::Key_Home);
+  EXPECT_EQ(d->cursorPosition(), 0);
+  QTest::keyClick(d, Qt::Key_End);
+  QTest::keyClick(d, Qt::Key_Left);
+  QTest::keyClick(d, Qt::Key_Delete);
+  EXPECT_EQ(Form().Para[0].text(), "");
+  QTest::keyClicks(d, "7");
+  EXPECT_EQ(Form().Para[0].text(), "7");
+  EXPECT_EQ(Beeps(), beeps);
+}
+
+TEST_F(ToolEditerTest, PasteIsRefusedWholeOrTakenWhole) {
+  Edit(1);
+  QLineEdit* d = Box("Para(0)");
+  Focus(d);
+  d->selectAll();
+  QApplication::clipboard()->setText("1a");
+  d->paste();
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(d->text().toStdString(), "6");
+  EXPECT_EQ(Form().Para[0].text(), "6");
+
+  QApplication::clipboard()->setText("12.5");
+  d->selectAll();
+  d->paste();
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(Form().Para[0].text(), "12.5");
+  EXPECT_EQ(Text("Para(1)"), "6.25");
+
+  // One character that arrives at once is checked too.
+  d->end(false);
+  d->insert("x");
+  EXPECT_EQ(Beeps(), 2);
+  EXPECT_EQ(d->text().toStdString(), "12.5");
+}
+
+// ---- leaving a box -----------------------------------------------------------------------------
+
+TEST_F(ToolEditerTest, LeavingAnEmptyBoxAsksOnEveryAttemptAndKeepsTheFocus) {
+  Edit(1);
+  QLineEdit* d = Box("Para(0)");
+  TypeInto("Para(0)", "");
+  QTest::keyClick(d, Qt::Key_Backspace);
+  ASSERT_EQ(Form().Para[0].text(), "");
+  for (size_t attempt = 1; attempt <= 2; ++attempt) {
+    platform_.messages.ExpectOk();
+    QTest::keyClick(d, Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform_.messages.shown.size() == attempt; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d->hasFocus(); }, 1000));
+    QTest::qWait(20);
+    EXPECT_EQ(platform_.messages.shown.size(), attempt);
+  }
+  EXPECT_EQ(platform_.messages.texts(), (Strings{"M1", "M1"}));
+
+  // A click elsewhere is one attempt too: one message, and the button is not pressed.
+  platform_.messages.ExpectOk();
+  QTest::mouseClick(W("OKB"), Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return d->hasFocus(); }, 1000));
+  EXPECT_EQ(platform_.messages.shown.size(), 3u);
+  EXPECT_TRUE(Editor().isVisible());
+
+  QTest::keyClicks(d, "7");
+  QTest::keyClick(d, Qt::Key_Tab);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !d->hasFocus(); }, 1000));
+  QTest::qWait(20);
+  EXPECT_EQ(platform_.messages.shown.size(), 3u);
+}
+
+// ---- closing -----------------------------------------------------------------------------------
+
+TEST_F(ToolEditerTest, CloseBoxCancelsAndShowsTheListAgain) {
+  ToolEditer& e = Edit(1);
+  TypeInto("Para(0)", "8");
+  ASSERT_EQ(Form().Para[0].text(), "8");
+  e.close();
+  EXPECT_FALSE(e.isVisible());
+  EXPECT_TRUE(List().isVisible());
+  EXPECT_FLOAT_EQ(state_.table.records[0].diameter, 6);
+  // The editor holds the stored tool again.
+  EXPECT_EQ(Text("Para(0)"), "6");
+}
+
+TEST_F(ToolEditerTest, EscapeAndEnterNeitherCloseNorPress) {
+  ToolEditer& e = Edit(1);
+  TypeInto("Para(0)", "8");
+  for (const char* name : {"OKB", "CanB", "Tool"}) {
+    Focus(W(name));
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+      QTest::keyClick(W(name), key);
+      EXPECT_TRUE(e.isVisible()) << name;
+    }
+  }
+  EXPECT_FALSE(List().isVisible());
+  EXPECT_FLOAT_EQ(state_.table.records[0].diameter, 6);
+  EXPECT_EQ(Form().Para[0].text(), "8");
+}
+
+TEST_F(ToolEditerTest, OkStoresTheToolAndShowsItsRow) {
+  ToolEditer& e = Edit(1);
+  TypeInto("Para(0)", "8");
+  QTest::mouseClick(W("OKB"), Qt::LeftButton);
+  EXPECT_FALSE(e.isVisible());
+  EXPECT_TRUE(List().isVisible());
+  EXPECT_FLOAT_EQ(state_.table.records[0].diameter, 8);
+  EXPECT_EQ(List().model().index(0, 2).data().toString().toStdString(), "8.0");
+}
+
+TEST_F(ToolEditerTest, ActivationRefillsTheHolderRowsButNotAfterItsOwnModalWindow) {
+  ToolEditer& e = Edit(2);
+  ASSERT_EQ(Text("ArbD(0)"), "25");
+  Form().editArborD[0] = 99;
+  // A modal window of the dialog's own (a message box) opening and closing is no activation.
+  QDialog modal(&e);
+  modal.setModal(true);
+  modal.show();
+  modal.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !e.isActiveWindow(); }, 1000));
+  modal.hide();
+  e.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+  QTest::qWait(20);
+  EXPECT_EQ(Text("ArbD(0)"), "25");
+  // Coming back from another window is.
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  e.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Text("ArbD(0)") == "99"; }, 1000));
+}
+
+// ---- lists, check boxes, the scroll bar --------------------------------------------------------
+
+TEST_F(ToolEditerTest, WheelOverAListNotInUseChangesNothing) {
+  Edit(1);
+  auto* tool = W<QComboBox>("Tool");
+  Focus(Box("Para(0)"));
+  QWheelEvent wheel(QPointF(5, 5), tool->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(tool, &wheel);
+  EXPECT_EQ(tool->currentIndex(), 1);
+  EXPECT_EQ(Form().Tool.index(), 1);
+  EXPECT_EQ(Text("Para(6)"), "20");
+}
+
+TEST_F(ToolEditerTest, ChecksAndTheHolderScrollBarGoThroughTheForm) {
+  Edit(2);
+  auto* check1 = W<QCheckBox>("Check1");
+  ASSERT_FALSE(check1->isChecked());
+  EXPECT_FALSE(Box("Shift")->isEnabled());
+  // On the box itself: the widget is wider than its box and caption.
+  const QPoint box(8, check1->height() / 2);
+  QTest::mouseClick(check1, Qt::LeftButton, {}, box);
+  EXPECT_TRUE(Form().Check1.checked());
+  EXPECT_TRUE(check1->isChecked());
+  EXPECT_TRUE(Box("Shift")->isEnabled());
+  TypeInto("Shift", "-2");
+  EXPECT_EQ(Form().Shift.text(), "-2");
+  QTest::mouseClick(check1, Qt::LeftButton, {}, box);
+  EXPECT_FALSE(check1->isChecked());
+  EXPECT_EQ(Text("Shift"), "0");
+  EXPECT_FALSE(Box("Shift")->isEnabled());
+
+  // The holder rows show the stages from the scroll bar's value on.
+  auto* vs1 = W<QAbstractSlider>("VS1");
+  EXPECT_EQ(vs1->maximum(), 7);
+  vs1->setValue(2);
+  EXPECT_EQ(Form().VS1.value(), 2);
+  EXPECT_EQ(W<QLabel>("ArbLab(0)")->text().toStdString(), "Stage 3:");
+  EXPECT_EQ(Text("ArbD(0)"), "40");
+}
+
+}  // namespace
+}  // namespace pelkano
