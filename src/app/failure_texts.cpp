@@ -43,6 +43,12 @@ constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
     {"MSG67", "The file system is read-only."},
     {"MSG68", "The name is too long."},
     {"MSG69", "Input/output error."},
+    {"MSG70",
+     "\"%1\" is not a usable text definition file (it needs [Config] Version and the kind texts "
+     "CUT ... T-T in [STRING]). The language file was not changed."},
+    {"MSG71", "The settings could not be written to \"%1\". The language file was not changed."},
+    {"MSG72",
+     "A file name holding a line break cannot be recorded. The language file was not changed."},
 };
 
 std::string Substitute(std::string_view text, std::initializer_list<std::string> args) {

@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "common/numbers.h"
+#include "common/strings.h"
 #include "common/text_file.h"
+#include "toolfile/layout.h"
 
 namespace pelkano {
 
@@ -36,8 +38,21 @@ std::string ChooseMsgFile(const std::string& appPath, const Settings& settings) 
   const std::string chosen = settings.Peek("Config", "TEXT FILE");
   const bool plainName = !chosen.empty() && chosen.find_first_of("/\\") == std::string::npos &&
                          chosen != "." && chosen != "..";
-  if (plainName && FileExists(appPath + chosen)) return appPath + chosen;
+  if (plainName && FileExists(appPath + chosen) &&
+      IsUsableMsgFile(appPath + chosen, settings.CodePage()))
+    return appPath + chosen;
   return appPath + kMsgFileName;
+}
+
+bool IsUsableMsgFile(const std::string& path, const std::string& codePage) {
+  MessageTables tables;
+  if (LoadMsgFile(path, tables, codePage) != 0) return false;
+  if (TrimSpaces(ReadMsgIni("Config", "Version", path)).empty()) return false;
+  const KindTexts kinds = LoadStringTables(tables);
+  for (size_t k = 0; k < toolfile::kKindCodes.size(); ++k) {
+    if (!TrimSpaces(kinds.kindKeyword[k + 1]).starts_with(toolfile::kKindCodes[k])) return false;
+  }
+  return true;
 }
 
 std::optional<int16_t> MagazineCountOf(std::string_view text) {

@@ -30,8 +30,12 @@ bool RunStartSequence(AppState& state, const std::string& programFolder, Message
 // The folder with its trailing separator.
 std::string WithTrailingSeparator(std::string folder);
 // The text definition file: the "TEXT FILE" chosen in the information dialog when it is a plain
-// name of a file in the program folder, Pelkano.msg there otherwise. Reads without writing.
+// name of a usable file in the program folder, Pelkano.msg there otherwise. Reads without writing.
 std::string ChooseMsgFile(const std::string& appPath, const Settings& settings);
+// A text definition file the program can run with: it loads, has [Config] "Version", and its
+// kind texts Str1 .. Str9 and Str15 begin with their kind codes. Any other file (the settings,
+// the help text, an empty file) would leave every caption blank.
+bool IsUsableMsgFile(const std::string& path, const std::string& codePage);
 // The slot count of a "Magazine Max" text: a whole number from 1 to 32767 (the table cannot hold
 // more than a 16-bit count), nullopt for anything else.
 std::optional<int16_t> MagazineCountOf(std::string_view text);

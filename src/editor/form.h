@@ -1,6 +1,6 @@
 #pragma once
-// The controls of a window as plain values: a text box, a drop-down list, a check box and a
-// button, each with the state a window shows (enabled, visible, caption, tool tip, background).
+// The controls of a window as plain values: a text box, a drop-down list, a check box, a
+// button, a scroll bar and a label, each with the state a window shows (enabled, visible, caption, tool tip, background).
 // A write of a value goes through one setter that compares and stores it and, only when the
 // value changed, runs the control's handler at once, as a window's change and click events do;
 // the user's input reaches the same setter. Handlers that must not run in a phase are kept away
@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "view/canvas.h"
 
 namespace pelkano {
 
@@ -111,6 +113,38 @@ class ButtonControl {
 
   ControlState state;
   std::function<void()> onClick;
+};
+
+// A scroll bar: its change handler runs only when the value changes.
+class ScrollControl {
+ public:
+  explicit ScrollControl(std::string name = {}) { state.name = std::move(name); }
+  int value() const { return value_; }
+  int maximum() const { return maximum_; }
+  void SetMaximum(int maximum) { maximum_ = maximum; }
+  // The value is kept within 0..maximum.
+  void SetValue(int value) {
+    if (value < 0) value = 0;
+    if (value > maximum_) value = maximum_;
+    if (value == value_) return;
+    value_ = value;
+    if (onChange) onChange();
+  }
+
+  ControlState state;
+  std::function<void()> onChange;
+
+ private:
+  int value_ = 0;
+  int maximum_ = 0;
+};
+
+// A label: only its shown state, plus the text colour and the background.
+struct LabelControl {
+  ControlState state;
+  Colour foreground = kBlack;
+  bool viewBackground = false;  // the background of the tool view (Label19 after a load)
+  bool bold = false;
 };
 
 }  // namespace pelkano

@@ -7,6 +7,8 @@
 
 #include "common/numbers.h"
 #include "common/strings.h"
+#include "editor/feed_form.h"
+#include "editor/limit_form.h"
 #include "view/derived_fields.h"
 #include "view/tool_view.h"
 
@@ -144,7 +146,12 @@ void ToolEditerForm::Wire() {
   OKB.onClick = [this] { OKBClick(); };
   CanB.onClick = [this] { CanBClick(); };
   NewB.onClick = [this] { NewBClick(); };
-  // The feed and limit dialogs are not there yet; their buttons only follow their enabling.
+  Command1.onClick = [this] {
+    if (feed_) feed_->Show();
+  };
+  Command2.onClick = [this] {
+    if (limit_) limit_->Show();
+  };
 }
 
 void ToolEditerForm::CaptionDialog() {
@@ -234,6 +241,7 @@ void ToolEditerForm::DrawPreview(Canvas& preview) {
 void ToolEditerForm::CloseDialogs() {
   visible_ = false;
   if (window_) window_->HideDialog();
+  HideSideDialogs();
 }
 
 // ---- helpers -------------------------------------------------------------------------------
@@ -249,7 +257,19 @@ void ToolEditerForm::ShowMessage(const std::string& text, MsgIcon icon) {
 }
 
 void ToolEditerForm::Refocus(const TextControl& box) {
-  if (window_ && visible_) window_->FocusControl(box.state.name);
+  // A box of a side dialog is focused there, with its dialog shown.
+  if (feed_ && feed_->FindText(box.state.name) == &box) {
+    if (visible_) feed_->ShowFocused(box.state.name);
+  } else if (limit_ && limit_->FindText(box.state.name) == &box) {
+    if (visible_) limit_->ShowFocused(box.state.name);
+  } else if (window_ && visible_) {
+    window_->FocusControl(box.state.name);
+  }
+}
+
+void ToolEditerForm::HideSideDialogs() {
+  if (feed_ && feed_->visible()) feed_->Hide();
+  if (limit_ && limit_->visible()) limit_->Hide();
 }
 
 const ToolRecord* ToolEditerForm::CurrentRecord() const {
@@ -737,6 +757,8 @@ void ToolEditerForm::DataIniSet() {
   Check2.SetChecked(false);
   Pen.SetText("0");
   ToolName.SetText("");
+  if (feed_) feed_->Defaults();
+  if (limit_) limit_->Defaults();
 }
 
 void ToolEditerForm::LoadFromMagazineNumber() {
@@ -745,6 +767,10 @@ void ToolEditerForm::LoadFromMagazineNumber() {
     ArbEdit(true);
     return;
   }
+  // Every tool-mode load, the same number or the cancel's included, refills the side dialogs from
+  // curSlot: a reload only on a new number kept cancelled or deleted tables.
+  if (feed_) feed_->Reload(state_.table.curSlot);
+  if (limit_) limit_->frmLimitSet();
   ArbEdit(false);
   {
     const ScopedFlag busy(state_.flags.redrawing);
@@ -841,6 +867,16 @@ TextControl* ToolEditerForm::RefusedBox(std::string& message) const {
       return box;
     }
   }
+  // The batch arbor stores nothing of the side dialogs.
+  if (MagazineNumber(MagNo.text()) != 0) {
+    for (TextControl* box : {feed_ ? feed_->RefusedBox() : nullptr,
+                             limit_ ? limit_->RefusedBox() : nullptr}) {
+      if (box != nullptr) {
+        message = notNumber;
+        return box;
+      }
+    }
+  }
   return nullptr;
 }
 
@@ -897,7 +933,8 @@ bool ToolEditerForm::Save() {
   rec.shiftOn = Check1.checked() ? 1 : 0;
   rec.shift = Check1.checked() ? number0(Shift) : 0;
   rec.pen = Check2.checked() ? ToInt16(ToNumber(Pen.text()).value_or(0)) : int16_t{0};
-  // The feed tables and the load limit are the side dialogs'; until they exist they stay.
+  if (feed_) feed_->StoreInto(rec);
+  if (limit_) limit_->StoreInto(rec);
   return true;
 }
 
@@ -910,6 +947,7 @@ void ToolEditerForm::OKBClick() {
   }
   visible_ = false;
   if (window_) window_->HideDialog();
+  HideSideDialogs();
 }
 
 void ToolEditerForm::CanBClick() {
@@ -922,6 +960,7 @@ void ToolEditerForm::CanBClick() {
   if (list_) list_->ShowListWindow();
   visible_ = false;
   if (window_) window_->HideDialog();
+  HideSideDialogs();
   LoadFromMagazineNumber();
 }
 

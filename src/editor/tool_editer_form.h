@@ -34,38 +34,6 @@ inline constexpr size_t kToolNameMax = 20;  // characters the name box takes
 inline constexpr Colour kLabelGrey = 0x808080;
 inline constexpr Colour kCommentRed = 0xC00000;
 
-// The vertical scroll bar VS1: its change handler runs only when the value changes.
-class ScrollControl {
- public:
-  explicit ScrollControl(std::string name = {}) { state.name = std::move(name); }
-  int value() const { return value_; }
-  int maximum() const { return maximum_; }
-  void SetMaximum(int maximum) { maximum_ = maximum; }
-  // The value is kept within 0..maximum.
-  void SetValue(int value) {
-    if (value < 0) value = 0;
-    if (value > maximum_) value = maximum_;
-    if (value == value_) return;
-    value_ = value;
-    if (onChange) onChange();
-  }
-
-  ControlState state;
-  std::function<void()> onChange;
-
- private:
-  int value_ = 0;
-  int maximum_ = 0;
-};
-
-// A label: only its shown state, plus the text colour and the background.
-struct LabelControl {
-  ControlState state;
-  Colour foreground = kBlack;
-  bool viewBackground = false;  // the background of the tool view (Label19 after a load)
-  bool bold = false;
-};
-
 // What the form asks of the window that shows it.
 class EditorWindow {
  public:
@@ -82,6 +50,9 @@ class EditorWindow {
 
 enum class RedrawTarget { Editor, List };
 
+class ToolFSetForm;
+class ToolLimitForm;
+
 class ToolEditerForm : public EditorLink {
  public:
   // The load of the dialog runs here: captions, tool tips, lists, the scroll maximum.
@@ -94,6 +65,12 @@ class ToolEditerForm : public EditorLink {
   void SetListLink(EditorListLink* list) { list_ = list; }
   // The canvas of the editor's own view; none draws nowhere.
   void SetView(Canvas* view) { view_ = view; }
+  // The feed and limit dialogs: each tool-mode load fills them, the save stores them, Command1
+  // and Command2 show them. Without them the record keeps its feed tables and limit.
+  void SetSideDialogs(ToolFSetForm* feed, ToolLimitForm* limit) {
+    feed_ = feed;
+    limit_ = limit;
+  }
 
   // EditorLink.
   void SetMagazineNumber(const std::string& text) override;
@@ -209,6 +186,7 @@ class ToolEditerForm : public EditorLink {
   void CaptionDialog();
   void ShowMessage(const std::string& text, MsgIcon icon);
   void Refocus(const TextControl& box);
+  void HideSideDialogs();
   void Changed();
 
   void ToolClick();
@@ -233,7 +211,8 @@ class ToolEditerForm : public EditorLink {
                         const std::array<uint8_t, kArborStages>& flag);
   const ToolRecord* CurrentRecord() const;
   bool CheckPen(bool withMessage);
-  // The first box a save must refuse, with its message; null when the save may go on.
+  // The first box a save must refuse, with its message, the side dialogs' boxes included; null
+  // when the save may go on.
   TextControl* RefusedBox(std::string& message) const;
   std::string StageTypeText(uint8_t flag) const;
   bool TakesInput(const TextControl& box) const;
@@ -245,6 +224,8 @@ class ToolEditerForm : public EditorLink {
   EditorWindow* window_ = nullptr;
   EditorListLink* list_ = nullptr;
   Canvas* view_ = nullptr;
+  ToolFSetForm* feed_ = nullptr;
+  ToolLimitForm* limit_ = nullptr;
   Canvas* listView_ = nullptr;  // the list window's preview while it is drawn
   ToolViewResult editorDrawing_;
   ToolViewResult listDrawing_;

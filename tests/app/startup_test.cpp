@@ -168,10 +168,15 @@ TEST(StartSequence, OldTextFileWarnsOnceAndGoesOn) {
   }
 }
 
-TEST(StartSequence, TakesTheChosenTextFileWhenItIsInTheProgramFolder) {
+TEST(StartSequence, TakesTheChosenTextFileWhenItIsUsableAndInTheProgramFolder) {
+  const std::string usable =
+      "[Config]\r\nVersion=1.70\r\n[STRING]\r\nStr1=CUT\r\nStr2=BAL\r\nStr3=TAP\r\nStr4=FLA\r\n"
+      "Str5=BUL\r\nStr6=VER\r\nStr7=KEG\r\nStr8=OVA\r\nStr9=RAD\r\nStr15=T-T\r\n";
   TempDir dir;
   dir.Write("Pelkano.msg", std::string(kMsg) + "[MSG]\r\nMSG1=English\r\n");
-  dir.Write("Pelkano_ja.msg", std::string(kMsg) + "[MSG]\r\nMSG1=Japanese\r\n");
+  dir.Write("Pelkano_ja.msg", usable + "[MSG]\r\nMSG1=Japanese\r\n");
+  // Without the kind texts Str3 .. Str9 every tool row would read as unknown.
+  dir.Write("few_kinds.msg", std::string(kMsg));
   struct Case {
     const char* chosen;
     const char* file;
@@ -179,6 +184,8 @@ TEST(StartSequence, TakesTheChosenTextFileWhenItIsInTheProgramFolder) {
       {"Pelkano_ja.msg", "Pelkano_ja.msg"},
       {"missing.msg", "Pelkano.msg"},
       {"../Pelkano_ja.msg", "Pelkano.msg"},  // a path is no choice of the dialog
+      {"few_kinds.msg", "Pelkano.msg"},
+      {"Pelkano.INI", "Pelkano.msg"},
   };
   for (const auto& c : cases) {
     dir.Write("Pelkano.INI", std::string("[Config]\r\nTEXT FILE=") + c.chosen + "\r\n");

@@ -1,0 +1,261 @@
+#include "editor/feed_form.h"
+
+#include "common/numbers.h"
+
+namespace pelkano {
+
+namespace {
+constexpr std::string_view kFeedSection = "frmFSet";
+}  // namespace
+
+ToolFSetForm::ToolFSetForm(AppState& state, Platform platform) : SideDialogForm(state, platform) {
+  window.name = "ToolFSet";
+  const auto msg = [this](std::string_view key) { return state_.GetMsg(kFeedSection, key); };
+  window.caption = msg("Text0");
+  for (size_t i = 1; i < Label.size(); ++i) {
+    Label[i].state.name = "Label" + std::to_string(i);
+    Label[i].state.caption = msg("Text" + std::to_string(i));
+  }
+  CanB.state.caption = msg("Text13");
+  CanB.onClick = [this] { Hide(); };
+  for (int k = 0; k < kFeedAreas; ++k) {
+    FeedArea& a = area[static_cast<size_t>(k)];
+    const std::string letter(1, kFeedAreaLetters[static_cast<size_t>(k)]);
+    a.Check1.state.name = "Check1(" + std::to_string(k) + ")";
+    a.Check1.state.caption = msg("Text14");
+    a.Check1.onClick = [this, k] { AreaClick(k); };
+    for (int j = 0; j < kFeedBoxes; ++j) {
+      TextControl& box = a.F[static_cast<size_t>(j)];
+      box.state.name = "F" + letter + "(" + std::to_string(j) + ")";
+      box.onChange = [this, k, j] { BoxChange(k, j, false); };
+    }
+    for (int j = 0; j < kVolumeBoxes; ++j) {
+      TextControl& box = a.V[static_cast<size_t>(j)];
+      box.state.name = "F" + letter + "V(" + std::to_string(j) + ")";
+      box.onChange = [this, k, j] { BoxChange(k, j, true); };
+    }
+    a.HSc.state.name = "HScF" + letter;
+    a.HSc.SetMaximum(kFeedScrollMax);
+    a.HSc.onChange = [this, k] { FillRows(k); };
+    AreaClick(k);
+    FillRows(k);
+  }
+}
+
+// ---- the editor's calls ----------------------------------------------------------------------
+
+void ToolFSetForm::Reload(int slot) {
+  if (!state_.table.IsSlot(slot)) return;
+  const ToolRecord& rec = state_.table.records[static_cast<size_t>(slot)];
+  editFeed = rec.optFeed;
+  editVol = rec.optVol;
+  for (FeedArea& a : area) a.HSc.SetValue(0);
+  SetfrmFSet(slot);
+}
+
+void ToolFSetForm::SetfrmFSet(int slot) {
+  const bool isSlot = state_.table.IsSlot(slot);
+  for (int k = 0; k < kFeedAreas; ++k) {
+    FeedArea& a = area[static_cast<size_t>(k)];
+    if (isSlot) {
+      a.Check1.SetChecked(
+          state_.table.records[static_cast<size_t>(slot)].optFeedOn[static_cast<size_t>(k)] != 0);
+    }
+    // The rows follow the switch even when it did not change.
+    AreaClick(k);
+    FillRows(k);
+  }
+  Changed();
+}
+
+void ToolFSetForm::Defaults() {
+  for (int k = 0; k < kFeedAreas; ++k) {
+    area[static_cast<size_t>(k)].Check1.SetChecked(false);
+    AreaClick(k);
+  }
+  Changed();
+}
+
+void ToolFSetForm::StoreInto(ToolRecord& record) const {
+  for (size_t k = 0; k < area.size(); ++k) record.optFeedOn[k] = area[k].Check1.checked() ? 1 : 0;
+  record.optFeed = editFeed;
+  record.optVol = editVol;
+}
+
+TextControl* ToolFSetForm::RefusedBox() {
+  for (FeedArea& a : area) {
+    for (TextControl& box : a.F) {
+      if (box.state.enabled && !SideBoxNumber(box.text())) return &box;
+    }
+    for (TextControl& box : a.V) {
+      if (box.state.enabled && !SideBoxNumber(box.text())) return &box;
+    }
+  }
+  return nullptr;
+}
+
+// ---- rows and buffers ------------------------------------------------------------------------
+
+void ToolFSetForm::AreaClick(int k) {
+  FeedArea& a = area[static_cast<size_t>(k)];
+  const bool on = a.Check1.checked();
+  for (TextControl& box : a.F) box.Use(on);
+  for (TextControl& box : a.V) box.Use(on);
+  a.HSc.state.enabled = on;
+  // A switched-off area shows what the save will store.
+  if (!on) RestoreInvalid(k);
+}
+
+void ToolFSetForm::FillRows(int k) {
+  FeedArea& a = area[static_cast<size_t>(k)];
+  const auto s = static_cast<size_t>(a.HSc.value());
+  {
+    const ScopedFlag filling(fillingRows_);
+    for (size_t j = 0; j < a.F.size(); ++j)
+      a.F[j].SetText(FormatSingle(editFeed[static_cast<size_t>(k)][s + j]));
+    for (size_t j = 0; j < a.V.size(); ++j)
+      a.V[j].SetText(FormatSingle(editVol[static_cast<size_t>(k)][s + j]));
+  }
+  MarkUnwritten(k);
+}
+
+void ToolFSetForm::MarkUnwritten(int k) {
+  FeedArea& a = area[static_cast<size_t>(k)];
+  const auto& f = editFeed[static_cast<size_t>(k)];
+  const auto& v = editVol[static_cast<size_t>(k)];
+  // The writer keeps the F values up to the first decrease and the volumes between them; the
+  // reader fills the rest with 0, so only a value other than 0 there is lost.
+  size_t count = f.size();
+  for (size_t i = 0; i + 1 < f.size(); ++i) {
+    if (!(f[i] <= f[i + 1])) {
+      count = i + 1;
+      break;
+    }
+  }
+  const std::string tip = state_.GetMsg(kFeedSection, "Text15");
+  const auto s = static_cast<size_t>(a.HSc.value());
+  for (size_t j = 0; j < a.F.size(); ++j) {
+    a.fUnwritten[j] = s + j >= count && f[s + j] != 0;
+    a.F[j].state.toolTip = a.fUnwritten[j] ? tip : std::string();
+  }
+  for (size_t j = 0; j < a.V.size(); ++j) {
+    a.vUnwritten[j] = s + j + 1 >= count && v[s + j] != 0;
+    a.V[j].state.toolTip = a.vUnwritten[j] ? tip : std::string();
+  }
+}
+
+void ToolFSetForm::RestoreInvalid(int k) {
+  FeedArea& a = area[static_cast<size_t>(k)];
+  const auto s = static_cast<size_t>(a.HSc.value());
+  const ScopedFlag filling(fillingRows_);
+  for (size_t j = 0; j < a.F.size(); ++j) {
+    if (!SideBoxValue(a.F[j].text()))
+      a.F[j].SetText(FormatSingle(editFeed[static_cast<size_t>(k)][s + j]));
+  }
+  for (size_t j = 0; j < a.V.size(); ++j) {
+    if (!SideBoxValue(a.V[j].text()))
+      a.V[j].SetText(FormatSingle(editVol[static_cast<size_t>(k)][s + j]));
+  }
+}
+
+bool ToolFSetForm::StoreBox(int k, int j, bool volume) {
+  FeedArea& a = area[static_cast<size_t>(k)];
+  const TextControl& box = volume ? a.V[static_cast<size_t>(j)] : a.F[static_cast<size_t>(j)];
+  const std::optional<float> v = SideBoxValue(box.text());
+  if (!v) return false;
+  const auto i = static_cast<size_t>(a.HSc.value() + j);
+  if (volume) {
+    editVol[static_cast<size_t>(k)][i] = *v;
+  } else {
+    editFeed[static_cast<size_t>(k)][i] = *v;
+  }
+  MarkUnwritten(k);
+  return true;
+}
+
+void ToolFSetForm::BoxChange(int k, int j, bool volume) {
+  if (!fillingRows_) StoreBox(k, j, volume);
+}
+
+void ToolFSetForm::Hiding() {
+  for (int k = 0; k < kFeedAreas; ++k) RestoreInvalid(k);
+}
+
+// ---- the user's input --------------------------------------------------------------------
+
+void ToolFSetForm::UserEdit(const std::string& control, std::string text) {
+  TextControl* box = FindText(control);
+  if (box != nullptr && box->state.enabled) box->SetText(std::move(text));
+  Changed();
+}
+
+bool ToolFSetForm::Leave(const std::string& control) {
+  TextControl* box = FindText(control);
+  if (box == nullptr || !visible_ || !box->state.enabled) return true;
+  for (int k = 0; k < kFeedAreas; ++k) {
+    FeedArea& a = area[static_cast<size_t>(k)];
+    for (int j = 0; j < kFeedBoxes; ++j) {
+      if (box == &a.F[static_cast<size_t>(j)] && StoreBox(k, j, false)) return true;
+    }
+    for (int j = 0; j < kVolumeBoxes; ++j) {
+      if (box == &a.V[static_cast<size_t>(j)] && StoreBox(k, j, true)) return true;
+    }
+  }
+  ShowMessage(state_.GetMsg("MSG", "MSG1"), MsgIcon::Exclamation);
+  Refocus(*box);
+  Changed();
+  return false;
+}
+
+void ToolFSetForm::UserClick(const std::string& control) {
+  if (CheckControl* check = FindCheck(control)) {
+    if (check->state.enabled) check->SetChecked(!check->checked());
+  } else if (control == CanB.state.name) {
+    CanB.Click();
+  }
+  Changed();
+}
+
+void ToolFSetForm::UserScroll(const std::string& control, int value) {
+  ScrollControl* bar = FindScroll(control);
+  if (bar != nullptr && bar->state.enabled) bar->SetValue(value);
+  Changed();
+}
+
+// ---- controls by name ------------------------------------------------------------------------
+
+TextControl* ToolFSetForm::FindText(std::string_view name) {
+  for (size_t k = 0; k < area.size(); ++k) {
+    const std::string letter(1, kFeedAreaLetters[k]);
+    if (const int j = ControlIndex(name, "F" + letter, kFeedBoxes); j >= 0)
+      return &area[k].F[static_cast<size_t>(j)];
+    if (const int j = ControlIndex(name, "F" + letter + "V", kVolumeBoxes); j >= 0)
+      return &area[k].V[static_cast<size_t>(j)];
+  }
+  return nullptr;
+}
+
+CheckControl* ToolFSetForm::FindCheck(std::string_view name) {
+  const int k = ControlIndex(name, "Check1", kFeedAreas);
+  return k >= 0 ? &area[static_cast<size_t>(k)].Check1 : nullptr;
+}
+
+ScrollControl* ToolFSetForm::FindScroll(std::string_view name) {
+  for (FeedArea& a : area) {
+    if (a.HSc.state.name == name) return &a.HSc;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> ToolFSetForm::TabOrder() const {
+  std::vector<std::string> order;
+  for (const FeedArea& a : area) {
+    order.push_back(a.Check1.state.name);
+    for (const TextControl& box : a.F) order.push_back(box.state.name);
+    for (const TextControl& box : a.V) order.push_back(box.state.name);
+  }
+  order.push_back(CanB.state.name);
+  return order;
+}
+
+}  // namespace pelkano

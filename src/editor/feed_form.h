@@ -1,0 +1,98 @@
+#pragma once
+// The optimised feed dialog ToolFSet without its widgets: per machining area a switch, ten
+// F-value boxes, nine removal-volume boxes and a scroll bar over the area's buffers. The dialog
+// never writes the table: the editor's load reloads the buffers (Reload), and the editor's save
+// takes them (StoreInto). A box that holds no usable value is refused when it is left (MSG1) and
+// stores nothing; nothing else fails.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/side_dialog.h"
+
+namespace pelkano {
+
+inline constexpr int kFeedBoxes = 10;   // F-value boxes shown per area
+inline constexpr int kVolumeBoxes = 9;  // volume boxes shown per area
+inline constexpr int kFeedScrollMax = kFeedValues - kFeedBoxes;
+// The text colour of an entry the file cannot hold.
+inline constexpr Colour kUnwrittenGrey = 0x808080;
+// The area letters of the control names, in area order (A whole face, V, U, D).
+inline constexpr std::array<char, kFeedAreas> kFeedAreaLetters = {'A', 'V', 'U', 'D'};
+
+struct FeedArea {
+  CheckControl Check1;                      // Check1(k)
+  std::array<TextControl, kFeedBoxes> F;    // FA(0) .. FA(9), FV(..), FU(..), FD(..)
+  std::array<TextControl, kVolumeBoxes> V;  // FAV(0) .. FAV(8), FVV(..), FUV(..), FDV(..)
+  ScrollControl HSc;                        // HScFA .. HScFD: s shows entries s + 1 ...
+  // The entry shown is not 0 and lies after the first decrease of the F values, where the file
+  // stops: it would be lost, so it is shown grey, with the tool tip saying why.
+  std::array<bool, kFeedBoxes> fUnwritten{};
+  std::array<bool, kVolumeBoxes> vUnwritten{};
+};
+
+class ToolFSetForm : public SideDialogForm {
+ public:
+  // The load of the dialog: captions, scroll ranges, every row disabled.
+  ToolFSetForm(AppState& state, Platform platform);
+
+  // ---- the editor's calls ------------------------------------------------------------------
+  // The buffers and the switches from slot, the scroll bars to 0, the rows filled. Nothing
+  // happens unless 0 <= slot < magazineMax.
+  void Reload(int slot);
+  // Fills the switches from slot (when it is one) and every shown box from the buffers.
+  void SetfrmFSet(int slot);
+  // DataIniSet's part: the four switches unticked, their rows disabled; contents and buffers
+  // stay.
+  void Defaults();
+  // Save step 7: the switches and the buffers into the record.
+  void StoreInto(ToolRecord& record) const;
+  // The first enabled box that holds no number (the save is refused); null when none.
+  TextControl* RefusedBox();
+
+  // ---- the user's input --------------------------------------------------------------------
+  // The text a box holds after the user's edit; a disabled box takes nothing.
+  void UserEdit(const std::string& control, std::string text);
+  // The box is about to lose the focus. False: refused with MSG1 (no number, or below 0), the
+  // window was asked to give the focus back.
+  bool Leave(const std::string& control);
+  // A click of a switch Check1(k) (it toggles) or of CanB (hides).
+  void UserClick(const std::string& control);
+  // The user moved a scroll bar ("HScFA" ...).
+  void UserScroll(const std::string& control, int value);
+
+  // ---- the controls --------------------------------------------------------------------------
+  ControlState window;  // caption "Text0"
+  std::array<FeedArea, kFeedAreas> area;
+  std::array<LabelControl, 13> Label;  // Label1 .. Label12 by number; 0 unused
+  ButtonControl CanB{"CanB"};
+
+  // The buffers, area by area (0 A, 1 V, 2 U, 3 D): editFeed[k][i] is F value i + 1,
+  // editVol[k][i] removal volume i + 1.
+  std::array<std::array<float, kFeedValues>, kFeedAreas> editFeed{};
+  std::array<std::array<float, kFeedVolumes>, kFeedAreas> editVol{};
+
+  TextControl* FindText(std::string_view name) override;
+  CheckControl* FindCheck(std::string_view name);
+  ScrollControl* FindScroll(std::string_view name);
+  // The tab order: per area its switch, F boxes and volume boxes, then CanB.
+  std::vector<std::string> TabOrder() const;
+
+ protected:
+  void Hiding() override;
+
+ private:
+  void AreaClick(int k);
+  void FillRows(int k);
+  void MarkUnwritten(int k);
+  void RestoreInvalid(int k);
+  void BoxChange(int k, int j, bool volume);
+  // Stores the value of box j of area k into its buffer entry; false when it holds none.
+  bool StoreBox(int k, int j, bool volume);
+
+  bool fillingRows_ = false;
+};
+
+}  // namespace pelkano

@@ -1,0 +1,86 @@
+#pragma once
+// What the editor's side dialogs (the feed and the limit dialog) share: the interface of the
+// window that shows one, the rule for when a lost activation hides it, and the key filter and the
+// number test of their boxes. A refusal is a message through the platform while the dialog is
+// shown, and the answer false; nothing here fails otherwise.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/app_state.h"
+#include "app/platform.h"
+#include "editor/form.h"
+
+namespace pelkano {
+
+// What a side dialog's form asks of the window that shows it.
+class SideDialogWindow {
+ public:
+  virtual ~SideDialogWindow() = default;
+  // Some control's value or state changed: show the form anew.
+  virtual void FormChanged() = 0;
+  // The named control takes the focus (after a refused leave or a refused save).
+  virtual void FocusControl(const std::string& name) = 0;
+  // Shown not modal, above the editor; hidden, never destroyed.
+  virtual void ShowDialog() = 0;
+  virtual void HideDialog() = 0;
+};
+
+// Where the activation went when a side dialog lost it.
+enum class ActivationTarget {
+  ProgramWindow,     // another window of the program, such as the editor
+  OwnMessageBox,     // the dialog's own message box
+  OtherApplication,  // a window of another program
+};
+
+// The value of a feed or limit box: a number a float can hold and not below 0; nullopt
+// otherwise ("1e39" included, which would be stored as infinity).
+std::optional<float> SideBoxValue(std::string_view text);
+// A number a float can hold, whatever its sign: what a save can store.
+std::optional<float> SideBoxNumber(std::string_view text);
+// The index in a name such as "tbLimVal(2)": -1 unless name is base followed by "(i)" with
+// 0 <= i < count.
+int ControlIndex(std::string_view name, std::string_view base, int count);
+
+class SideDialogForm {
+ public:
+  SideDialogForm(AppState& state, Platform platform) : state_(state), platform_(platform) {}
+  virtual ~SideDialogForm() = default;
+  SideDialogForm(const SideDialogForm&) = delete;
+  SideDialogForm& operator=(const SideDialogForm&) = delete;
+
+  void SetWindow(SideDialogWindow* window) { window_ = window; }
+  bool visible() const { return visible_; }
+
+  // Command1 / Command2 of the editor.
+  void Show();
+  // Shows the dialog with the named box focused (the editor's refused save).
+  void ShowFocused(const std::string& control);
+  // The close button, Escape and a lost activation: hidden, the contents kept.
+  void Hide();
+  // The dialog lost the activation: only another window of the program hides it.
+  void Deactivated(ActivationTarget to);
+
+  // The key filter of the boxes: digits, "." and Backspace pass; the minus, like every other
+  // key, is dropped after a beep. A paste is refused whole, with one beep.
+  bool AcceptKey(const std::string& control, std::string_view key);
+  bool AcceptPaste(const std::string& control, std::string_view text);
+
+  // Every text box by its name; null for none.
+  virtual TextControl* FindText(std::string_view name) = 0;
+
+ protected:
+  // Runs before the window is asked to hide.
+  virtual void Hiding() {}
+  void ShowMessage(const std::string& text, MsgIcon icon);
+  void Refocus(const TextControl& box);
+  void Changed();
+
+  AppState& state_;
+  Platform platform_;
+  SideDialogWindow* window_ = nullptr;
+  bool visible_ = false;
+};
+
+}  // namespace pelkano
