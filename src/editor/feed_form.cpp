@@ -163,7 +163,7 @@ bool ToolFSetForm::StoreBox(int k, int j, bool volume) {
   const TextControl& box = volume ? a.V[static_cast<size_t>(j)] : a.F[static_cast<size_t>(j)];
   const std::optional<float> v = SideBoxValue(box.text());
   if (!v) return false;
-  const auto i = static_cast<size_t>(a.HSc.value() + j);
+  const size_t i = static_cast<size_t>(a.HSc.value()) + static_cast<size_t>(j);
   if (volume) {
     editVol[static_cast<size_t>(k)][i] = *v;
   } else {

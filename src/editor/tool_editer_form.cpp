@@ -669,7 +669,7 @@ void ToolEditerForm::ArborClick() {
 void ToolEditerForm::ArbDChange(int j) {
   const std::optional<float> v = SingleOf(ArbD[static_cast<size_t>(j)].text());
   if (!v) return;
-  editArborD[static_cast<size_t>(VS1.value() + j)] = *v;
+  editArborD[static_cast<size_t>(VS1.value()) + static_cast<size_t>(j)] = *v;
   RedrawTool(RedrawTarget::Editor);
 }
 
@@ -1078,10 +1078,9 @@ bool ToolEditerForm::Leave(const std::string& control) {
         if (value(ShN) > *v) ShN.SetText(Length.text());
       } else if (box == &ShN && k <= 2) {
         if (value(Length) < *v) Length.SetText(ShN.text());
-      } else if (box == &ShN && k == 3 && !(*v >= 0 && *v < 90)) {
-        ShowMessage(state_.GetMsg("MSG", "MSG19"), MsgIcon::Exclamation);
-        ok = false;
-      } else if (box == &ShNb && k == 3 && !(*v >= 0 && *v <= 90)) {
+      } else if ((box == &ShN && k == 3 && !(*v >= 0 && *v < 90)) ||
+                 (box == &ShNb && k == 3 && !(*v >= 0 && *v <= 90))) {
+        // Angle a must stay below 90; angle b may be a flat shoulder.
         ShowMessage(state_.GetMsg("MSG", "MSG19"), MsgIcon::Exclamation);
         ok = false;
       } else if ((box == &ShT || box == &ShTb) && k == 3) {
