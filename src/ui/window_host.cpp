@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QDir>
 
+#include "editor/feed_form.h"
+#include "editor/limit_form.h"
 #include "editor/tool_editer_form.h"
+#include "ui/dialogs/tool_fset.h"
+#include "ui/dialogs/tool_limit.h"
 #include "ui/editor/tool_editer.h"
 #include "ui/list/tool_list.h"
 
@@ -15,7 +19,12 @@ QtWindowHost::QtWindowHost(AppState& state, Platform platform, std::string comma
 QtWindowHost::~QtWindowHost() {
   // Nothing calls a window or the form while they go.
   if (list_) list_->SetEditor(nullptr);
-  if (editor_) editor_->SetWindow(nullptr);
+  if (editor_) {
+    editor_->SetWindow(nullptr);
+    editor_->SetSideDialogs(nullptr, nullptr);
+  }
+  if (feed_) feed_->SetWindow(nullptr);
+  if (limit_) limit_->SetWindow(nullptr);
 }
 
 void QtWindowHost::ShowListWindow() {
@@ -39,10 +48,16 @@ void QtWindowHost::ProcessPendingEvents() {
 }
 
 void QtWindowHost::CreateHiddenDialogs() {
-  // The feed and limit dialogs join here once they exist.
   editor_ = std::make_unique<ToolEditerForm>(state_, platform_);
   editorWindow_ = std::make_unique<ToolEditer>(*editor_, state_);
   editor_->SetWindow(editorWindow_.get());
+  feed_ = std::make_unique<ToolFSetForm>(state_, platform_);
+  feedWindow_ = std::make_unique<ToolFSet>(*feed_, state_, editorWindow_.get());
+  feed_->SetWindow(feedWindow_.get());
+  limit_ = std::make_unique<ToolLimitForm>(state_, platform_);
+  limitWindow_ = std::make_unique<ToolLimit>(*limit_, state_, editorWindow_.get());
+  limit_->SetWindow(limitWindow_.get());
+  editor_->SetSideDialogs(feed_.get(), limit_.get());
   if (list_) {
     editor_->SetListLink(&list_->commands());
     list_->SetEditor(editor_.get());

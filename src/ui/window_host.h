@@ -13,6 +13,10 @@ namespace pelkano {
 
 class ToolEditer;
 class ToolEditerForm;
+class ToolFSet;
+class ToolFSetForm;
+class ToolLimit;
+class ToolLimitForm;
 class ToolList;
 
 class QtWindowHost : public WindowHost {
@@ -32,6 +36,10 @@ class QtWindowHost : public WindowHost {
   // None before CreateHiddenDialogs.
   ToolEditer* editorWindow() const { return editorWindow_.get(); }
   ToolEditerForm* editor() const { return editor_.get(); }
+  ToolFSetForm* feed() const { return feed_.get(); }
+  ToolFSet* feedWindow() const { return feedWindow_.get(); }
+  ToolLimitForm* limit() const { return limit_.get(); }
+  ToolLimit* limitWindow() const { return limitWindow_.get(); }
 
  private:
   AppState& state_;
@@ -42,6 +50,11 @@ class QtWindowHost : public WindowHost {
   // form.
   std::unique_ptr<ToolEditerForm> editor_;
   std::unique_ptr<ToolEditer> editorWindow_;
+  // The side dialogs hang on the editor's dialog; they go before it, each before its form.
+  std::unique_ptr<ToolFSetForm> feed_;
+  std::unique_ptr<ToolFSet> feedWindow_;
+  std::unique_ptr<ToolLimitForm> limit_;
+  std::unique_ptr<ToolLimit> limitWindow_;
 };
 
 }  // namespace pelkano

@@ -22,7 +22,7 @@
 
 #include "app/startup.h"
 #include "editor/tool_editer_form.h"
-#include "support/list_test_texts.h"
+#include "support/editor_test_texts.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"
 #include "ui/list/tool_list.h"
@@ -43,22 +43,7 @@ constexpr const char* kTools =
     "             LENGTH2/70,40,6,16\r\n"
     "             ARBOR/25,20,32,15,40,25\r\n";
 
-// The list window's texts, and every editor caption named after its key ("E4" for Text4).
-std::string EditorTestMsg() {
-  std::string msg = test::kListTestMsg;
-  msg += "[FRMEDITOR]\r\n";
-  for (int k = 0; k < 100; ++k) {
-    if (k != 52) msg += "Text" + std::to_string(k) + "=E" + std::to_string(k) + "\r\n";
-  }
-  msg += "Text51-1=\"Stage \"\r\nText51-2=\"\"\r\nText52=:\r\nText86-1=Pens\r\n";
-  msg += "[MSG]\r\nMSG1=M1\r\nMSG14=M14\r\nMSG19=M19\r\n";
-  msg += "[STRING]\r\n";
-  for (int k = 50; k <= 59; ++k)
-    msg += "Str" + std::to_string(k) + "=K" + std::to_string(k) + "\r\n";
-  msg += "Str60=Proj\r\nStr61=Shank\r\nStr62=Tapers\r\nStr70=Fit\r\nStr71=Fixed\r\n";
-  return msg;
-}
-
+using test::EditorTestMsg;
 using Strings = std::vector<std::string>;
 
 class ToolEditerTest : public ::testing::Test {
@@ -127,8 +112,9 @@ TEST_F(ToolEditerTest, CreatedHiddenAndDrivenByTheList) {
   EXPECT_EQ(e.parentWidget(), nullptr);
   EXPECT_FALSE(e.isModal());
   EXPECT_EQ(e.windowTitle().toStdString(), "E0");
-  // The information dialog does not exist yet.
-  EXPECT_FALSE(List().findChild<QPushButton*>("Command9")->isEnabled());
+  // The information dialog is made when it is first opened.
+  EXPECT_TRUE(List().findChild<QPushButton*>("Command9")->isEnabled());
+  EXPECT_EQ(List().infoWindow(), nullptr);
 
   // A row click loads the slot into the hidden editor and draws the list's preview through it.
   List().commands().RowClick(2);

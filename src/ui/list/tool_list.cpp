@@ -27,6 +27,8 @@
 
 #include "app/editor_link.h"
 #include "app/list_rows.h"
+#include "editor/info_form.h"
+#include "ui/dialogs/info.h"
 #include "ui/list/tool_list_model.h"
 #include "ui/list/tool_list_view.h"
 #include "ui/view/view.h"
@@ -63,6 +65,7 @@ std::string ToolListCaption() {
 ToolList::ToolList(AppState& state, Platform platform, ToolListOptions options, QWidget* parent)
     : QMainWindow(parent),
       state_(state),
+      platform_(platform),
       options_(std::move(options)),
       commands_(state, platform, *this) {
   setObjectName("ToolList");
@@ -71,7 +74,11 @@ ToolList::ToolList(AppState& state, Platform platform, ToolListOptions options, 
   commands_.SetPreview(&view_->canvas());
 }
 
-ToolList::~ToolList() = default;
+ToolList::~ToolList() {
+  // The dialog would otherwise go with the window's children, after its form.
+  if (infoForm_) infoForm_->SetWindow(nullptr);
+  delete info_;
+}
 
 void ToolList::BuildControls() {
   // Large fonts can make the controls need more than the screen: they scroll rather than shrink.
@@ -187,8 +194,9 @@ void ToolList::BuildControls() {
   connect(command_[4], &QPushButton::clicked, this, [this] { commands_.SaveAndExit(); });
   connect(command_[5], &QPushButton::clicked, this, [this] { commands_.CancelAndExit(); });
   connect(command_[8], &QPushButton::clicked, this, [this] { commands_.Help(); });
-  // The information dialog it opens does not exist yet.
-  command_[9]->setEnabled(false);
+  connect(command_[9], &QPushButton::clicked, this, [this] { ShowInfo(); });
+  connect(aArbEditB_, &QPushButton::clicked, this, [this] { commands_.BatchArborEdit(); });
+  aArbEditB_->installEventFilter(this);
   connect(autoRead_, &QCheckBox::toggled, this,
           [this](bool checked) { commands_.form().autoRead = checked; });
   connect(autoRead_, &QCheckBox::clicked, this,
@@ -387,6 +395,11 @@ void ToolList::closeEvent(QCloseEvent* event) {
 }
 
 bool ToolList::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == aArbEditB_ && event->type() == QEvent::FocusIn) {
+    // Coming back to the window with the button focused draws nothing anew.
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason) commands_.BatchArborFocus();
+  }
   if (event->type() == QEvent::MouseButtonPress && (watched == label13_ || watched == aArbType_)) {
     aArbEditB_->setFocus(Qt::MouseFocusReason);
     return false;
@@ -417,6 +430,16 @@ void ToolList::ShowAfterEditor() {
 
 void ToolList::Unload() {
   hide();
+  if (infoForm_) infoForm_->Hide();
+}
+
+void ToolList::ShowInfo() {
+  if (!infoForm_) {
+    infoForm_ = std::make_unique<InfoForm>(state_, platform_);
+    info_ = new Info(*infoForm_, this);
+    infoForm_->SetWindow(info_);
+  }
+  infoForm_->Show();
 }
 
 void ToolList::EndProgram() {

@@ -4,13 +4,14 @@
 // Its behaviour is ListCommands (app/list_commands.h); the window lays the controls out, mirrors
 // the commands' form and hands the user's input to them.
 //
-// Details and edit, add and delete, and the start magazine check on leaving its box are wired;
-// the editor they open comes through SetEditor. The batch arbor button aArbEditB and the
-// information button Command9 (disabled until its dialog exists) have no handlers yet.
+// The editor that details and edit, add and delete and the batch arbor button open comes
+// through SetEditor. The information dialog Info is made at the first click of Command9 and
+// hides with the window.
 
 #include <QMainWindow>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/app_state.h"
@@ -27,6 +28,8 @@ class QGridLayout;
 
 namespace pelkano {
 
+class Info;
+class InfoForm;
 class ToolListModel;
 class View;
 class ToolListView;
@@ -76,6 +79,8 @@ class ToolList : public QMainWindow, private ListWindow {
   ToolListModel& model() { return *model_; }
   ToolListView& listView() { return *listView_; }
   View& preview() { return *view_; }
+  // None before the first click of Command9.
+  Info* infoWindow() const { return info_; }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -105,8 +110,10 @@ class ToolList : public QMainWindow, private ListWindow {
   // The content's size at the chosen fonts, no larger than the screen's available area.
   QSize FittedSize() const;
   void OnRowChanged();
+  void ShowInfo();
 
   AppState& state_;
+  Platform platform_;
   ToolListOptions options_;
   ListCommands commands_;
   ToolListModel* model_ = nullptr;
@@ -131,6 +138,8 @@ class ToolList : public QMainWindow, private ListWindow {
   QPlainTextEdit* param_ = nullptr;
   View* view_ = nullptr;
   QGridLayout* buttons_ = nullptr;
+  std::unique_ptr<InfoForm> infoForm_;
+  Info* info_ = nullptr;  // a child window, deleted before its form
 };
 
 // The window caption.

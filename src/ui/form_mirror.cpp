@@ -1,0 +1,71 @@
+#include "ui/form_mirror.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QWidget>
+#include <algorithm>
+
+namespace pelkano {
+
+std::string TypedCharacter(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Backspace:
+      return "\b";
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return "\r";
+    case Qt::Key_Escape:
+      return "\x1b";
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+      return {};
+    default:
+      break;
+  }
+  const Qt::KeyboardModifiers m = event.modifiers();
+  // Ctrl+V and the like type control characters, which the filter refuses; not every platform
+  // puts them into the event's text.
+  if ((m & Qt::ControlModifier) && !(m & Qt::AltModifier) && event.key() >= Qt::Key_A &&
+      event.key() <= Qt::Key_Z)
+    return std::string(1, static_cast<char>(event.key() - Qt::Key_A + 1));
+  const QString text = event.text();
+  if (text.isEmpty() || text == QChar(0x7f)) return {};
+  return text.toStdString();
+}
+
+QString InsertedText(const QString& before, const QString& after, int* at) {
+  const int shorter = static_cast<int>(std::min(before.size(), after.size()));
+  int prefix = 0;
+  while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
+  int suffix = 0;
+  while (suffix < shorter - prefix &&
+         before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+    ++suffix;
+  *at = prefix;
+  return after.mid(prefix, after.size() - prefix - suffix);
+}
+
+void MirrorState(QWidget* w, const ControlState& s) {
+  if (w->isEnabled() != s.enabled) w->setEnabled(s.enabled);
+  if (w->isHidden() == s.visible) w->setVisible(s.visible);
+  const QString tip = Q(s.toolTip);
+  if (w->toolTip() != tip) w->setToolTip(tip);
+}
+
+void MirrorBackground(QWidget* w, Background background, bool list) {
+  const QColor wanted = background == Background::White
+                            ? QColor(Qt::white)
+                            : QApplication::palette().color(QPalette::Active, QPalette::Button);
+  QPalette p = w->palette();
+  const QPalette::ColorRole role = list ? QPalette::Button : QPalette::Base;
+  if (p.color(QPalette::Active, role) == wanted && p.color(QPalette::Disabled, role) == wanted)
+    return;
+  p.setColor(role, wanted);
+  // A non-editable list shows its face in the button colour and its entries on the base.
+  if (list) p.setColor(QPalette::Base, wanted);
+  w->setPalette(p);
+}
+
+}  // namespace pelkano
