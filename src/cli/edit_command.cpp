@@ -128,6 +128,7 @@ bool Shown(HeadlessProgram& p, Window w) {
   return false;
 }
 
+// In the order of Window, so that a window's value indexes its entry.
 constexpr std::array<Window, 5> kWindows = {Window::List, Window::Editor, Window::Feed,
                                             Window::Limit, Window::Info};
 using ShownWindows = std::array<bool, kWindows.size()>;
