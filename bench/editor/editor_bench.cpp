@@ -1,6 +1,7 @@
 // The editor as the user drives it, through the headless program: a keystroke in D to the
-// redrawn view, the replay of that view by the Qt painter, the load of a slot, and a row click
-// with its preview on a full 32767-slot table. Run from build/bin: ./editor_bench
+// redrawn view, the replay of that view by the Qt painter, a switch of the length form and a
+// step of the holder's scroll bar with their redraws, the load of a slot, and a row click with
+// its preview on a full 32767-slot table. Run from build/bin: ./editor_bench
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -88,6 +89,42 @@ void BM_ParaKeystrokeToRedrawnView(benchmark::State& state) {
   state.counters["primitives"] = static_cast<double>(p->view().list().primitives.size());
 }
 BENCHMARK(BM_ParaKeystrokeToRedrawnView)->Unit(benchmark::kMicrosecond);
+
+// Between the shank with one taper and the two tapers: each pick converts the shank boxes and
+// redraws the view. Target: under 2 ms.
+void BM_LenDefSwitchToRedrawnView(benchmark::State& state) {
+  const BenchFolder folder(100);
+  auto p = OpenOnCuttingTool(folder);
+  ToolEditerForm& e = p->editor();
+  int form = 3;
+  for (auto _ : state) {
+    form = form == 3 ? 2 : 3;
+    e.UserPick("LenDef", form);
+    benchmark::DoNotOptimize(p->view().list().primitives.data());
+  }
+  if (!p->messages().empty() || e.LenDef.index() != form) state.SkipWithError("the pick was refused");
+  state.counters["primitives"] = static_cast<double>(p->view().list().primitives.size());
+}
+BENCHMARK(BM_LenDefSwitchToRedrawnView)->Unit(benchmark::kMicrosecond);
+
+// One step of VS1 over the ten-stage holder, to the end and back: the four rows refilled from
+// the holder buffer (quietly: the drawing does not depend on the rows shown). Target: under 1 ms
+// per step.
+void BM_HolderScrollStep(benchmark::State& state) {
+  const BenchFolder folder(100);
+  auto p = OpenOnCuttingTool(folder);
+  ToolEditerForm& e = p->editor();
+  int value = 0;
+  int step = 1;
+  for (auto _ : state) {
+    if (value + step < 0 || value + step > e.VS1.maximum()) step = -step;
+    value += step;
+    e.UserScroll(value);
+    benchmark::DoNotOptimize(e.ArbD[0].text().data());
+  }
+  if (e.VS1.value() != value) state.SkipWithError("the scroll bar did not move");
+}
+BENCHMARK(BM_HolderScrollStep)->Unit(benchmark::kMicrosecond);
 
 #ifdef PELKANO_BENCH_REPLAY
 void BM_ReplayViewIntoImage(benchmark::State& state) {

@@ -1,7 +1,9 @@
 // pelkano-tool edit: a tool file changed from a script exactly as a user changes it in the
 // windows: the steps click rows, open tools, type through the key filter, leave boxes, pick,
-// click, answer questions and save, against the list window and the editor of the program
-// without a display. Every message box, beep and program start is printed as it happens.
+// click, scroll, answer questions, choose a language file and save, against the list window, the
+// editor with its feed and limit dialogs and the information dialog of the program without a
+// display. Every message box, beep and program start is printed as it happens.
+#include <array>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/startup.h"
@@ -37,14 +40,147 @@ struct EditOptions {
 };
 
 enum class StepKind {
-  Row, Open, Add, Delete, Batch, Type, Paste, Leave, Pick, Click, Scroll, Answer, MagIni, Save
+  Row, Open, Add, Delete, Batch, Type, Paste, Leave, Pick, Click, Scroll, Answer, MagIni, Info,
+  Save
 };
+
+// The windows a step can address.
+enum class Window { List, Editor, Feed, Limit, Info };
 
 struct Step {
   StepKind kind = StepKind::Add;
-  std::string control;  // the editor's control
-  std::string text;     // typed, pasted, the answer, the start magazine
-  long number = 0;      // the row, the list index, the scroll value
+  Window window = Window::List;  // where the user works for it
+  std::string control;           // a control of that window
+  std::string text;  // typed, pasted, the answer, the start magazine, the language file
+  long number = 0;   // the row, the list index, the scroll value
+};
+
+constexpr std::string_view kFeedPrefix = "ToolFSet.";
+constexpr std::string_view kLimitPrefix = "ToolLimit.";
+
+// "ToolFSet.FA(3)" is FA(3) of the feed dialog, "ToolLimit.CloseB" a control of the limit
+// dialog; a name without a dialog is the editor's.
+void Address(Step& step, const std::string& name) {
+  step.window = Window::Editor;
+  step.control = name;
+  for (const auto& [prefix, window] : {std::pair{kFeedPrefix, Window::Feed},
+                                       std::pair{kLimitPrefix, Window::Limit}}) {
+    if (StartsWith(name, prefix)) {
+      step.window = window;
+      step.control = name.substr(prefix.size());
+    }
+  }
+}
+
+const char* WindowName(Window w) {
+  switch (w) {
+    case Window::List: return "the list window";
+    case Window::Editor: return "the editor";
+    case Window::Feed: return "ToolFSet";
+    case Window::Limit: return "ToolLimit";
+    case Window::Info: return "Info";
+  }
+  return "";
+}
+
+// The controls of a window by name; null where it has none of that sort.
+TextControl* FindTextIn(HeadlessProgram& p, Window w, std::string_view name) {
+  if (w == Window::Editor) return p.editor().FindText(name);
+  if (w == Window::Feed) return p.feed().FindText(name);
+  if (w == Window::Limit) return p.limit().FindText(name);
+  return nullptr;
+}
+
+ListControl* FindListIn(HeadlessProgram& p, Window w, std::string_view name) {
+  if (w == Window::Editor) return p.editor().FindList(name);
+  if (w == Window::Limit) return p.limit().FindList(name);
+  return nullptr;
+}
+
+// A button or a check box.
+const ControlState* FindClickableIn(HeadlessProgram& p, Window w, std::string_view name) {
+  if (w == Window::Editor) {
+    if (const ButtonControl* b = p.editor().FindButton(name)) return &b->state;
+    if (const CheckControl* c = p.editor().FindCheck(name)) return &c->state;
+  } else if (w == Window::Feed) {
+    if (const CheckControl* c = p.feed().FindCheck(name)) return &c->state;
+    if (p.feed().CanB.state.name == name) return &p.feed().CanB.state;
+  } else if (w == Window::Limit) {
+    if (p.limit().CloseB.state.name == name) return &p.limit().CloseB.state;
+  }
+  return nullptr;
+}
+
+ScrollControl* FindScrollIn(HeadlessProgram& p, Window w, std::string_view name) {
+  if (w == Window::Editor) return name == p.editor().VS1.state.name ? &p.editor().VS1 : nullptr;
+  if (w == Window::Feed) return p.feed().FindScroll(name);
+  return nullptr;
+}
+
+bool Shown(HeadlessProgram& p, Window w) {
+  switch (w) {
+    case Window::List: return p.listWindow().visible;
+    case Window::Editor: return p.editor().visible();
+    case Window::Feed: return p.feed().visible();
+    case Window::Limit: return p.limit().visible();
+    case Window::Info: return p.info() != nullptr && p.info()->visible();
+  }
+  return false;
+}
+
+// In the order of Window, so that a window's value indexes its entry.
+constexpr std::array<Window, 5> kWindows = {Window::List, Window::Editor, Window::Feed,
+                                            Window::Limit, Window::Info};
+using ShownWindows = std::array<bool, kWindows.size()>;
+
+ShownWindows ShownNow(HeadlessProgram& p) {
+  ShownWindows shown{};
+  for (size_t i = 0; i < kWindows.size(); ++i) shown[i] = Shown(p, kWindows[i]);
+  return shown;
+}
+
+// The active window as the user's steps move it: the window a step works in is activated first
+// (a side dialog that loses the activation to the editor hides, as on screen), and a window that
+// a step shows becomes the active one.
+class Activation {
+ public:
+  explicit Activation(HeadlessProgram& program) : p_(program) {}
+
+  void TurnTo(Window w) {
+    if (w == active_) return;
+    if (active_ == Window::Feed) p_.feed().Deactivated(ActivationTarget::ProgramWindow);
+    if (active_ == Window::Limit) p_.limit().Deactivated(ActivationTarget::ProgramWindow);
+    active_ = w;
+    if (w == Window::Editor) p_.editor().Activated();
+    if (w == Window::List) p_.list().Activated();
+    if (w == Window::Info) p_.info()->Activated();
+  }
+
+  // After a step, with the windows shown before it: a dialog it showed goes before the editor,
+  // the editor before the list; when the active window went away, the one beneath it.
+  void After(const ShownWindows& before) {
+    const ShownWindows now = ShownNow(p_);
+    const auto appeared = [&](Window w) {
+      const auto i = static_cast<size_t>(w);
+      return !before[i] && now[i];
+    };
+    for (const Window w : {Window::Feed, Window::Limit, Window::Info, Window::Editor,
+                           Window::List}) {
+      if (appeared(w)) {
+        TurnTo(w);
+        return;
+      }
+    }
+    if (!now[static_cast<size_t>(active_)]) {
+      active_ = now[static_cast<size_t>(Window::Editor)] ? Window::Editor : Window::List;
+      if (active_ == Window::Editor) p_.editor().Activated();
+      if (active_ == Window::List && now[static_cast<size_t>(Window::List)]) p_.list().Activated();
+    }
+  }
+
+ private:
+  HeadlessProgram& p_;
+  Window active_ = Window::List;
 };
 
 int Usage(const std::string& why) {
@@ -103,9 +239,9 @@ std::optional<EditOptions> Parse(const std::vector<std::string>& args) {
   return o;
 }
 
-// The steps of a script, checked against the editor's control names before anything runs.
-// nullopt after a message naming the step.
-std::optional<std::vector<Step>> ReadSteps(const std::string& path, ToolEditerForm& editor) {
+// The steps of a script, checked against the control names of their windows before anything
+// runs. nullopt after a message naming the step.
+std::optional<std::vector<Step>> ReadSteps(const std::string& path, HeadlessProgram& program) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Usage("cannot read the script \"" + path + "\"");
@@ -140,6 +276,12 @@ std::optional<std::vector<Step>> ReadSteps(const std::string& path, ToolEditerFo
       return true;
     };
     const auto isTrue = [&](const char* key) { return s[key].is_boolean() && s[key].get<bool>(); };
+    const auto address = [&](const char* key) {
+      std::string name;
+      if (!string(key, name)) return false;
+      Address(step, name);
+      return true;
+    };
     if (s.contains("row") || s.contains("open") || s.contains("delete")) {
       const char* key = s.contains("row") ? "row" : s.contains("open") ? "open" : "delete";
       step.kind = s.contains("row") ? StepKind::Row
@@ -155,23 +297,22 @@ std::optional<std::vector<Step>> ReadSteps(const std::string& path, ToolEditerFo
       const char* key = s.contains("type") ? "type" : s.contains("paste") ? "paste" : "leave";
       step.kind = s.contains("type") ? StepKind::Type
                   : s.contains("paste") ? StepKind::Paste : StepKind::Leave;
-      if (!string(key, step.control) || editor.FindText(step.control) == nullptr)
+      if (!address(key) || FindTextIn(program, step.window, step.control) == nullptr)
         return fail("no text box " + s[key].dump());
       if (step.kind != StepKind::Leave && !string("text", step.text))
         return fail(std::string(key) + " needs a text");
     } else if (s.contains("pick")) {
       step.kind = StepKind::Pick;
-      if (!string("pick", step.control) || editor.FindList(step.control) == nullptr)
+      if (!address("pick") || FindListIn(program, step.window, step.control) == nullptr)
         return fail("no list " + s["pick"].dump());
       if (!number("index", step.number)) return fail("pick needs an index");
     } else if (s.contains("click")) {
       step.kind = StepKind::Click;
-      if (!string("click", step.control) ||
-          (editor.FindButton(step.control) == nullptr && editor.FindCheck(step.control) == nullptr))
+      if (!address("click") || FindClickableIn(program, step.window, step.control) == nullptr)
         return fail("no button or check box " + s["click"].dump());
     } else if (s.contains("scroll")) {
       step.kind = StepKind::Scroll;
-      if (!string("scroll", step.control) || step.control != "VS1")
+      if (!address("scroll") || FindScrollIn(program, step.window, step.control) == nullptr)
         return fail("no scroll bar " + s["scroll"].dump());
       if (!number("value", step.number)) return fail("scroll needs a value");
     } else if (s.contains("answer")) {
@@ -182,6 +323,10 @@ std::optional<std::vector<Step>> ReadSteps(const std::string& path, ToolEditerFo
     } else if (s.contains("magini")) {
       step.kind = StepKind::MagIni;
       if (!string("magini", step.text)) return fail("magini needs a text");
+    } else if (s.contains("info")) {
+      step.kind = StepKind::Info;
+      if (!string("info", step.text) || step.text.empty())
+        return fail("info needs the name of a text definition file");
     } else {
       return fail("unknown step " + s.dump());
     }
@@ -253,7 +398,8 @@ class EventLog {
 };
 
 // Select all, then each character as a key through the box's key filter.
-void TypeInto(ToolEditerForm& editor, const std::string& control, const std::string& text) {
+template <typename Form>
+void TypeInto(Form& editor, const std::string& control, const std::string& text) {
   const TextControl* box = editor.FindText(control);
   std::string shown = box->text();
   bool selected = true;
@@ -307,10 +453,13 @@ int RunEdit(const std::vector<std::string>& args) {
     if (read == 1) std::fprintf(stderr, "pelkano-tool edit: %s: no such file\n", o->file.c_str());
     return read == 1 ? 1 : 2;
   }
-  const std::optional<std::vector<Step>> steps = ReadSteps(o->script, editor);
+  const std::optional<std::vector<Step>> steps = ReadSteps(o->script, program);
   if (!steps) return kUsageError;
 
   HeadlessListWindow& listWindow = program.listWindow();
+  ToolFSetForm& feed = program.feed();
+  ToolLimitForm& limit = program.limit();
+  Activation activation(program);
   const int magazineMax = program.state().magazineMax();
   for (size_t i = 0; i < steps->size(); ++i) {
     const Step& s = (*steps)[i];
@@ -318,20 +467,17 @@ int RunEdit(const std::vector<std::string>& args) {
       std::fprintf(stderr, "pelkano-tool edit: step %zu: %s\n", i, why.c_str());
       return kStepRefused;
     };
-    const bool forList = s.kind == StepKind::Row || s.kind == StepKind::Open ||
-                         s.kind == StepKind::Add || s.kind == StepKind::Delete ||
-                         s.kind == StepKind::Batch || s.kind == StepKind::MagIni ||
-                         s.kind == StepKind::Save;
     if (s.kind != StepKind::Answer) {
-      if (forList && !listWindow.visible) return fail("the list window is hidden");
-      if (!forList && !editor.visible()) return fail("the editor is hidden");
+      if (!Shown(program, s.window)) return fail(std::string(WindowName(s.window)) + " is hidden");
+      activation.TurnTo(s.window);
     }
     const bool withRow =
         s.kind == StepKind::Row || s.kind == StepKind::Open || s.kind == StepKind::Delete;
     if (withRow && (s.number < 1 || s.number > magazineMax))
       return fail("rows run from 1 to " + std::to_string(magazineMax));
-    const bool editorWasShown = editor.visible();
+    const ShownWindows before = ShownNow(program);
     const int row = static_cast<int>(s.number);
+    const std::string& c = s.control;
     switch (s.kind) {
       case StepKind::Row: list.RowClick(row); break;
       case StepKind::Open:
@@ -350,55 +496,77 @@ int RunEdit(const std::vector<std::string>& args) {
       case StepKind::Type:
       case StepKind::Paste:
       case StepKind::Leave: {
-        if (!Usable(editor.FindText(s.control)->state))
-          return fail(s.control + " is disabled or hidden");
+        if (!Usable(FindTextIn(program, s.window, c)->state))
+          return fail(c + " is disabled or hidden");
         if (s.kind == StepKind::Type) {
-          TypeInto(editor, s.control, s.text);
+          if (s.window == Window::Editor) TypeInto(editor, c, s.text);
+          if (s.window == Window::Feed) TypeInto(feed, c, s.text);
+          if (s.window == Window::Limit) TypeInto(limit, c, s.text);
         } else if (s.kind == StepKind::Paste) {
-          if (editor.AcceptPaste(s.control, s.text)) editor.UserEdit(s.control, s.text);
+          if (s.window == Window::Editor && editor.AcceptPaste(c, s.text)) editor.UserEdit(c, s.text);
+          if (s.window == Window::Feed && feed.AcceptPaste(c, s.text)) feed.UserEdit(c, s.text);
+          if (s.window == Window::Limit && limit.AcceptPaste(c, s.text)) limit.UserEdit(c, s.text);
         } else {
-          editor.Leave(s.control);
+          if (s.window == Window::Editor) editor.Leave(c);
+          if (s.window == Window::Feed) feed.Leave(c);
+          if (s.window == Window::Limit) limit.Leave(c);
         }
         break;
       }
       case StepKind::Pick: {
-        const ListControl* l = editor.FindList(s.control);
-        if (!Usable(l->state)) return fail(s.control + " is disabled or hidden");
+        const ListControl* l = FindListIn(program, s.window, c);
+        if (!Usable(l->state)) return fail(c + " is disabled or hidden");
         if (s.number < -1 || s.number >= static_cast<long>(l->entries().size()))
-          return fail(s.control + " has no entry " + std::to_string(s.number));
-        editor.UserPick(s.control, static_cast<int>(s.number));
+          return fail(c + " has no entry " + std::to_string(s.number));
+        if (s.window == Window::Editor) editor.UserPick(c, static_cast<int>(s.number));
+        if (s.window == Window::Limit) limit.UserPick(c, static_cast<int>(s.number));
         break;
       }
-      case StepKind::Click: {
-        const ButtonControl* b = editor.FindButton(s.control);
-        const ControlState& state = b ? b->state : editor.FindCheck(s.control)->state;
-        if (!Usable(state)) return fail(s.control + " is disabled or hidden");
-        editor.UserClick(s.control);
+      case StepKind::Click:
+        if (!Usable(*FindClickableIn(program, s.window, c)))
+          return fail(c + " is disabled or hidden");
+        if (s.window == Window::Editor) editor.UserClick(c);
+        if (s.window == Window::Feed) feed.UserClick(c);
+        if (s.window == Window::Limit) limit.UserClick(c);
+        break;
+      case StepKind::Scroll: {
+        const ScrollControl* bar = FindScrollIn(program, s.window, c);
+        if (!Usable(bar->state)) return fail(c + " is disabled");
+        if (s.number < 0 || s.number > bar->maximum())
+          return fail(c + " runs from 0 to " + std::to_string(bar->maximum()));
+        if (s.window == Window::Editor) editor.UserScroll(static_cast<int>(s.number));
+        if (s.window == Window::Feed) feed.UserScroll(c, static_cast<int>(s.number));
         break;
       }
-      case StepKind::Scroll:
-        if (!Usable(editor.VS1.state)) return fail("VS1 is disabled");
-        if (s.number < 0 || s.number > editor.VS1.maximum())
-          return fail("VS1 runs from 0 to " + std::to_string(editor.VS1.maximum()));
-        editor.UserScroll(static_cast<int>(s.number));
-        break;
       case StepKind::Answer: log.Queue(s.text); break;
       case StepKind::MagIni:
         list.form().magIni = s.text;
         list.CheckStartMagazine();
         break;
+      case StepKind::Info: {
+        // The list's information button, then RangB, the file dialog choosing the named file.
+        InfoForm& info = program.OpenInfo();
+        activation.TurnTo(Window::Info);
+        const bool bare = s.text.find_first_of("/\\") == std::string::npos;
+        const std::string chosen = bare ? program.state().appPath + s.text : s.text;
+        CollectingPlatform& platform = program.platform();
+        platform.chooser = [&chosen](const FileDialogRequest&) {
+          return std::optional<std::string>(chosen);
+        };
+        info.UserClick(info.RangB.state.name);
+        platform.chooser = nullptr;
+        break;
+      }
       case StepKind::Save:
         if (o->out) list.form().toolFileName = *o->out;
         list.SaveAndExit();
         break;
     }
     if (log.misfit()) return fail("the answer " + *log.misfit() + " fits none of the buttons");
-    // Showing a window activates it.
-    if (!editorWasShown && editor.visible()) editor.Activated();
-    if (editorWasShown && !editor.visible() && listWindow.visible) list.Activated();
     if (listWindow.ended) break;
+    activation.After(before);
   }
-  PrintLine({{"fields", FieldsJson(editor, list, false)}});
+  PrintLine({{"fields", FieldsJson(program, false)}});
   return 0;
 }
 

@@ -16,9 +16,59 @@ ordered_json ListOf(const Array& controls, Value value) {
   return j;
 }
 
+// The name of a row of boxes: "FA" for FA(0) ... FA(9).
+template <typename Row>
+std::string RowName(const Row& boxes) {
+  const std::string& first = boxes[0].state.name;
+  return first.substr(0, first.find('('));
+}
+
+ordered_json FeedJson(const ToolFSetForm& f, const HeadlessDialogWindow& window) {
+  const auto text = [](const TextControl& c) { return c.text(); };
+  const auto enabled = [](const auto& c) { return c.state.enabled; };
+  ordered_json j;
+  j["shown"] = f.visible();
+  j["focused"] = window.focused;
+  j["Check1"] = ListOf(f.area, [](const FeedArea& a) { return a.Check1.checked(); });
+  for (const FeedArea& a : f.area) {
+    j[RowName(a.F)] = ListOf(a.F, text);
+    j[RowName(a.V)] = ListOf(a.V, text);
+  }
+  for (const FeedArea& a : f.area) j[a.HSc.state.name] = a.HSc.value();
+  ordered_json on;
+  on["Check1"] = ListOf(f.area, [](const FeedArea& a) { return a.Check1.state.enabled; });
+  for (const FeedArea& a : f.area) {
+    on[RowName(a.F)] = ListOf(a.F, enabled);
+    on[RowName(a.V)] = ListOf(a.V, enabled);
+  }
+  for (const FeedArea& a : f.area) on[a.HSc.state.name] = a.HSc.state.enabled;
+  j["enabled"] = std::move(on);
+  return j;
+}
+
+ordered_json LimitJson(const ToolLimitForm& l, const HeadlessDialogWindow& window) {
+  const auto text = [](const TextControl& c) { return c.text(); };
+  const auto enabled = [](const auto& c) { return c.state.enabled; };
+  ordered_json j;
+  j["shown"] = l.visible();
+  j["focused"] = window.focused;
+  j["cbLimKind"] = l.cbLimKind.index();
+  j["cbOutType"] = l.cbOutType.index();
+  j["cbSetKind"] = l.cbSetKind.index();
+  j["tbLimVal"] = ListOf(l.tbLimVal, text);
+  ordered_json on;
+  on["cbOutType"] = l.cbOutType.state.enabled;
+  on["cbSetKind"] = l.cbSetKind.state.enabled;
+  on["tbLimVal"] = ListOf(l.tbLimVal, enabled);
+  j["enabled"] = std::move(on);
+  return j;
+}
+
 }  // namespace
 
-ordered_json FieldsJson(const ToolEditerForm& e, const ListCommands& list, bool preview) {
+ordered_json FieldsJson(HeadlessProgram& program, bool preview) {
+  const ToolEditerForm& e = program.editor();
+  const ListCommands& list = program.list();
   const auto text = [](const TextControl& c) { return c.text(); };
   const auto enabled = [](const auto& c) { return c.state.enabled; };
   const auto visible = [](const auto& c) { return c.state.visible; };
@@ -77,6 +127,11 @@ ordered_json FieldsJson(const ToolEditerForm& e, const ListCommands& list, bool 
   j["captions"] = std::move(captions);
 
   if (preview) j["Param"] = list.form().param;
+  j["ToolFSet"] = FeedJson(program.feed(), program.feedWindow());
+  j["ToolLimit"] = LimitJson(program.limit(), program.limitWindow());
+  if (const InfoForm* info = program.info()) {
+    j["Info"] = {{"shown", info->visible()}, {"Rangage", info->Rangage.text()}};
+  }
   return j;
 }
 

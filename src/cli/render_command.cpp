@@ -200,7 +200,7 @@ int RunRender(const std::vector<std::string>& args) {
   if (const int status = WriteDrawingFiles(drawing, o->svgPath, o->pngPath, "render"); status != 0)
     return status;
   std::optional<ordered_json> out;
-  if (o->fields) out = FieldsJson(editor, list, o->preview);
+  if (o->fields) out = FieldsJson(program, o->preview);
   if (o->record) {
     ordered_json record = RecordJson(editor.lastDrawing(target), drawing);
     out = out ? ordered_json{{"fields", *out}, {"record", record}} : record;

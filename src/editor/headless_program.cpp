@@ -21,9 +21,11 @@ HeadlessProgram::HeadlessProgram(HeadlessOptions options)
   platform_.answerYes = options_.answerYes;
 }
 
-// The editor goes first: it holds a link to the list.
+// The editor goes first: it holds links to the list and to its side dialogs.
 HeadlessProgram::~HeadlessProgram() {
   editor_.reset();
+  feed_.reset();
+  limit_.reset();
   list_.reset();
 }
 
@@ -47,6 +49,21 @@ void HeadlessProgram::CreateHiddenDialogs() {
   editor_->SetView(&view_);
   editor_->SetListLink(list_.get());
   list_->SetEditor(editor_.get());
+  // Start-up's order: the editor, then the feed dialog, then the limit dialog.
+  feed_ = std::make_unique<ToolFSetForm>(state_, platform_.platform());
+  feed_->SetWindow(&feedWindow_);
+  limit_ = std::make_unique<ToolLimitForm>(state_, platform_.platform());
+  limit_->SetWindow(&limitWindow_);
+  editor_->SetSideDialogs(feed_.get(), limit_.get());
+}
+
+InfoForm& HeadlessProgram::OpenInfo() {
+  if (!info_) {
+    info_ = std::make_unique<InfoForm>(state_, platform_.platform());
+    info_->SetWindow(&infoWindow_);
+  }
+  info_->Show();
+  return *info_;
 }
 
 void HeadlessProgram::SetEditorMagazineNumber(const std::string& text) {

@@ -1,9 +1,10 @@
 #pragma once
 // The program without a display: start-up on a program folder, the list window's load (which
-// reads the tool file named as the program's command line), the hidden editor and start-up's
-// last step, all through the same commands and form models the windows drive. The two views are
-// recording canvases; message boxes are collected instead of shown, every question gets one
-// fixed answer, no file dialog chooses a file and no other program is started. pelkano-tool and
+// reads the tool file named as the program's command line), the hidden editor with its feed and
+// limit dialogs, the information dialog once it is opened, and start-up's last step, all through
+// the same commands and form models the windows drive. The two views are recording canvases;
+// message boxes are collected instead of shown, every question gets one fixed answer, a file
+// dialog chooses only what a script gives it and no other program is started. pelkano-tool and
 // its scripts drive it; it fails only where the program does, with the messages it would show.
 
 #include <functional>
@@ -16,6 +17,10 @@
 #include "app/list_commands.h"
 #include "app/platform.h"
 #include "app/startup.h"
+#include "editor/feed_form.h"
+#include "editor/info_form.h"
+#include "editor/limit_form.h"
+#include "editor/side_dialog.h"
 #include "editor/tool_editer_form.h"
 #include "view/display_list.h"
 
@@ -47,13 +52,17 @@ class CollectingPlatform : MessageService, FileDialogService, ProcessLauncher, B
   std::function<MsgResult(const CollectedMessage&)> answerer;
   std::function<void()> onBeep;
   std::function<void(const std::string&, const std::vector<std::string>&)> onStart;
+  // When set, the file dialog's choice (nullopt: cancelled); unset, every file dialog is cancelled.
+  std::function<std::optional<std::string>(const FileDialogRequest&)> chooser;
   std::vector<CollectedMessage> messages;
   int beeps = 0;
 
  private:
   MsgResult Show(const std::string& text, MsgIcon icon, MsgButtons buttons,
                  const std::string& title) override;
-  std::optional<std::string> OpenFile(const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::string> OpenFile(const FileDialogRequest& request) override {
+    return chooser ? chooser(request) : std::nullopt;
+  }
   bool StartDetached(const std::string& program, const std::vector<std::string>& args) override {
     if (onStart) onStart(program, args);
     return false;
@@ -95,6 +104,18 @@ class HeadlessEditorWindow : public EditorWindow {
   std::string focused;  // the control last asked to take the focus back
 };
 
+// A side dialog or the information dialog as far as a session can see it.
+class HeadlessDialogWindow : public SideDialogWindow {
+ public:
+  void FormChanged() override {}
+  void FocusControl(const std::string& name) override { focused = name; }
+  void ShowDialog() override {}
+  // A hidden dialog holds no focus.
+  void HideDialog() override { focused.clear(); }
+
+  std::string focused;  // the control last asked to take the focus while shown
+};
+
 struct HeadlessOptions {
   std::string programFolder;
   // Read-only settings unless the caller wants the program's writes.
@@ -124,6 +145,15 @@ class HeadlessProgram : WindowHost {
   ToolEditerForm& editor() { return *editor_; }
   HeadlessListWindow& listWindow() { return listWindow_; }
   HeadlessEditorWindow& editorWindow() { return editorWindow_; }
+  ToolFSetForm& feed() { return *feed_; }
+  ToolLimitForm& limit() { return *limit_; }
+  HeadlessDialogWindow& feedWindow() { return feedWindow_; }
+  HeadlessDialogWindow& limitWindow() { return limitWindow_; }
+  // The information dialog, created when it is first opened; null before.
+  InfoForm* info() { return info_.get(); }
+  HeadlessDialogWindow& infoWindow() { return infoWindow_; }
+  // The list window's information button: creates the dialog the first time, then shows it.
+  InfoForm& OpenInfo();
   RecordingCanvas& view() { return view_; }
   RecordingCanvas& preview() { return preview_; }
   CollectingPlatform& platform() { return platform_; }
@@ -140,10 +170,16 @@ class HeadlessProgram : WindowHost {
   CollectingPlatform platform_;
   HeadlessListWindow listWindow_;
   HeadlessEditorWindow editorWindow_;
+  HeadlessDialogWindow feedWindow_;
+  HeadlessDialogWindow limitWindow_;
+  HeadlessDialogWindow infoWindow_;
   RecordingCanvas view_;
   RecordingCanvas preview_;
   std::unique_ptr<ListCommands> list_;
   std::unique_ptr<ToolEditerForm> editor_;
+  std::unique_ptr<ToolFSetForm> feed_;
+  std::unique_ptr<ToolLimitForm> limit_;
+  std::unique_ptr<InfoForm> info_;
 };
 
 }  // namespace pelkano

@@ -111,7 +111,8 @@ void InfoForm::RangageChange() {
     Refuse(MsgText(&state_.texts, "MSG70", {name}));
     return;
   }
-  if (state_.settings().WriteIni("Config", "TEXT FILE", name) == 0) {
+  // A session that keeps its hands off the settings adopts the file for itself alone.
+  if (!state_.settingsReadOnly && state_.settings().WriteIni("Config", "TEXT FILE", name) == 0) {
     Refuse(MsgText(&state_.texts, "MSG71", {state_.iniPath}));
     return;
   }

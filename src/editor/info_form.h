@@ -2,8 +2,9 @@
 // The information and language dialog Info without its widgets: the program's title lines and
 // version, and the choice of another text definition file. A chosen file is adopted only when it
 // lies in the program folder, is a usable text definition file and its name could be written to
-// the settings; every refusal is a message box through the platform, and the name shown before
-// comes back. The texts already on screen never change.
+// the settings (with read-only settings it is adopted for the session, the settings untouched);
+// every refusal is a message box through the platform, and the name shown before comes back. The
+// texts already on screen never change.
 
 #include <array>
 #include <string>

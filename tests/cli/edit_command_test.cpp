@@ -10,6 +10,7 @@
 
 #include "run_tool.h"
 #include "support/temp_dir.h"
+#include "texts/messages.h"
 
 namespace pelkano {
 namespace {
@@ -26,6 +27,16 @@ constexpr const char* kTools =
     "INI = MAGAZINE01\r\n"
     "MAGAZINE01 = FLA/10,25\r\n"
     "MAGAZINE03 = BAL/6,30\r\n";
+
+// The same file with a feed table for the up-cut area and a limit on magazine 3.
+constexpr const char* kFeedTools =
+    "#********************   Tool definition         ********************\r\n"
+    "#********************     edited with Pelkano   *******V1.70********\r\n"
+    "INI = MAGAZINE01\r\n"
+    "MAGAZINE01 = FLA/10,25\r\n"
+    "MAGAZINE03 = BAL/6,30\r\n"
+    "             OPT-F(U)/500,1000,800\r\n"
+    "             LIMITP/12\r\n";
 
 struct EditRun {
   int status = -1;
@@ -149,6 +160,26 @@ TEST_F(EditCommand, BadStepsEndTheRunWithoutWritingAnything) {
       {R"js([{"row": 11}])js", "step 0: rows run from 1 to 10", false},
       {R"js([{"open": 1}, {"type": "Para(1)", "text": "1"}])js", "disabled", true},
       {R"js([{"answer": "yes"}, {"delete": 1}])js", "fits none", false},
+      // The side dialogs and the information dialog.
+      {R"js([{"open": 1}, {"type": "ToolFSet.FA(10)", "text": "1"}])js", "step 1", false},
+      {R"js([{"open": 1}, {"pick": "ToolFSet.cbLimKind", "index": 0}])js", "step 1", false},
+      {R"js([{"open": 1}, {"scroll": "ToolLimit.HScFA", "value": 0}])js", "step 1", false},
+      {R"js([{"open": 1}, {"click": "ToolLimit.CanB"}])js", "step 1", false},
+      {R"js([{"info": ""}])js", "step 0", false},
+      {R"js([{"open": 1}, {"type": "ToolFSet.FA(0)", "text": "1"}])js",
+       "step 1: ToolFSet is hidden", true},
+      {R"js([{"open": 1}, {"click": "Command1"}, {"type": "ToolFSet.FA(0)", "text": "1"}])js",
+       "step 2: FA(0) is disabled", true},
+      {R"js([{"open": 1}, {"click": "Command1"}, {"click": "ToolFSet.Check1(0)"},
+             {"scroll": "ToolFSet.HScFA", "value": 11}])js", "HScFA runs from 0 to 10", true},
+      {R"js([{"open": 1}, {"click": "Command2"}, {"leave": "ToolLimit.tbLimVal(0)"}])js",
+       "step 2: tbLimVal(0) is disabled", true},
+      // A click in the editor takes the activation from the dialog, which hides.
+      {R"js([{"open": 1}, {"click": "Command1"}, {"click": "Check2"},
+             {"click": "ToolFSet.Check1(0)"}])js", "step 3: ToolFSet is hidden", true},
+      {R"js([{"open": 1}, {"click": "Command2"}, {"click": "ToolLimit.CloseB"},
+             {"pick": "ToolLimit.cbLimKind", "index": 1}])js", "step 3: ToolLimit is hidden", true},
+      {R"js([{"open": 1}, {"info": "Pelkano.msg"}])js", "step 1: the list window is hidden", true},
   };
   for (const Case& c : cases) {
     const EditRun r = Run(c.script, {"--magazine-max", "10"});
@@ -166,6 +197,99 @@ TEST_F(EditCommand, AnEmptyRowOpensWithTheDefaultsAndNewStartsAnotherTool) {
   EXPECT_NE(File().find("MAGAZINE02 = BAL/10,20"), std::string::npos) << File();
   EXPECT_NE(File().find("MAGAZINE04 = BAL/10,20,\"Neu x\""), std::string::npos) << File();
   EXPECT_EQ(r.events().size(), 2u);  // the two quotes refused
+}
+
+// Area A used from F value 11 on (the first ten stay 0), and a limit per unit of time per area.
+TEST_F(EditCommand, TheFeedAndLimitDialogsAreStoredWithTheTool) {
+  file_ = files_.Write("tools.TTL", kFeedTools);
+  const EditRun r = Run(R"js([{"open": 1}, {"click": "Command1"}, {"click": "ToolFSet.Check1(0)"},
+      {"scroll": "ToolFSet.HScFA", "value": 10}, {"type": "ToolFSet.FA(0)", "text": "700"},
+      {"type": "ToolFSet.FAV(0)", "text": "2.5"}, {"leave": "ToolFSet.FAV(0)"},
+      {"paste": "ToolFSet.FA(1)", "text": "900"}, {"leave": "ToolFSet.FA(1)"},
+      {"click": "Command2"}, {"pick": "ToolLimit.cbLimKind", "index": 2},
+      {"pick": "ToolLimit.cbSetKind", "index": 1}, {"type": "ToolLimit.tbLimVal(0)", "text": "1.5"},
+      {"type": "ToolLimit.tbLimVal(3)", "text": "4"}, {"leave": "ToolLimit.tbLimVal(3)"},
+      {"click": "OKB"}, {"save": true}])js");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.events().empty());
+  const std::string zeros = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,";
+  EXPECT_NE(File().find("MAGAZINE01 = FLA/10,25\r\n"
+                        "             OPT-F(A)/" + zeros + "700,2.5,900\r\n"
+                        "             LIMITS/1.5,0,0,4\r\n"
+                        "MAGAZINE03 = BAL/6,30\r\n"
+                        "             OPT-F(U)/500,1000,800\r\n"
+                        "             LIMITP/12\r\n"),
+            std::string::npos)
+      << File();
+  // The list's activation after OK loads the stored tool again, its tables from the start.
+  const json feed = r.fields()["ToolFSet"];
+  EXPECT_EQ(feed["shown"], false);
+  EXPECT_EQ(feed["Check1"], json({true, false, false, false}));
+  EXPECT_EQ(feed["HScFA"], 0);
+  EXPECT_EQ(feed["FA"][0], "0");
+}
+
+TEST_F(EditCommand, CancelAndReopenLeaveTheFileAsItWas) {
+  file_ = files_.Write("tools.TTL", kFeedTools);
+  const EditRun r = Run(R"js([{"open": 3}, {"click": "Command1"}, {"type": "ToolFSet.FU(0)", "text": "1"},
+      {"click": "ToolFSet.Check1(2)"}, {"click": "ToolFSet.CanB"}, {"click": "Command2"},
+      {"pick": "ToolLimit.cbLimKind", "index": 0}, {"click": "CanB"}, {"open": 3},
+      {"click": "Command1"}, {"click": "OKB"}, {"save": true}])js");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(File(), kFeedTools);
+  const json f = r.fields();
+  EXPECT_EQ(f["ToolFSet"]["Check1"], json({false, false, true, false}));
+  EXPECT_EQ(f["ToolFSet"]["FU"][0], "500");
+  EXPECT_EQ(f["ToolLimit"]["cbLimKind"], 1);
+  EXPECT_EQ(f["ToolLimit"]["tbLimVal"][0], "12");
+}
+
+TEST_F(EditCommand, AnEmptyLimitBoxRefusesTheSaveAndIsShownWithTheFocus) {
+  file_ = files_.Write("tools.TTL", kFeedTools);
+  const std::string refused = R"js([{"open": 3}, {"click": "Command2"},
+      {"type": "ToolLimit.tbLimVal(0)", "text": "\b"}, {"leave": "ToolLimit.tbLimVal(0)"},
+      {"click": "OKB"})js";
+  MessageTables texts;
+  ASSERT_EQ(LoadMsgFile(kTexts, texts), 0);
+  const json msg1 = {{"message", texts.GetMsg("MSG", "MSG1")}, {"icon", "exclamation"}};
+
+  const EditRun r = Run(refused + "]");
+  EXPECT_EQ(r.status, 0) << r.err;
+  // Once on leaving the box, once by the save.
+  EXPECT_EQ(r.events(), std::vector<json>({msg1, msg1}));
+  const json f = r.fields();
+  EXPECT_EQ(f["MagNo"], "3");
+  EXPECT_EQ(f["ToolLimit"]["shown"], true);
+  EXPECT_EQ(f["ToolLimit"]["focused"], "tbLimVal(0)");
+  EXPECT_EQ(f["ToolLimit"]["tbLimVal"][0], "");
+  EXPECT_EQ(File(), kFeedTools);
+
+  // The dialog the save showed takes the corrected value.
+  const EditRun fixed = Run(refused + R"js(, {"type": "ToolLimit.tbLimVal(0)", "text": "3"},
+      {"click": "OKB"}, {"save": true}])js");
+  EXPECT_EQ(fixed.status, 0) << fixed.err;
+  EXPECT_NE(File().find("             LIMITP/3\r\n"), std::string::npos) << File();
+}
+
+// The file dialog chooses a name in the program folder, or the path given; only a file of that
+// name in the program folder is adopted, for the run alone.
+TEST_F(EditCommand, InfoChoosesALanguageFileWithoutWritingTheSettings) {
+  home_.Write("Pelkano_ja.msg",
+              test::ReadAll(std::string(PELKANO_SOURCE_DIR) + "/data/Pelkano_ja.msg"));
+  const std::string elsewhere = files_.Write("Other.msg", test::ReadAll(kTexts));
+  const EditRun r = Run(R"js([{"info": ")js" + elsewhere + R"js("}, {"info": "Pelkano_ja.msg"},
+                              {"open": 1}])js");
+  EXPECT_EQ(r.status, 0) << r.err;
+  MessageTables texts;
+  ASSERT_EQ(LoadMsgFile(kTexts, texts), 0);
+  EXPECT_EQ(r.events(),
+            std::vector<json>(
+                {{{"message", home_.File("Other.msg") + " " + texts.GetMsg("MSG", "MSG5")},
+                  {"icon", "exclamation"}},
+                 {{"message", texts.GetMsg("MSG", "MSG21") + "\n" + texts.GetMsg("MSG", "MSG22")},
+                  {"icon", "information"}}}));
+  EXPECT_EQ(r.fields()["Info"], json({{"shown", true}, {"Rangage", "Pelkano_ja.msg"}}));
+  EXPECT_FALSE(std::filesystem::exists(home_.File("Pelkano.INI")));
 }
 
 }  // namespace

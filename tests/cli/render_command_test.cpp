@@ -22,15 +22,18 @@ using test::TempDir;
 
 const std::string kTexts = std::string(PELKANO_SOURCE_DIR) + "/data/Pelkano.msg";
 
-// A bare ball end mill, a cutting tool with an angle beyond 90, a T-T, a UTF-8 name and a batch
-// arbor; slot 5 stays empty.
+// A bare ball end mill, a cutting tool with an angle beyond 90, a T-T, a UTF-8 name, a flat end
+// mill with a feed table and a limit per area, and a batch arbor; slot 5 stays empty.
 constexpr const char* kTools =
     "INI = MAGAZINE01\r\n"
     "ARBOR3/32,20,0,40,15,1,63\r\n"
     "MAGAZINE01 = BAL/6,20\r\n"
     "MAGAZINE02 = CUT/10,1,4,1,95,5,30\r\n"
     "MAGAZINE03 = T-T/10,5,1,3,2,\"T-slot 10\"\r\n"
-    "MAGAZINE04 = FLA/10,25,\"Fr\xC3\xA4ser \xE2\x80\x9C" "10\xE2\x80\x9D\"\r\n";
+    "MAGAZINE04 = FLA/10,25,\"Fr\xC3\xA4ser \xE2\x80\x9C" "10\xE2\x80\x9D\"\r\n"
+    "MAGAZINE06 = FLA/8,20\r\n"
+    "  OPT-F(U)/500,1000,800,500,1200\r\n"
+    "  LIMITSP/1,2,3,4\r\n";
 
 // Each test with an empty program folder, the shipped English texts named on the command line.
 class RenderCommand : public ::testing::Test {
@@ -105,6 +108,43 @@ TEST_F(RenderCommand, TheTTShowsItsCaptionsAndComment) {
   EXPECT_EQ(c["Label15"], texts.GetMsg("frmEditor", keys.label15));
   EXPECT_EQ(c["txtT_ThrowComment"], texts.GetMsg("frmEditor", "Text12"));
   EXPECT_NE(c["Label8"], Quiet({file_, "--magazine", "1"})["captions"]["Label8"]);
+}
+
+TEST_F(RenderCommand, TheFeedAndLimitDialogsShowTheTablesOfTheTool) {
+  const json f = Quiet({file_, "--magazine", "6"});
+  const json& feed = f["ToolFSet"];
+  EXPECT_EQ(feed["shown"], false);
+  EXPECT_EQ(feed["Check1"], json({false, false, true, false}));
+  EXPECT_EQ(feed["FU"], json({"500", "800", "1200", "0", "0", "0", "0", "0", "0", "0"}));
+  EXPECT_EQ(feed["FUV"], json({"1000", "500", "0", "0", "0", "0", "0", "0", "0"}));
+  for (const char* row : {"FA", "FAV", "FV", "FVV", "FU", "FUV", "FD", "FDV"}) {
+    const size_t boxes = std::string(row).size() == 3 ? 9 : 10;
+    ASSERT_EQ(feed[row].size(), boxes) << row;
+    const bool areaU = row[1] == 'U';
+    EXPECT_EQ(feed["enabled"][row], json(std::vector<bool>(boxes, areaU))) << row;
+  }
+  for (const char* bar : {"HScFA", "HScFV", "HScFU", "HScFD"}) {
+    EXPECT_EQ(feed[bar], 0) << bar;
+    EXPECT_EQ(feed["enabled"][bar], bar == std::string("HScFU")) << bar;
+  }
+  EXPECT_EQ(feed["enabled"]["Check1"], json({true, true, true, true}));
+  const json& limit = f["ToolLimit"];
+  EXPECT_EQ(limit["shown"], false);
+  EXPECT_EQ(limit["cbLimKind"], 2);
+  EXPECT_EQ(limit["cbOutType"], 1);
+  EXPECT_EQ(limit["cbSetKind"], 1);
+  EXPECT_EQ(limit["tbLimVal"], json({"1", "2", "3", "4"}));
+  EXPECT_EQ(limit["enabled"],
+            json({{"cbOutType", true}, {"cbSetKind", true}, {"tbLimVal", {true, true, true, true}}}));
+
+  // A tool without either: no area used, no limit, the limit's other controls disabled.
+  const json bare = Quiet({file_, "--magazine", "1"});
+  EXPECT_EQ(bare["ToolFSet"]["Check1"], json({false, false, false, false}));
+  EXPECT_EQ(bare["ToolFSet"]["FU"][0], "0");
+  EXPECT_EQ(bare["ToolLimit"]["cbLimKind"], 0);
+  EXPECT_EQ(bare["ToolLimit"]["enabled"]["tbLimVal"], json({false, false, false, false}));
+  EXPECT_EQ(bare["ToolLimit"]["enabled"]["cbOutType"], false);
+  EXPECT_FALSE(bare.contains("Info"));
 }
 
 TEST_F(RenderCommand, MagazineZeroIsTheBatchArbor) {

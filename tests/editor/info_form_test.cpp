@@ -156,6 +156,20 @@ TEST_F(InfoTest, AFailedSettingsWriteKeepsTheCurrentFile) {
   EXPECT_EQ(Info().Rangage.text(), "Pelkano.msg");
 }
 
+TEST_F(InfoTest, ReadOnlySettingsAdoptTheFileForTheSessionAlone) {
+  dir_.Write("Pelkano_ja.msg", kUsable);
+  state_.settingsReadOnly = true;
+  platform_.messages.ExpectOk(2);
+  Choose(dir_.File("nowhere.msg"));
+  Choose(dir_.File("Pelkano_ja.msg"));
+  // The checks and the confirmation as with writable settings, the settings file never made.
+  EXPECT_EQ(platform_.messages.texts(),
+            (Texts{dir_.File("nowhere.msg") + " Missing", "Changed\nNext start"}));
+  EXPECT_EQ(state_.msgFilePath, dir_.File("Pelkano_ja.msg"));
+  EXPECT_EQ(Info().Rangage.text(), "Pelkano_ja.msg");
+  EXPECT_FALSE(std::filesystem::exists(state_.iniPath));
+}
+
 TEST_F(InfoTest, ReopenedAfterAChoiceTheDialogShowsTheNewName) {
   dir_.Write("Pelkano_ja.msg", kUsable);
   platform_.messages.ExpectOk();

@@ -57,6 +57,37 @@ TEST_F(HeadlessTest, StartReadsTheFileAndLoadsItsStartSlotIntoTheHiddenEditor) {
   EXPECT_FALSE(std::filesystem::exists(home_.File("Pelkano.INI")));
 }
 
+TEST_F(HeadlessTest, TheSideDialogsHoldTheStartSlotAndInfoComesWhenFirstOpened) {
+  files_.Write("a.TTL",
+               "INI = MAGAZINE02\r\nMAGAZINE02 = BAL/6,20\r\n  OPT-F(V)/300,2,400\r\n"
+               "  LIMITS/7\r\n");
+  auto p = Open("a.TTL");
+  EXPECT_TRUE(p->feed().area[1].Check1.checked());
+  EXPECT_EQ(p->feed().area[1].F[1].text(), "400");
+  EXPECT_EQ(p->limit().cbLimKind.index(), 2);
+  EXPECT_EQ(p->limit().tbLimVal[0].text(), "7");
+  EXPECT_FALSE(p->feed().visible());
+  // The editor's buttons show them.
+  p->list().DetailAndEdit();
+  p->editor().UserClick("Command2");
+  EXPECT_TRUE(p->limit().visible());
+  // A refused save gives the box the focus in its shown dialog.
+  p->limit().Hide();
+  p->limit().UserEdit("tbLimVal(0)", "");
+  p->editor().UserClick("OKB");
+  EXPECT_TRUE(p->limit().visible());
+  EXPECT_EQ(p->limitWindow().focused, "tbLimVal(0)");
+  EXPECT_TRUE(p->editor().visible());
+
+  EXPECT_EQ(p->info(), nullptr);
+  InfoForm& info = p->OpenInfo();
+  EXPECT_TRUE(info.visible());
+  EXPECT_EQ(info.Rangage.text(), "Pelkano.msg");
+  info.Hide();
+  EXPECT_EQ(&p->OpenInfo(), &info);
+  EXPECT_TRUE(info.visible());
+}
+
 TEST_F(HeadlessTest, WithoutTextsTheProgramEndsWithItsMessage) {
   std::filesystem::remove(home_.File("Pelkano.msg"));
   HeadlessOptions o;
