@@ -419,7 +419,11 @@ void TypeInto(Form& editor, const std::string& control, const std::string& text)
         shown.erase(last);
       }
     } else {
-      shown = selected ? key : shown + key;
+      if (selected) {
+        shown = key;
+      } else {
+        shown += key;
+      }
     }
     selected = false;
     editor.UserEdit(control, shown);

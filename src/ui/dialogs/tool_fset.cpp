@@ -43,14 +43,14 @@ ToolFSet::ToolFSet(ToolFSetForm& form, const AppState& state, QWidget* editor)
   for (int k = 0; k < kFeedAreas; ++k) {
     FeedArea& a = feed_.area[static_cast<size_t>(k)];
     if (k > 0) grid->setRowMinimumHeight(row++, 6);
-    grid->addWidget(NewLabel(feed_.Label[static_cast<size_t>(1 + k)]), row, 0);
+    grid->addWidget(NewLabel(feed_.Label[1 + static_cast<size_t>(k)]), row, 0);
     auto* check = new QCheckBox(this);
     Register(a.Check1.state.name, check);
     checks_[static_cast<size_t>(k)] = check;
     grid->addWidget(check, row, kFirstBoxColumn, 1, kHalfColumns / 2);
     ++row;
 
-    grid->addWidget(NewLabel(feed_.Label[static_cast<size_t>(5 + 2 * k)]), row, 0,
+    grid->addWidget(NewLabel(feed_.Label[5 + 2 * static_cast<size_t>(k)]), row, 0,
                     Qt::AlignRight | Qt::AlignVCenter);
     for (int j = 0; j < kFeedBoxes; ++j) {
       QLineEdit* w = NewBox(a.F[static_cast<size_t>(j)]);
@@ -59,7 +59,7 @@ ToolFSet::ToolFSet(ToolFSetForm& form, const AppState& state, QWidget* editor)
       grid->addWidget(w, row, kFirstBoxColumn + 2 * j, 1, 2);
     }
     ++row;
-    grid->addWidget(NewLabel(feed_.Label[static_cast<size_t>(6 + 2 * k)]), row, 0,
+    grid->addWidget(NewLabel(feed_.Label[6 + 2 * static_cast<size_t>(k)]), row, 0,
                     Qt::AlignRight | Qt::AlignVCenter);
     for (int j = 0; j < kVolumeBoxes; ++j) {
       QLineEdit* w = NewBox(a.V[static_cast<size_t>(j)]);
@@ -90,7 +90,7 @@ ToolFSet::ToolFSet(ToolFSetForm& form, const AppState& state, QWidget* editor)
   connect(canB_, &QPushButton::clicked, this,
           [this] { AfterLeave([&] { feed_.UserClick(feed_.CanB.state.name); }); });
   SetTabOrder(feed_.TabOrder());
-  Mirror();
+  ToolFSet::Mirror();  // the base is complete; this class's own mirror is meant
 }
 
 void ToolFSet::Mirror() {

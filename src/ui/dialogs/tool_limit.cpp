@@ -52,7 +52,7 @@ ToolLimit::ToolLimit(ToolLimitForm& form, const AppState& state, QWidget* editor
   connect(closeB_, &QPushButton::clicked, this,
           [this] { AfterLeave([&] { limit_.UserClick(limit_.CloseB.state.name); }); });
   SetTabOrder(f.TabOrder());
-  Mirror();
+  ToolLimit::Mirror();  // the base is complete; this class's own mirror is meant
 }
 
 void ToolLimit::Mirror() {
