@@ -3,14 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
@@ -41,7 +39,17 @@ QWidget* WidgetOf(const QWindow* window) {
 }  // namespace
 
 SideWindow::SideWindow(SideDialogForm& form, const AppState& state, QWidget* editor)
-    : QDialog(editor), form_(form), state_(state) {
+    : QDialog(editor),
+      form_(form),
+      state_(state),
+      input_(*this,
+             {[this](const std::string& n, const std::string& k) { return form_.AcceptKey(n, k); },
+              [this](const std::string& n, const std::string& t) {
+                return form_.AcceptPaste(n, t);
+              },
+              [this](const std::string& n, std::string t) { UserEdit(n, std::move(t)); },
+              [this](const std::string& n) { return Leave(n); }},
+             true) {
   setModal(false);
   // Only the close box: no help button.
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -49,11 +57,7 @@ SideWindow::SideWindow(SideDialogForm& form, const AppState& state, QWidget* edi
           [this](QWindow* now) { BackFromOtherApplication(now); });
 }
 
-SideWindow::~SideWindow() {
-  // The boxes go after this object; their last focus-outs must not reach the filter.
-  for (const TextBox& b : boxes_) b.widget->removeEventFilter(this);
-  for (QComboBox* l : listWidgets_) l->removeEventFilter(this);
-}
+SideWindow::~SideWindow() = default;
 
 // ---- building ----------------------------------------------------------------------------------
 
@@ -100,19 +104,12 @@ QPushButton* SideWindow::NewButton(ButtonControl& control) {
 QComboBox* SideWindow::NewList(ListControl& control) {
   auto* w = new QComboBox(this);
   Register(control.state.name, w);
-  // A turn of the wheel over a list the user is not in must not change the limit.
-  w->setFocusPolicy(Qt::StrongFocus);
-  w->installEventFilter(this);
-  listWidgets_.push_back(w);
+  input_.AddList(w);
   return w;
 }
 
 void SideWindow::WireBoxes() {
-  for (const TextBox& box : boxes_) {
-    box.widget->installEventFilter(this);
-    connect(box.widget, &QLineEdit::textEdited, this,
-            [this, box](const QString& text) { OnTextEdited(box, text); });
-  }
+  for (const TextBox& box : boxes_) input_.AddBox(*box.control, box.widget);
 }
 
 void SideWindow::SetTabOrder(const std::vector<std::string>& order) {
@@ -176,16 +173,7 @@ void SideWindow::MirrorList(QComboBox* w, const ListControl& l) {
 // ---- the form's requests -----------------------------------------------------------------------
 
 void SideWindow::FocusControl(const std::string& name) {
-  QWidget* w = control(name);
-  if (w == nullptr) return;
-  // After the message box has closed and handed the focus back to where the user went.
-  QTimer::singleShot(0, w, [this, w] {
-    if (!isVisible() || !w->isEnabled()) return;
-    auto* went = qobject_cast<QLineEdit*>(focusWidget());
-    if (went && went != w) went->deselect();
-    const ScopedFlag back(refocusing_);
-    w->setFocus(Qt::OtherFocusReason);
-  });
+  if (QWidget* w = control(name)) input_.Refocus(w);
 }
 
 void SideWindow::ShowDialog() {
@@ -211,12 +199,12 @@ void SideWindow::ShowDialog() {
 }
 
 void SideWindow::HideDialog() {
-  pendingLeave_.clear();
+  input_.DropPendingLeave();
   hide();
 }
 
 void SideWindow::HideByUser() {
-  pendingLeave_.clear();
+  input_.DropPendingLeave();
   form_.Hide();
 }
 
@@ -224,84 +212,7 @@ void SideWindow::reject() {
   HideByUser();
 }
 
-// ---- the user's input --------------------------------------------------------------------------
-
-void SideWindow::OnTextEdited(const TextBox& box, const QString& text) {
-  const std::string& name = box.control->state.name;
-  if (typing_ != box.widget) {
-    // Text that arrived at once (a paste, a middle click, a drop) passes the key filter whole,
-    // or none of it stays.
-    const QString before = Q(box.control->text());
-    int at = 0;
-    const QString inserted = InsertedText(before, text, &at);
-    if (!inserted.isEmpty() && !form_.AcceptPaste(name, inserted.toStdString())) {
-      const QSignalBlocker blocker(box.widget);
-      box.widget->setText(before);
-      box.widget->setCursorPosition(at);
-      return;
-    }
-  }
-  UserEdit(name, text.toStdString());
-}
-
-bool SideWindow::FilterKey(const TextBox& box, QKeyEvent* event) {
-  // Escape goes on to the dialog, which hides.
-  if (event->key() == Qt::Key_Escape) return false;
-  const std::string key = TypedCharacter(*event);
-  if (key.empty()) return false;
-  if (!form_.AcceptKey(box.control->state.name, key)) return true;
-  const ScopedFlag delivering(delivering_);
-  typing_ = box.widget;
-  QCoreApplication::sendEvent(box.widget, event);
-  typing_ = nullptr;
-  return true;
-}
-
-void SideWindow::QueueLeave(const std::string& name) {
-  // The box left first is checked first; when it refuses, the focus comes back to it anyway.
-  if (!pendingLeave_.empty()) return;
-  pendingLeave_ = name;
-  QTimer::singleShot(0, this, [this] { RunPendingLeave(); });
-}
-
-bool SideWindow::RunPendingLeave() {
-  if (pendingLeave_.empty()) return true;
-  const std::string name = std::exchange(pendingLeave_, {});
-  if (!isVisible()) return true;
-  return Leave(name);
-}
-
-bool SideWindow::eventFilter(QObject* watched, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::KeyPress: {
-      if (delivering_) break;
-      for (const TextBox& box : boxes_) {
-        if (box.widget == watched) return FilterKey(box, static_cast<QKeyEvent*>(event));
-      }
-      break;
-    }
-    case QEvent::FocusOut: {
-      const auto reason = static_cast<QFocusEvent*>(event)->reason();
-      // Another window, a message box or a popup taking the focus, a box disabled or hidden,
-      // and the focus given back after a refusal are no leaving of the box.
-      if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-      if (refocusing_ || !isVisible()) break;
-      for (const TextBox& box : boxes_) {
-        if (box.widget == watched && box.widget->isEnabled() && box.widget->isVisible())
-          QueueLeave(box.control->state.name);
-      }
-      break;
-    }
-    case QEvent::Wheel: {
-      auto* list = qobject_cast<QComboBox*>(watched);
-      if (list && !list->hasFocus()) return true;
-      break;
-    }
-    default:
-      break;
-  }
-  return QDialog::eventFilter(watched, event);
-}
+// ---- activation and closing -------------------------------------------------------------------
 
 void SideWindow::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);

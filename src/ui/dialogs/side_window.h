@@ -12,6 +12,7 @@
 
 #include "app/app_state.h"
 #include "editor/side_dialog.h"
+#include "ui/box_input.h"
 
 class QComboBox;
 class QLabel;
@@ -76,14 +77,13 @@ class SideWindow : public QDialog, public SideDialogWindow {
   template <class F>
   void AfterLeave(F&& deliver) {
     // The control clicked then shows the form's state again when the box kept the focus.
-    if (!RunPendingLeave()) {
+    if (!input_.RunPendingLeave()) {
       Mirror();
       return;
     }
     deliver();
   }
 
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -94,22 +94,15 @@ class SideWindow : public QDialog, public SideDialogWindow {
   std::vector<Label> labels_;
 
  private:
-  void OnTextEdited(const TextBox& box, const QString& text);
-  bool FilterKey(const TextBox& box, QKeyEvent* event);
-  void QueueLeave(const std::string& name);
-  bool RunPendingLeave();
   void HideByUser();
   // The program got the activation back after another program had it.
   void BackFromOtherApplication(QWindow* now);
 
   std::vector<std::pair<std::string, QWidget*>> byName_;
-  std::vector<QComboBox*> listWidgets_;
-  QLineEdit* typing_ = nullptr;  // the box whose accepted key is being delivered
-  bool delivering_ = false;      // the key filter hands a key on; it must not see it again
-  bool refocusing_ = false;      // a focus given back: the box losing it is not being left
-  std::string pendingLeave_;     // the box whose focus-out waits for its leave check
   bool placed_ = false;
   bool awayFromProgram_ = false;  // this was the program's active window when another took over
+  // Last, so that it goes first: the boxes' last focus-outs reach no check.
+  BoxInput input_;
 };
 
 }  // namespace pelkano

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -33,7 +32,17 @@ constexpr double kTitleScale = 1.2;  // the section titles, about 11 points over
 }  // namespace
 
 ToolEditer::ToolEditer(ToolEditerForm& form, const AppState& state, QWidget* parent)
-    : QDialog(parent, Qt::Window), form_(form), state_(state) {
+    : QDialog(parent, Qt::Window),
+      form_(form),
+      state_(state),
+      input_(*this,
+             {[this](const std::string& n, const std::string& k) { return form_.AcceptKey(n, k); },
+              [this](const std::string& n, const std::string& t) {
+                return form_.AcceptPaste(n, t);
+              },
+              [this](const std::string& n, std::string t) { form_.UserEdit(n, std::move(t)); },
+              [this](const std::string& n) { return form_.Leave(n); }},
+             false) {
   setObjectName("ToolEditer");
   setModal(false);
   BuildControls();
@@ -44,9 +53,6 @@ ToolEditer::ToolEditer(ToolEditerForm& form, const AppState& state, QWidget* par
 }
 
 ToolEditer::~ToolEditer() {
-  // The boxes go after this object; their last focus-outs must not reach the filter.
-  for (const TextBox& b : boxes_) b.widget->removeEventFilter(this);
-  for (const List& l : lists_) l.widget->removeEventFilter(this);
   // The form outlives the dialog; it must not draw into a view that is gone.
   form_.SetView(nullptr);
 }
@@ -299,15 +305,9 @@ void ToolEditer::ApplyFonts() {
 }
 
 void ToolEditer::WireInput() {
-  for (const TextBox& box : boxes_) {
-    box.widget->installEventFilter(this);
-    connect(box.widget, &QLineEdit::textEdited, this,
-            [this, box](const QString& text) { OnTextEdited(box, text); });
-  }
+  for (const TextBox& box : boxes_) input_.AddBox(*box.control, box.widget);
   for (const List& list : lists_) {
-    // A turn of the wheel over a list the user is not in must not switch the tool's kind.
-    list.widget->setFocusPolicy(Qt::StrongFocus);
-    list.widget->installEventFilter(this);
+    input_.AddList(list.widget);
     const std::string name = list.control->state.name;
     connect(list.widget, &QComboBox::activated, this,
             [this, name](int index) { AfterLeave([&] { form_.UserPick(name, index); }); });
@@ -425,18 +425,7 @@ void ToolEditer::Mirror() {
 }
 
 void ToolEditer::FocusControl(const std::string& name) {
-  QWidget* w = control(name);
-  if (w == nullptr) return;
-  // After the message box has closed and handed the focus back to where the user went.
-  QTimer::singleShot(0, w, [this, w] {
-    if (!isVisible() || !w->isEnabled()) return;
-    // While the dialog is not active again the box the user went to hears of no focus-out, and
-    // would keep showing its text selected.
-    auto* went = qobject_cast<QLineEdit*>(focusWidget());
-    if (went && went != w) went->deselect();
-    const ScopedFlag back(refocusing_);
-    w->setFocus(Qt::OtherFocusReason);
-  });
+  if (QWidget* w = control(name)) input_.Refocus(w);
 }
 
 void ToolEditer::ShowDialog() {
@@ -447,7 +436,7 @@ void ToolEditer::ShowDialog() {
 }
 
 void ToolEditer::HideDialog() {
-  pendingLeave_.clear();
+  input_.DropPendingLeave();
   hide();
 }
 
@@ -457,92 +446,15 @@ void ToolEditer::ViewChanged() {
 
 // ---- the user's input --------------------------------------------------------------------------
 
-void ToolEditer::OnTextEdited(const TextBox& box, const QString& text) {
-  const std::string& name = box.control->state.name;
-  if (typing_ != box.widget) {
-    // Text that arrived at once (a paste, a middle click, a drop) passes the key filter whole,
-    // or none of it stays.
-    const QString before = Q(box.control->text());
-    int at = 0;
-    const QString inserted = InsertedText(before, text, &at);
-    if (!inserted.isEmpty() && !form_.AcceptPaste(name, inserted.toStdString())) {
-      const QSignalBlocker blocker(box.widget);
-      box.widget->setText(before);
-      box.widget->setCursorPosition(at);
-      return;
-    }
-  }
-  form_.UserEdit(name, text.toStdString());
-}
-
-bool ToolEditer::FilterKey(const TextBox& box, QKeyEvent* event) {
-  if (box.widget->isReadOnly()) return false;
-  const std::string key = TypedCharacter(*event);
-  if (key.empty()) return false;
-  if (!form_.AcceptKey(box.control->state.name, key)) return true;
-  // Delivered here, so that the edit it makes is known to be typed.
-  const ScopedFlag delivering(delivering_);
-  typing_ = box.widget;
-  QCoreApplication::sendEvent(box.widget, event);
-  typing_ = nullptr;
-  return true;
-}
-
-void ToolEditer::QueueLeave(const std::string& name) {
-  // The box left first is checked first; when it refuses, the focus comes back to it anyway.
-  if (!pendingLeave_.empty()) return;
-  pendingLeave_ = name;
-  QTimer::singleShot(0, this, [this] { RunPendingLeave(); });
-}
-
-bool ToolEditer::RunPendingLeave() {
-  if (pendingLeave_.empty()) return true;
-  const std::string name = std::exchange(pendingLeave_, {});
-  if (!isVisible()) return true;
-  return form_.Leave(name);
-}
-
 template <class F>
 void ToolEditer::AfterLeave(F&& deliver) {
   // A click that took the focus from a box comes after that box's check, and only when the box
   // let the focus go; the widget clicked then shows the form's state again.
-  if (!RunPendingLeave()) {
+  if (!input_.RunPendingLeave()) {
     FormChanged();
     return;
   }
   deliver();
-}
-
-bool ToolEditer::eventFilter(QObject* watched, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::KeyPress: {
-      if (delivering_) break;
-      for (const TextBox& box : boxes_) {
-        if (box.widget == watched) return FilterKey(box, static_cast<QKeyEvent*>(event));
-      }
-      break;
-    }
-    case QEvent::FocusOut: {
-      const auto reason = static_cast<QFocusEvent*>(event)->reason();
-      // Another window, a message box or a popup taking the focus, a box disabled or hidden,
-      // and the focus given back after a refusal are no leaving of the box.
-      if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-      if (refocusing_ || !isVisible()) break;
-      for (const TextBox& box : boxes_) {
-        if (box.widget == watched && box.widget->isEnabled() && box.widget->isVisible())
-          QueueLeave(box.control->state.name);
-      }
-      break;
-    }
-    case QEvent::Wheel: {
-      auto* list = qobject_cast<QComboBox*>(watched);
-      if (list && !list->hasFocus()) return true;
-      break;
-    }
-    default:
-      break;
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 void ToolEditer::changeEvent(QEvent* event) {
@@ -560,7 +472,7 @@ void ToolEditer::changeEvent(QEvent* event) {
 void ToolEditer::closeEvent(QCloseEvent* event) {
   // The close box is the cancel button: the form hides the dialog and shows the list window.
   event->ignore();
-  pendingLeave_.clear();
+  input_.DropPendingLeave();
   form_.CloseBox();
 }
 

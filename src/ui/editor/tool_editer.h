@@ -13,6 +13,7 @@
 
 #include "app/app_state.h"
 #include "editor/tool_editer_form.h"
+#include "ui/box_input.h"
 
 class QCheckBox;
 class QComboBox;
@@ -51,7 +52,6 @@ class ToolEditer : public QDialog, public EditorWindow {
   void reject() override {}
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -93,12 +93,6 @@ class ToolEditer : public QDialog, public EditorWindow {
   QLabel* NewLabel(LabelControl& control);
   void Register(const std::string& name, QWidget* widget);
 
-  void OnTextEdited(const TextBox& box, const QString& text);
-  // A key press in a text box; true when the dialog took it (refused or already delivered).
-  bool FilterKey(const TextBox& box, QKeyEvent* event);
-  void QueueLeave(const std::string& name);
-  // Runs the leave check still waiting from a focus-out; false when the box refused to be left.
-  bool RunPendingLeave();
   // A click, pick or scroll of the user, after the box left has been checked.
   template <class F>
   void AfterLeave(F&& deliver);
@@ -117,12 +111,10 @@ class ToolEditer : public QDialog, public EditorWindow {
   std::vector<Label> labels_;
   std::vector<std::pair<std::string, QWidget*>> byName_;
 
-  QLineEdit* typing_ = nullptr;  // the box whose accepted key is being delivered
-  bool delivering_ = false;      // the key filter hands a key on; it must not see it again
-  bool refocusing_ = false;      // a focus given back: the box losing it is not being left
-  std::string pendingLeave_;     // the box whose focus-out waits for its leave check
   bool lostToModal_ = false;     // the last deactivation opened a modal window
   bool sized_ = false;
+  // Last, so that it goes first: the boxes' last focus-outs reach no check.
+  BoxInput input_;
 };
 
 }  // namespace pelkano

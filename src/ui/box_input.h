@@ -1,0 +1,67 @@
+#pragma once
+// The input side of a dialog that mirrors a headless form: each text box's keys go through the
+// form's key filter, text that arrives at once (a paste, a middle click, a drop) is checked
+// whole, a focus-out queues the form's leave check once per attempt, the focus is given back
+// after a refusal, and the wheel does nothing over a list the user is not in. The dialog owns
+// one as a member and tells it its boxes and lists; every rule, message and beep is the form's.
+
+#include <QObject>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/form.h"
+
+class QComboBox;
+class QKeyEvent;
+class QLineEdit;
+class QWidget;
+
+namespace pelkano {
+
+class BoxInput : public QObject {
+ public:
+  // The form's side of the boxes, by control name.
+  struct Form {
+    std::function<bool(const std::string& name, const std::string& key)> acceptKey;
+    std::function<bool(const std::string& name, const std::string& text)> acceptPaste;
+    std::function<void(const std::string& name, std::string text)> edit;
+    std::function<bool(const std::string& name)> leave;
+  };
+
+  // escapeToDialog: Escape in a box goes on to the dialog (which hides) instead of the filter.
+  BoxInput(QWidget& dialog, Form form, bool escapeToDialog);
+
+  void AddBox(TextControl& control, QLineEdit* widget);
+  void AddList(QComboBox* widget);
+  // Gives w the focus once the message box that refused a leave has closed.
+  void Refocus(QWidget* w);
+  // Runs the leave check still waiting from a focus-out; false when the box refused.
+  bool RunPendingLeave();
+  // The dialog goes away: a check still waiting is dropped.
+  void DropPendingLeave() { pendingLeave_.clear(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Box {
+    TextControl* control;
+    QLineEdit* widget;
+  };
+  void OnTextEdited(const Box& box, const QString& text);
+  // True when the dialog took the key (refused or already delivered).
+  bool FilterKey(const Box& box, QKeyEvent* event);
+  void QueueLeave(const std::string& name);
+
+  QWidget& dialog_;
+  Form form_;
+  bool escapeToDialog_;
+  std::vector<Box> boxes_;
+  QLineEdit* typing_ = nullptr;  // the box whose accepted key is being delivered
+  bool delivering_ = false;      // the key filter hands a key on; it must not see it again
+  bool refocusing_ = false;      // a focus given back: the box losing it is not being left
+  std::string pendingLeave_;     // the box whose focus-out waits for its leave check
+};
+
+}  // namespace pelkano
