@@ -6,13 +6,11 @@
 #include <array>
 #include <cstdio>
 #include <deque>
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "cli/commands.h"
 #include "cli/drawing_output.h"
 #include "cli/editor_json.h"
+#include "cli/session_options.h"
 #include "common/strings.h"
 #include "common/text_file.h"
 #include "editor/headless_program.h"
@@ -441,22 +440,12 @@ int RunEdit(const std::vector<std::string>& args) {
   if (o->texts && !FileExists(*o->texts))
     return Usage("text definition file \"" + *o->texts + "\" not found");
 
-  HeadlessOptions h;
-  h.programFolder = ProgramFolderToRead();
-  h.start.msgFile = o->texts.value_or(std::string());
-  h.start.magazineMax = o->magazineMax;
-  h.commandLine = o->file;
-  std::error_code ec;
-  h.currentDir = std::filesystem::current_path(ec).string();
-  HeadlessProgram program(std::move(h));
+  HeadlessProgram program(SessionOptions(o->file, o->texts, o->magazineMax));
   EventLog log(program.platform());
   if (!program.Start()) return 1;
   ListCommands& list = program.list();
   ToolEditerForm& editor = program.editor();
-  if (const int read = list.lastReadResult(); read != 0) {
-    if (read == 1) std::fprintf(stderr, "pelkano-tool edit: %s: no such file\n", o->file.c_str());
-    return read == 1 ? 1 : 2;
-  }
+  if (const int status = ReadStatus(list, o->file, "edit"); status != 0) return status;
   const std::optional<std::vector<Step>> steps = ReadSteps(o->script, program);
   if (!steps) return kUsageError;
 

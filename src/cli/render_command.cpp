@@ -3,17 +3,16 @@
 // editor's controls and the drawing as the user would see them.
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "app/startup.h"
 #include "cli/commands.h"
 #include "cli/drawing_output.h"
 #include "cli/editor_json.h"
+#include "cli/session_options.h"
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "common/text_file.h"
@@ -154,13 +153,7 @@ int RunRender(const std::vector<std::string>& args) {
   if (o->texts && !FileExists(*o->texts))
     return Usage("text definition file \"" + *o->texts + "\" not found");
 
-  HeadlessOptions h;
-  h.programFolder = ProgramFolderToRead();
-  h.start.msgFile = o->texts.value_or(std::string());
-  h.start.magazineMax = o->magazineMax;
-  h.commandLine = o->file;
-  std::error_code ec;
-  h.currentDir = std::filesystem::current_path(ec).string();
+  HeadlessOptions h = SessionOptions(o->file, o->texts, o->magazineMax);
   double& width = o->preview ? h.previewWidth : h.viewWidth;
   double& height = o->preview ? h.previewHeight : h.viewHeight;
   width = o->width.value_or(width);
@@ -172,11 +165,9 @@ int RunRender(const std::vector<std::string>& args) {
     return 1;
   }
   ListCommands& list = program.list();
-  const int read = list.lastReadResult();
-  if (read != 0) {
+  if (list.lastReadResult() != 0) {
     PrintMessages(program.messages());
-    if (read == 1) std::fprintf(stderr, "pelkano-tool render: %s: no such file\n", o->file.c_str());
-    return read == 1 ? 1 : 2;
+    return ReadStatus(list, o->file, "render");
   }
   const int magazineMax = program.state().magazineMax();
   if (o->magazineOutOfRange || *o->magazine < 0 || *o->magazine > magazineMax) {

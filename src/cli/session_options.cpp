@@ -1,0 +1,30 @@
+#include "cli/session_options.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "cli/commands.h"
+
+namespace pelkano::cli {
+
+HeadlessOptions SessionOptions(const std::string& file, const std::optional<std::string>& texts,
+                               std::optional<int16_t> magazineMax) {
+  HeadlessOptions h;
+  h.programFolder = ProgramFolderToRead();
+  h.start.msgFile = texts.value_or(std::string());
+  h.start.magazineMax = magazineMax;
+  h.commandLine = file;
+  std::error_code ec;
+  h.currentDir = std::filesystem::current_path(ec).string();
+  return h;
+}
+
+int ReadStatus(const ListCommands& list, const std::string& file, const char* command) {
+  const int read = list.lastReadResult();
+  if (read == 0) return 0;
+  if (read == 1) std::fprintf(stderr, "pelkano-tool %s: %s: no such file\n", command, file.c_str());
+  return read == 1 ? 1 : 2;
+}
+
+}  // namespace pelkano::cli
