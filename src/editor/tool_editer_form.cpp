@@ -722,16 +722,15 @@ void ToolEditerForm::Check1Click() {
 
 void ToolEditerForm::Check2Click() { Pen.Use(Check2.checked()); }
 
-bool ToolEditerForm::CheckPen(bool withMessage) {
+bool ToolEditerForm::PenInRange() const {
   const std::optional<double> v = ToNumber(Pen.text());
   const int16_t n = v ? ToInt16(*v) : int16_t{0};
-  if (v && n >= 1 && n < state_.supportPenMax) return true;
-  if (withMessage) {
-    ShowMessage(state_.GetMsg("MSG", "MSG17-1") + " " + std::to_string(state_.supportPenMax - 1) +
-                    " " + state_.GetMsg("MSG", "MSG17-2"),
-                MsgIcon::Exclamation);
-  }
-  return false;
+  return v && n >= 1 && n < state_.supportPenMax;
+}
+
+std::string ToolEditerForm::PenRangeText() const {
+  return state_.GetMsg("MSG", "MSG17-1") + " " + std::to_string(state_.supportPenMax - 1) + " " +
+         state_.GetMsg("MSG", "MSG17-2");
 }
 
 // ---- load, defaults, save --------------------------------------------------------------------
@@ -837,18 +836,15 @@ void ToolEditerForm::LoadFromMagazineNumber() {
   if (!state_.flags.redrawFromList) RedrawTool(RedrawTarget::Editor);
 }
 
-TextControl* ToolEditerForm::RefusedBox(std::string& message) const {
-  auto* self = const_cast<ToolEditerForm*>(this);
+TextControl* ToolEditerForm::RefusedBox(std::string& message) {
   const std::string notNumber = state_.GetMsg("MSG", "MSG1");
   const std::string angle = state_.GetMsg("MSG", "MSG19");
-  for (TextControl* box : self->NumericBoxes()) {
+  for (TextControl* box : NumericBoxes()) {
     // A disabled box takes no input and is stored as 0 when it holds no number.
     if (!box->state.enabled) continue;
-    if (box == &self->Pen) {
-      if (Check2.checked() && !self->CheckPen(false)) {
-        message = state_.GetMsg("MSG", "MSG17-1") + " " +
-                  std::to_string(state_.supportPenMax - 1) + " " +
-                  state_.GetMsg("MSG", "MSG17-2");
+    if (box == &Pen) {
+      if (Check2.checked() && !PenInRange()) {
+        message = PenRangeText();
         return box;
       }
       continue;
@@ -858,11 +854,11 @@ TextControl* ToolEditerForm::RefusedBox(std::string& message) const {
       message = notNumber;
       return box;
     }
-    const bool paraAngle = box == &self->Para[4] || box == &self->Para[5];
+    const bool paraAngle = box == &Para[4] || box == &Para[5];
     const bool twoTapers = LenDef.index() == 3;
     if ((paraAngle && (*v < 0 || *v >= 90)) ||
-        (twoTapers && box == &self->ShN && (*v < 0 || *v >= 90)) ||
-        (twoTapers && box == &self->ShNb && (*v < 0 || *v > 90))) {
+        (twoTapers && box == &ShN && (*v < 0 || *v >= 90)) ||
+        (twoTapers && box == &ShNb && (*v < 0 || *v > 90))) {
       message = angle;
       return box;
     }
@@ -1065,7 +1061,8 @@ bool ToolEditerForm::Leave(const std::string& control) {
   const UserChange user(*this);
   bool ok = true;
   if (box == &Pen) {
-    ok = CheckPen(true);
+    ok = PenInRange();
+    if (!ok) ShowMessage(PenRangeText(), MsgIcon::Exclamation);
   } else if (box != &ToolName && box != &MagNo && box != &keepLD) {
     const std::optional<float> v = SingleOf(box->text());
     if (!v) {

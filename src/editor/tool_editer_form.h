@@ -210,10 +210,12 @@ class ToolEditerForm : public EditorLink {
                         const std::array<float, kArborStages>& h,
                         const std::array<uint8_t, kArborStages>& flag);
   const ToolRecord* CurrentRecord() const;
-  bool CheckPen(bool withMessage);
+  bool PenInRange() const;
+  // The refusal of a pen number, with the highest pen there is.
+  std::string PenRangeText() const;
   // The first box a save must refuse, with its message, the side dialogs' boxes included; null
   // when the save may go on.
-  TextControl* RefusedBox(std::string& message) const;
+  TextControl* RefusedBox(std::string& message);
   std::string StageTypeText(uint8_t flag) const;
   bool TakesInput(const TextControl& box) const;
   // The key filter of box without a sound.
