@@ -1,8 +1,14 @@
 #include "ui/form_mirror.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QWidget>
 #include <algorithm>
 
@@ -66,6 +72,64 @@ void MirrorBackground(QWidget* w, Background background, bool list) {
   // A non-editable list shows its face in the button colour and its entries on the base.
   if (list) p.setColor(QPalette::Base, wanted);
   w->setPalette(p);
+}
+
+void MirrorBox(QLineEdit* w, const TextControl& c) {
+  MirrorState(w, c.state);
+  MirrorBackground(w, c.state.background, false);
+  const QString text = Q(c.text());
+  if (w->text() != text) {
+    const QSignalBlocker blocker(w);
+    w->setText(text);
+  }
+}
+
+void MirrorList(QComboBox* w, const ListControl& c) {
+  MirrorState(w, c.state);
+  MirrorBackground(w, c.state.background, true);
+  const std::vector<std::string>& entries = c.entries();
+  bool same = w->count() == static_cast<int>(entries.size());
+  for (int i = 0; same && i < w->count(); ++i)
+    same = w->itemText(i) == Q(entries[static_cast<size_t>(i)]);
+  const QSignalBlocker blocker(w);
+  if (!same) {
+    w->clear();
+    for (const std::string& e : entries) w->addItem(Q(e));
+  }
+  // Filling selects entry 0; the form may say none.
+  if (w->currentIndex() != c.index()) w->setCurrentIndex(c.index());
+}
+
+void MirrorCheck(QCheckBox* w, const CheckControl& c) {
+  MirrorState(w, c.state);
+  const QString caption = Q(c.state.caption);
+  if (w->text() != caption) w->setText(caption);
+  if (w->isChecked() != c.checked()) {
+    const QSignalBlocker blocker(w);
+    w->setChecked(c.checked());
+  }
+}
+
+void MirrorButton(QPushButton* w, const ButtonControl& c) {
+  MirrorState(w, c.state);
+  const QString caption = Q(c.state.caption);
+  if (w->text() != caption) w->setText(caption);
+}
+
+void MirrorLabel(QLabel* w, const LabelControl& c) {
+  MirrorState(w, c.state);
+  const QString caption = Q(c.state.caption);
+  if (w->text() != caption) w->setText(caption);
+  QPalette p = w->palette();
+  const QColor text = ColourOf(c.foreground);
+  const QColor back = c.viewBackground ? ColourOf(kViewBackground)
+                                       : QApplication::palette().color(QPalette::Window);
+  if (p.color(QPalette::WindowText) != text || p.color(QPalette::Window) != back) {
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Window, back);
+    w->setPalette(p);
+  }
+  if (w->autoFillBackground() != c.viewBackground) w->setAutoFillBackground(c.viewBackground);
 }
 
 }  // namespace pelkano

@@ -9,7 +9,12 @@
 
 #include "editor/form.h"
 
+class QCheckBox;
+class QComboBox;
 class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace pelkano {
@@ -34,5 +39,14 @@ void MirrorState(QWidget* w, const ControlState& s);
 
 // The white or button-face background of a box (the base) or a list (its face and entries).
 void MirrorBackground(QWidget* w, Background background, bool list);
+
+// A control's whole state onto its widget, with the widget's signals blocked, each property
+// written only when it differs (an equal text keeps the cursor where the user types).
+void MirrorBox(QLineEdit* w, const TextControl& c);
+void MirrorList(QComboBox* w, const ListControl& c);
+void MirrorCheck(QCheckBox* w, const CheckControl& c);
+void MirrorButton(QPushButton* w, const ButtonControl& c);
+// The caption, the text colour and, for viewBackground, the tool view's grey behind it.
+void MirrorLabel(QLabel* w, const LabelControl& c);
 
 }  // namespace pelkano

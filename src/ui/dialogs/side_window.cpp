@@ -125,49 +125,8 @@ void SideWindow::SetTabOrder(const std::vector<std::string>& order) {
 // ---- mirroring ---------------------------------------------------------------------------------
 
 void SideWindow::MirrorBoxesAndLabels() {
-  for (const TextBox& b : boxes_) {
-    MirrorState(b.widget, b.control->state);
-    MirrorBackground(b.widget, b.control->state.background, false);
-    // Only a real change is written: an equal text keeps the cursor where the user types.
-    const QString text = Q(b.control->text());
-    if (b.widget->text() != text) {
-      const QSignalBlocker blocker(b.widget);
-      b.widget->setText(text);
-    }
-  }
-  for (const Label& l : labels_) {
-    MirrorState(l.widget, l.control->state);
-    const QString caption = Q(l.control->state.caption);
-    if (l.widget->text() != caption) l.widget->setText(caption);
-    const QColor ink = ColourOf(l.control->foreground);
-    if (l.widget->palette().color(QPalette::WindowText) != ink) {
-      QPalette p = l.widget->palette();
-      p.setColor(QPalette::WindowText, ink);
-      l.widget->setPalette(p);
-    }
-  }
-}
-
-void SideWindow::MirrorButton(QPushButton* w, const ButtonControl& b) {
-  MirrorState(w, b.state);
-  const QString caption = Q(b.state.caption);
-  if (w->text() != caption) w->setText(caption);
-}
-
-void SideWindow::MirrorList(QComboBox* w, const ListControl& l) {
-  MirrorState(w, l.state);
-  MirrorBackground(w, l.state.background, true);
-  const std::vector<std::string>& entries = l.entries();
-  bool same = w->count() == static_cast<int>(entries.size());
-  for (int i = 0; same && i < w->count(); ++i)
-    same = w->itemText(i) == Q(entries[static_cast<size_t>(i)]);
-  const QSignalBlocker blocker(w);
-  if (!same) {
-    w->clear();
-    for (const std::string& e : entries) w->addItem(Q(e));
-  }
-  // Filling selects entry 0; the form may say none.
-  if (w->currentIndex() != l.index()) w->setCurrentIndex(l.index());
+  for (const TextBox& b : boxes_) MirrorBox(b.widget, *b.control);
+  for (const Label& l : labels_) MirrorLabel(l.widget, *l.control);
 }
 
 // ---- the form's requests -----------------------------------------------------------------------

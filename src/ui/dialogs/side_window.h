@@ -70,8 +70,6 @@ class SideWindow : public QDialog, public SideDialogWindow {
   void SetTabOrder(const std::vector<std::string>& order);
   // The boxes' state, background and text, and the labels' captions.
   void MirrorBoxesAndLabels();
-  static void MirrorButton(QPushButton* w, const ButtonControl& b);
-  static void MirrorList(QComboBox* w, const ListControl& l);
 
   // A click, pick or toggle of the user, after the box left has been checked.
   template <class F>

@@ -354,69 +354,15 @@ void ToolEditer::FormChanged() {
 void ToolEditer::Mirror() {
   const QString title = Q(form_.window.caption);
   if (windowTitle() != title) setWindowTitle(title);
-  for (const TextBox& b : boxes_) {
-    MirrorState(b.widget, b.control->state);
-    MirrorBackground(b.widget, b.control->state.background, false);
-    // Only a real change is written: an equal text keeps the cursor where the user types.
-    const QString text = Q(b.control->text());
-    if (b.widget->text() != text) {
-      const QSignalBlocker blocker(b.widget);
-      b.widget->setText(text);
-    }
-  }
+  for (const TextBox& b : boxes_) MirrorBox(b.widget, *b.control);
   QLineEdit* toolName = static_cast<QLineEdit*>(control(form_.ToolName.state.name));
   if (toolName->isReadOnly() != form_.toolNameReadOnly)
     toolName->setReadOnly(form_.toolNameReadOnly);
 
-  for (const List& l : lists_) {
-    MirrorState(l.widget, l.control->state);
-    MirrorBackground(l.widget, l.control->state.background, true);
-    const std::vector<std::string>& entries = l.control->entries();
-    bool same = l.widget->count() == static_cast<int>(entries.size());
-    for (int i = 0; same && i < l.widget->count(); ++i)
-      same = l.widget->itemText(i) == Q(entries[static_cast<size_t>(i)]);
-    const QSignalBlocker blocker(l.widget);
-    if (!same) {
-      l.widget->clear();
-      for (const std::string& e : entries) l.widget->addItem(Q(e));
-    }
-    // Filling selects entry 0; the form may say none.
-    if (l.widget->currentIndex() != l.control->index())
-      l.widget->setCurrentIndex(l.control->index());
-  }
-
-  for (const Check& c : checks_) {
-    MirrorState(c.widget, c.control->state);
-    const QString caption = Q(c.control->state.caption);
-    if (c.widget->text() != caption) c.widget->setText(caption);
-    if (c.widget->isChecked() != c.control->checked()) {
-      const QSignalBlocker blocker(c.widget);
-      c.widget->setChecked(c.control->checked());
-    }
-  }
-
-  for (const Button& b : buttons_) {
-    MirrorState(b.widget, b.control->state);
-    const QString caption = Q(b.control->state.caption);
-    if (b.widget->text() != caption) b.widget->setText(caption);
-  }
-
-  for (const Label& l : labels_) {
-    MirrorState(l.widget, l.control->state);
-    const QString caption = Q(l.control->state.caption);
-    if (l.widget->text() != caption) l.widget->setText(caption);
-    QPalette p = l.widget->palette();
-    const QColor text = ColourOf(l.control->foreground);
-    const QColor back = l.control->viewBackground ? ColourOf(kViewBackground)
-                                                  : QApplication::palette().color(QPalette::Window);
-    if (p.color(QPalette::WindowText) != text || p.color(QPalette::Window) != back) {
-      p.setColor(QPalette::WindowText, text);
-      p.setColor(QPalette::Window, back);
-      l.widget->setPalette(p);
-    }
-    if (l.widget->autoFillBackground() != l.control->viewBackground)
-      l.widget->setAutoFillBackground(l.control->viewBackground);
-  }
+  for (const List& l : lists_) MirrorList(l.widget, *l.control);
+  for (const Check& c : checks_) MirrorCheck(c.widget, *c.control);
+  for (const Button& b : buttons_) MirrorButton(b.widget, *b.control);
+  for (const Label& l : labels_) MirrorLabel(l.widget, *l.control);
 
   MirrorState(vs1_, form_.VS1.state);
   const QSignalBlocker blocker(vs1_);
