@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: ./test.sh [--sanitize]
+# Builds everything and runs every test, checks the format and runs clang-tidy:
+# ./test.sh [--sanitize]
 #   --sanitize  a separate AddressSanitizer + UndefinedBehaviorSanitizer build of the same tests
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -29,9 +30,17 @@ if [ "$sanitize" = 1 ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
+if [ "$sanitize" = 0 ]; then
+  # Cheap, and a drift in layout fails before anything is built.
+  scripts/format.sh --check
+fi
 cmake -S . -B "$dir" -G Ninja "${opts[@]}"
 cmake --build "$dir" -j "$(nproc)"
 ctest --test-dir "$dir" -j "$(nproc)" --output-on-failure --timeout 300
+
+if [ "$sanitize" = 0 ]; then
+  scripts/tidy.sh
+fi
 
 if [ "$sanitize" = 0 ] && [ -x fuzz/run.sh ]; then
   fuzz/run.sh 30

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ToolTable table = empty;
   ReadReport report;
-  const int16_t result = ReadToolText(DecodeLines(bytes), table, &report);
+  const ReadResult result = ReadToolText(DecodeLines(bytes), table, &report);
 
   // The file reader's own way through the bytes must come to the same table.
   ToolTable direct = empty;
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ToolFileBytes once = FormatToolFile(table, options);
   if (!once.ok) return 0;  // a name the file cannot hold (a stray carriage return)
   ToolTable again = empty;
-  if (ReadToolText(DecodeLines(once.bytes), again) != 0) {
+  if (ReadToolText(DecodeLines(once.bytes), again) != ReadResult::Read) {
     std::fprintf(stderr, "a written file does not read back\n");
     std::abort();
   }

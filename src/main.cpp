@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/app_state.h"
+#include "app/program_folder.h"
 #include "app/startup.h"
 #include "common/version.h"
 #include "ui/platform/qt_platform.h"

@@ -57,7 +57,7 @@ class BenchFolder {
     o.start.magazineMax = static_cast<int16_t>(slotCount);
     o.commandLine = file_;
     auto p = std::make_unique<HeadlessProgram>(std::move(o));
-    if (!p->Start() || p->list().lastReadResult() != 0) std::abort();
+    if (!p->Start() || p->list().lastReadResult() != ReadResult::Read) std::abort();
     return p;
   }
 
@@ -102,7 +102,8 @@ void BM_LenDefSwitchToRedrawnView(benchmark::State& state) {
     e.UserPick("LenDef", form);
     benchmark::DoNotOptimize(p->view().list().primitives.data());
   }
-  if (!p->messages().empty() || e.LenDef.index() != form) state.SkipWithError("the pick was refused");
+  if (!p->messages().empty() || e.LenDef.index() != form)
+    state.SkipWithError("the pick was refused");
   state.counters["primitives"] = static_cast<double>(p->view().list().primitives.size());
 }
 BENCHMARK(BM_LenDefSwitchToRedrawnView)->Unit(benchmark::kMicrosecond);

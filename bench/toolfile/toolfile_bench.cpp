@@ -204,7 +204,7 @@ void ReadFile(benchmark::State& state, bool japanese) {
   for (auto _ : state) {
     const size_t before = gLive;
     gPeak = gLive;
-    if (ReadToolFile(f.path, t) != 0) state.SkipWithError("read failed");
+    if (ReadToolFile(f.path, t) != ReadResult::Read) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(t.records.data());
     transient = std::max(transient, gPeak - before);
   }
@@ -309,7 +309,11 @@ void FormatFloor(benchmark::State& state, bool sync) {
 }
 
 void BM_FormatFloor(benchmark::State& state) { FormatFloor(state, false); }
-BENCHMARK(BM_FormatFloor)->Arg(kSmallSlots)->Arg(kFullSlots)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FormatFloor)
+    ->Arg(kSmallSlots)
+    ->Arg(kFullSlots)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_FormatFloorSynced(benchmark::State& state) { FormatFloor(state, true); }
 BENCHMARK(BM_FormatFloorSynced)->Arg(kFullSlots)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -334,7 +338,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& r : runs) {
       if (r.error_occurred || r.iterations <= 0) continue;
       const std::string name = r.run_name.str();
-      const double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      const double seconds =
+          r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
         seconds_[name] = seconds;
         median_[name] = true;
@@ -348,7 +353,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     const std::string full = "/" + std::to_string(kFullSlots);
     const std::string small = "/" + std::to_string(kSmallSlots);
-    Ratio("read / line-split scan (target < 3)", "BM_ReadToolFile" + full, "BM_LineSplitScan" + full);
+    Ratio("read / line-split scan (target < 3)", "BM_ReadToolFile" + full,
+          "BM_LineSplitScan" + full);
     Ratio("read CP932 names / line-split scan", "BM_ReadToolFileCp932" + full,
           "BM_LineSplitScan" + full);
     Ratio("write / format floor (target < 2)", "BM_WriteToolFile" + full + "/real_time",
@@ -358,7 +364,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     Ratio("format only / format floor", "BM_FormatToolFile" + full,
           "BM_FormatFloor" + full + "/real_time");
     PerByteRatio("read per byte, 32767 / 1000 slots (linear: ~1)", "BM_ReadToolFile", "");
-    PerByteRatio("write per byte, 32767 / 1000 slots (linear: ~1)", "BM_WriteToolFile", "/real_time");
+    PerByteRatio("write per byte, 32767 / 1000 slots (linear: ~1)", "BM_WriteToolFile",
+                 "/real_time");
   }
 
  private:

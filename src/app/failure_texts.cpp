@@ -73,24 +73,16 @@ std::string Substitute(std::string_view text, std::initializer_list<std::string>
 std::string_view ErrnoKey(int e) {
   switch (e) {
     case EACCES:
-    case EPERM:
-      return "MSG64";
+    case EPERM: return "MSG64";
     case ENOENT:
-    case ENOTDIR:
-      return "MSG65";
+    case ENOTDIR: return "MSG65";
     case ENOSPC:
-    case EDQUOT:
-      return "MSG66";
-    case EROFS:
-      return "MSG67";
-    case ENAMETOOLONG:
-      return "MSG68";
-    case EIO:
-      return "MSG69";
-    case EISDIR:
-      return "MSG62";
-    default:
-      return {};
+    case EDQUOT: return "MSG66";
+    case EROFS: return "MSG67";
+    case ENAMETOOLONG: return "MSG68";
+    case EIO: return "MSG69";
+    case EISDIR: return "MSG62";
+    default: return {};
   }
 }
 
@@ -113,18 +105,12 @@ std::string MsgText(const MessageTables* texts, std::string_view key,
 
 std::string FileReasonText(const FileFailure& failure, const MessageTables* texts) {
   switch (failure.problem) {
-    case FileProblem::None:
-      return {};
-    case FileProblem::EmptyName:
-      return MsgText(texts, "MSG60");
-    case FileProblem::InvalidName:
-      return MsgText(texts, "MSG61");
-    case FileProblem::IsFolder:
-      return MsgText(texts, "MSG62");
-    case FileProblem::NotAFile:
-      return MsgText(texts, "MSG63");
-    case FileProblem::System:
-      break;
+    case FileProblem::None: return {};
+    case FileProblem::EmptyName: return MsgText(texts, "MSG60");
+    case FileProblem::InvalidName: return MsgText(texts, "MSG61");
+    case FileProblem::IsFolder: return MsgText(texts, "MSG62");
+    case FileProblem::NotAFile: return MsgText(texts, "MSG63");
+    case FileProblem::System: break;
   }
   if (std::string_view key = ErrnoKey(failure.systemError); !key.empty())
     return MsgText(texts, key);
@@ -142,34 +128,28 @@ std::string ReadFailureText(const std::string& path, const ReadReport& report,
 std::string WriteFailureText(const std::string& path, const ToolWriteResult& result,
                              const MessageTables* texts) {
   switch (result.problem) {
-    case WriteProblem::None:
-      return {};
-    case WriteProblem::StartMagazineNegative:
-      return MsgText(texts, "MSG47");
+    case WriteProblem::None: return {};
+    case WriteProblem::StartMagazineNegative: return MsgText(texts, "MSG47");
     case WriteProblem::NameNotWritable:
       return MsgText(texts, "MSG48", {std::to_string(result.badMagazine)});
     case WriteProblem::NameNotEncodable:
       return MsgText(texts, "MSG49", {std::to_string(result.badMagazine), result.encodingName});
-    case WriteProblem::NoBackupName:
-      return MsgText(texts, "MSG50");
+    case WriteProblem::NoBackupName: return MsgText(texts, "MSG50");
     case WriteProblem::BackupFailed:
       return MsgText(texts, "MSG51", {result.file.path, FileReasonText(result.file, texts)});
     case WriteProblem::InvalidPath:
-    case WriteProblem::CannotWrite:
-      break;
+    case WriteProblem::CannotWrite: break;
   }
   return MsgText(texts, "MSG52", {path, FileReasonText(result.file, texts)});
 }
 
 std::string WriteNoteText(const WriteNote& note, const MessageTables* texts) {
   switch (note.kind) {
-    case WriteNoteKind::KindTextAsCode:
-      return MsgText(texts, "MSG43", {note.text, note.code});
+    case WriteNoteKind::KindTextAsCode: return MsgText(texts, "MSG43", {note.text, note.code});
     case WriteNoteKind::MagazineLeftOut:
       return MsgText(texts, "MSG44",
                      {std::to_string(note.magazine), std::to_string(note.toolKind)});
-    case WriteNoteKind::HeaderLeftOut:
-      return MsgText(texts, "MSG45");
+    case WriteNoteKind::HeaderLeftOut: return MsgText(texts, "MSG45");
   }
   return {};
 }

@@ -31,8 +31,85 @@ bool CreateEmptyFile(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// The window of a form no window shows yet.
+class NoListWindow : public ListWindow {
+ public:
+  void FormChanged() override {}
+  void RowsRebuilt() override {}
+  void RowChanged(int) override {}
+  void ShowSelectedRow(int) override {}
+  void FocusStartMagazine() override {}
+  void HideForEditor() override {}
+  void Unload() override {}
+  void EndProgram() override {}
+  void ShowAfterEditor() override {}
+};
+
+// Stateless: one serves every form.
+ListWindow& NoWindow() {
+  static NoListWindow none;
+  return none;
+}
+
+}  // namespace
+
 ListCommands::ListCommands(AppState& state, Platform platform, ListWindow& window)
-    : state_(state), platform_(platform), window_(window) {}
+    : state_(state), platform_(platform), window_(&window) {
+  FormModel::window.name = "ToolList";
+  AddControls();
+}
+
+ListCommands::ListCommands(AppState& state, Platform platform)
+    : ListCommands(state, platform, NoWindow()) {}
+
+void ListCommands::SetWindow(ListWindow* window) { window_ = window ? window : &NoWindow(); }
+
+void ListCommands::AddControls() {
+  const auto msg = [this](std::string_view key) { return state_.GetMsg("frmList", key); };
+  for (const size_t i : {1, 11, 12, 13}) {
+    Label[i].state.name = "Label" + std::to_string(i);
+    Label[i].state.caption = msg("Text" + std::to_string(i));
+    Add(&Label[i]);
+  }
+  Add(&ToolFileName);
+  const std::array<std::function<void()>, 10> commands = {nullptr,
+                                                          [this] { Browse(); },
+                                                          [this] { Read(); },
+                                                          [this] { DetailAndEdit(); },
+                                                          [this] { SaveAndExit(); },
+                                                          [this] { CancelAndExit(); },
+                                                          [this] { AddTool(); },
+                                                          [this] { DeleteTool(); },
+                                                          [this] { Help(); },
+                                                          [this] {
+                                                            if (openInfo_) openInfo_();
+                                                          }};
+  for (size_t i = 1; i < Command.size(); ++i) {
+    Command[i].state.name = "Command" + std::to_string(i);
+    Command[i].state.caption = msg("Text" + std::to_string(20 + i));
+    Command[i].onClick = commands[i];
+    Add(&Command[i]);
+  }
+  autoRead.state.caption = msg("Text15");
+  autoRead.onClick = [this] {
+    if (!loading_) AutoReadClicked(autoRead.checked());
+  };
+  Add(&autoRead);
+  Add(&MagIni);
+  aArbType.readOnly = true;
+  Add(&aArbType);
+  aArbEditB.state.caption = msg("Text14");
+  aArbEditB.onClick = [this] { BatchArborEdit(); };
+  Add(&aArbEditB);
+  Param.readOnly = true;
+  Add(&Param);
+}
+
+bool ListCommands::Leave(const std::string& control) {
+  return control != MagIni.state.name || CheckStartMagazine();
+}
 
 void ListCommands::ShowMessage(const std::string& text, MsgIcon icon) {
   platform_.messages.Show(text, icon, MsgButtons::Ok);
@@ -43,53 +120,54 @@ void ListCommands::Load(const std::string& commandLine, const std::string& curre
   currentDir_ = WorkDirOf(currentDir);
   const std::string line(TrimBlanks(commandLine));
   if (line.empty()) {
-    form_.toolFileName = state_.settings().ReadIni("Files", "TTL File", kDefaultToolFile);
+    ToolFileName.SetText(state_.settings().ReadIni("Files", "TTL File", kDefaultToolFile));
     state_.fileFromCommandLine = false;
   } else {
     state_.workDir = currentDir_;
-    form_.toolFileName = ToolFileFromCommandLine(line, state_.workDir);
+    ToolFileName.SetText(ToolFileFromCommandLine(line, state_.workDir));
     state_.fileFromCommandLine = true;
   }
   const std::optional<double> autoValue =
       ToNumber(state_.settings().ReadIni("Files", "Auto Read", "1"));
-  form_.autoRead = autoValue && *autoValue != 0;
-  form_.selectedItem = 0;
-  window_.FormChanged();
+  {
+    const ScopedFlag loading(loading_);
+    autoRead.SetChecked(autoValue && *autoValue != 0);
+  }
+  selectedItem = 0;
+  window_->FormChanged();
 
-  if (form_.autoRead || state_.fileFromCommandLine) {
+  if (autoRead.checked() || state_.fileFromCommandLine) {
     const ScopedFlag reading(autoReading_);
     Read();
   }
   EnableSaveByRows(2);
-  window_.FormChanged();
+  window_->FormChanged();
 }
 
 // ---- rows and texts ----------------------------------------------------------------------------
 
-int ListCommands::RowCount() const {
-  return rowsShown_ ? state_.magazineMax() : 0;
-}
+int ListCommands::RowCount() const { return rowsShown_ ? state_.magazineMax() : 0; }
 
 void ListCommands::RefreshToolList() {
   // Rebuilt after every read, also for a file without a start magazine: the rows of the previous
   // file must not stay on show over the new table.
   const int16_t ini = state_.table.iniMagazine;
-  form_.magIni = ini >= 1 ? std::to_string(ini) : std::string();
+  MagIni.SetText(ini >= 1 ? std::to_string(ini) : std::string());
   rowsShown_ = true;
   selectedRow_ = 0;
-  window_.RowsRebuilt();
-  form_.aArbType = BatchArborKindText(state_.table, state_.kindTexts, state_.texts);
-  window_.FormChanged();
+  window_->RowsRebuilt();
+  aArbType.SetText(BatchArborKindText(state_.table, state_.kindTexts, state_.texts));
+  window_->FormChanged();
 }
 
 void ListCommands::RefreshRow(int slot) {
-  if (state_.table.IsSlot(slot)) window_.RowChanged(slot);
+  if (state_.table.IsSlot(slot)) window_->RowChanged(slot);
 }
 
 void ListCommands::SelectRow(int16_t n) {
   if (n <= 0 || n > RowCount()) return;
   selectedRow_ = n;
-  window_.ShowSelectedRow(n);
+  window_->ShowSelectedRow(n);
 }
 
 std::string ListCommands::MakeParamString() const {
@@ -98,12 +176,10 @@ std::string ListCommands::MakeParamString() const {
                                   state_.texts);
 }
 
-void ListCommands::SetParam(const std::string& text) {
-  form_.param = text;
-}
+void ListCommands::SetParam(const std::string& text) { Param.SetText(text); }
 
 void ListCommands::RowClick(int n) {
-  form_.selectedItem = n;
+  selectedItem = n;
   selectedRow_ = n > 0 && n <= RowCount() ? n : 0;
   if (selectedRow_ > 0) {
     state_.table.curSlot = static_cast<int16_t>(n - 1);
@@ -116,7 +192,19 @@ void ListCommands::RowClick(int n) {
       if (preview_) editor_->DrawPreview(*preview_);
     }
   }
-  window_.FormChanged();
+  window_->FormChanged();
+}
+
+void ListCommands::ShowSelectedPreview() {
+  if (preview_ == nullptr) return;
+  const bool shown = selectedRow_ > 0 && state_.table.curSlot == selectedRow_ - 1;
+  if (editor_ && shown) {
+    const ScopedFlag fromList(state_.flags.redrawFromList);
+    editor_->DrawPreview(*preview_);
+  } else {
+    // Nothing of the table read before stays on show.
+    preview_->Cls();
+  }
 }
 
 void ListCommands::Activated() {
@@ -139,7 +227,7 @@ void ListCommands::DetailAndEdit() {
   if (editor_) {
     editor_->LoadMagazine(n);
     editor_->ShowEditor();
-    window_.HideForEditor();
+    window_->HideForEditor();
   }
   // The defaults live in the editor only, until the user stores them.
   if (wasEmpty) state_.table.ClearToolSlot(slot);
@@ -161,7 +249,7 @@ void ListCommands::AddTool() {
   if (editor_) {
     editor_->LoadMagazine(slot + 1);
     editor_->ShowEditor();
-    window_.HideForEditor();
+    window_->HideForEditor();
   }
 }
 
@@ -183,7 +271,7 @@ void ListCommands::DeleteTool() {
   RefreshRow(slot);
   SetParam({});
   if (preview_) preview_->Cls();
-  window_.FormChanged();
+  window_->FormChanged();
 }
 
 void ListCommands::BatchArborFocus() {
@@ -194,14 +282,14 @@ void ListCommands::BatchArborFocus() {
     editor_->LoadMagazine(0);
     if (preview_) editor_->DrawPreview(*preview_);
   }
-  window_.FormChanged();
+  window_->FormChanged();
 }
 
 void ListCommands::BatchArborEdit() {
   // Without an editor the list must stay: hiding it would leave no window at all.
   if (!editor_) return;
   editor_->LoadMagazine(0);
-  window_.HideForEditor();
+  window_->HideForEditor();
   editor_->ShowEditor();
 }
 
@@ -210,13 +298,13 @@ void ListCommands::ToolStored(int slot) {
     RefreshRow(slot);
     SelectRow(static_cast<int16_t>(slot + 1));
   } else {
-    form_.aArbType = BatchArborKindText(state_.table, state_.kindTexts, state_.texts);
+    aArbType.SetText(BatchArborKindText(state_.table, state_.kindTexts, state_.texts));
   }
-  window_.FormChanged();
+  window_->FormChanged();
 }
 
 bool ListCommands::CheckStartMagazine() {
-  if (StartMagazineOf(form_.magIni, state_.magazineMax())) return true;
+  if (StartMagazineOf(MagIni.text(), state_.magazineMax())) return true;
   RefuseStartMagazine(true);
   return false;
 }
@@ -226,20 +314,20 @@ void ListCommands::RefuseStartMagazine(bool emptyTheBox) {
                   state_.GetMsg("MSG", "MSG17-2"),
               MsgIcon::Exclamation);
   if (emptyTheBox) {
-    form_.magIni.clear();
-    window_.FormChanged();
+    MagIni.SetText("");
+    window_->FormChanged();
   }
-  window_.FocusStartMagazine();
+  window_->FocusStartMagazine();
 }
 
 void ListCommands::EnableSaveByRows(int minimumRows) {
-  form_.saveEnabled = RowCount() >= minimumRows;
+  Command[4].state.enabled = RowCount() >= minimumRows;
 }
 
 // ---- file commands -----------------------------------------------------------------------------
 
 void ListCommands::Browse() {
-  const std::string& fileName = form_.toolFileName;
+  const std::string& fileName = ToolFileName.text();
   const std::string tools = state_.GetMsg("MSG", "MSG3");
   FileDialogRequest request;
   request.title = state_.GetMsg("MSG", "MSG2");
@@ -249,17 +337,17 @@ void ListCommands::Browse() {
   request.initialFolder = BrowseStartFolder(fileName, state_.appPath);
   const std::optional<std::string> chosen = platform_.files.OpenFile(request);
   if (!chosen) return;
-  form_.toolFileName = *chosen;
-  window_.FormChanged();
+  ToolFileName.SetText(*chosen);
+  window_->FormChanged();
   Read();
 }
 
 void ListCommands::Read() {
-  const std::string path = form_.toolFileName;
+  const std::string path = ToolFileName.text();
   ReadReport report;
-  const int16_t result = ReadToolFile(path, state_.table, state_.codePage, &report);
+  const ReadResult result = ReadToolFile(path, state_.table, state_.codePage, &report);
   lastReadResult_ = result;
-  if (result == 1) {
+  if (result == ReadResult::NoSuchFile) {
     if (path == kDefaultToolFile && autoReading_) return;
     // A bare name lies in the current directory, which exists.
     const std::string folder = PathOf(path);
@@ -276,7 +364,7 @@ void ListCommands::Read() {
     // as a backup. One that appeared meanwhile is not ours and keeps the table's mark.
     if (CreateEmptyFile(path)) state_.table.foreignFile = false;
   }
-  if (result != 2 || report.errorLine > 0) RememberReadFile(path);
+  if (result != ReadResult::Failed || report.errorLine > 0) RememberReadFile(path);
   if (report.failure) {
     // Nothing was read: the table and the list stay as they were.
     ShowMessage(ReadFailureText(path, report, &state_.texts), MsgIcon::Exclamation);
@@ -290,14 +378,15 @@ void ListCommands::Read() {
                                             state_.texts)
                  : std::string());
   EnableSaveByRows(1);
-  window_.FormChanged();
+  window_->FormChanged();
   // The hidden editor holds a tool of the previous table; it loads the new one.
   if (editor_) {
     const ScopedFlag fromList(state_.flags.redrawFromList);
     editor_->LoadMagazine(state_.table.curSlot + 1);
   }
+  ShowSelectedPreview();
 
-  if (result == 2) {
+  if (result == ReadResult::Failed) {
     // A half-read table is shown as it is, and saving it first keeps the file as a backup.
     state_.table.foreignFile = true;
     std::string text = state_.GetMsg("MSG", "MSG7");
@@ -313,13 +402,13 @@ void ListCommands::Read() {
 }
 
 void ListCommands::SaveAndExit() {
-  const std::optional<int16_t> start = StartMagazineOf(form_.magIni, state_.magazineMax());
+  const std::optional<int16_t> start = StartMagazineOf(MagIni.text(), state_.magazineMax());
   if (!start) {
     RefuseStartMagazine(false);
     return;
   }
 
-  const std::string path(TrimSpaces(form_.toolFileName));
+  const std::string path(TrimSpaces(ToolFileName.text()));
   if (!ConfirmChangedFile(path)) return;
   const ToolWriteOptions options{&state_.kindTexts, state_.GetMsg("String", "Str80"), *start};
   const ToolWriteResult written = WriteToolFile(path, state_.table, options);
@@ -399,8 +488,13 @@ bool ListCommands::ConfirmChangedFile(const std::string& path) {
   return true;
 }
 
+void ListCommands::ShowAutoRead(bool checked) {
+  const ScopedFlag loading(loading_);
+  autoRead.SetChecked(checked);
+}
+
 void ListCommands::AutoReadClicked(bool checked) {
-  form_.autoRead = checked;
+  ShowAutoRead(checked);
   state_.settings().WriteIni("Files", "Auto Read", checked ? "1" : "0");
 }
 
@@ -410,11 +504,12 @@ bool ListCommands::WriteFileSettings() {
   const Settings settings = state_.settings();
   // A relative name is stored with the folder it was relative to, so the next start, in
   // whatever directory, reads the same file.
-  std::string file = form_.toolFileName;
+  std::string file = ToolFileName.text();
   if (const std::string_view name = TrimSpaces(file); !name.empty() && !IsAbsoluteToolPath(name))
     file = currentDir_ + std::string(name);
   const bool fileWritten = settings.WriteIni("Files", "TTL File", file) != 0;
-  const bool autoWritten = settings.WriteIni("Files", "Auto Read", form_.autoRead ? "1" : "0") != 0;
+  const bool autoWritten =
+      settings.WriteIni("Files", "Auto Read", autoRead.checked() ? "1" : "0") != 0;
   return fileWritten && autoWritten;
 }
 
@@ -425,14 +520,14 @@ void ListCommands::ReportSettingsNotWritten() {
 void ListCommands::Unload() {
   if (unloaded_) return;
   unloaded_ = true;
-  window_.Unload();
+  window_->Unload();
   if (editor_) editor_->CloseDialogs();
 }
 
 void ListCommands::EndProgram() {
   if (ended_) return;
   ended_ = true;
-  window_.EndProgram();
+  window_->EndProgram();
 }
 
 }  // namespace pelkano

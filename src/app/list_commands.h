@@ -1,31 +1,25 @@
 #pragma once
-// The list window's behaviour without its widgets: the values of its controls (ListForm) and its
+// The list window's behaviour without its widgets: its controls as a form (form_model.h) and its
 // commands (read, save and exit, cancel and exit, browse, help, the automatic-read choice and the
 // row click) over the shared state and the platform interfaces. The Qt window mirrors the form
 // and passes the user's input in; a test drives the same commands without a display. Every
 // failure is answered with a message box through the platform where it occurs.
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/app_state.h"
 #include "app/editor_link.h"
+#include "app/form_model.h"
 #include "app/platform.h"
 #include "common/text_file.h"
+#include "toolfile/reader.h"
 
 namespace pelkano {
-
-// The controls of the list window that hold a value.
-struct ListForm {
-  std::string toolFileName;  // ToolFileName
-  bool autoRead = false;     // autoRead
-  std::string magIni;        // MagIni, the start magazine number as typed
-  std::string aArbType;      // aArbType, the batch arbor kind
-  std::string param;         // Param, lines joined by CR LF
-  bool saveEnabled = false;  // Command4
-  int selectedItem = 0;      // SelectedItem: the 1-based row of the last row click, 0 for none
-};
 
 // What the commands ask of the window that shows them.
 class ListWindow {
@@ -51,15 +45,24 @@ class ListWindow {
   virtual void ShowAfterEditor() = 0;
 };
 
-class ListCommands : public EditorListLink {
+// The list window's controls: Command1 .. Command9 are browse, read, details and edit, save and
+// exit, cancel and exit, add, delete, help and information.
+class ListCommands : public EditorListLink, public FormModel {
  public:
+  // Captions from the texts loaded; window is the window that shows the form, none until
+  // SetWindow.
   ListCommands(AppState& state, Platform platform, ListWindow& window);
+  ListCommands(AppState& state, Platform platform);
+
+  void SetWindow(ListWindow* window);
 
   // The load handler: the tool file from the command line or the settings, the automatic-read
   // choice and the automatic read. commandLine is the program's arguments as one text.
   void Load(const std::string& commandLine, const std::string& currentDir);
 
   void SetEditor(EditorLink* editor) { editor_ = editor; }
+  // What Command9 opens: the information dialog, which the window's owner makes.
+  void SetInfoOpener(std::function<void()> open) { openInfo_ = std::move(open); }
   // The preview canvas row clicks draw on; none until the window has one.
   void SetPreview(Canvas* preview) { preview_ = preview; }
 
@@ -69,7 +72,10 @@ class ListCommands : public EditorListLink {
   void SaveAndExit();
   void CancelAndExit();
   void Help();
+  // The user's click of the automatic-read choice, kept in the settings at once.
   void AutoReadClicked(bool checked);
+  // The choice as the window shows it, kept only at save and exit.
+  void ShowAutoRead(bool checked);
 
   // The window was closed: it goes with its dialogs, and the program ends.
   void WindowClosed() {
@@ -81,7 +87,10 @@ class ListCommands : public EditorListLink {
   // and the editor loads it.
   void RowClick(int n);
   // The window became active again: the selected row is shown anew.
-  void Activated();
+  void Activated() override;
+  // The preview shows the tool of the selected row, which the editor holds; blank for an empty
+  // row or none.
+  void ShowSelectedPreview();
 
   // Tool commands. Details and edit opens the editor on the selected row; an empty slot opens
   // with the defaults of a new tool and stays empty until the editor stores it.
@@ -102,7 +111,7 @@ class ListCommands : public EditorListLink {
 
   // The editor's side.
   void ToolStored(int slot) override;
-  void ShowListWindow() override { window_.ShowAfterEditor(); }
+  void ShowListWindow() override { window_->ShowAfterEditor(); }
 
   // Rows and texts.
   void RefreshToolList();
@@ -110,18 +119,32 @@ class ListCommands : public EditorListLink {
   void SelectRow(int16_t n);
   std::string MakeParamString() const;
 
-  ListForm& form() { return form_; }
-  const ListForm& form() const { return form_; }
+  // ---- the user's input ---------------------------------------------------------------------
+  // Leaving MagIni checks the start magazine number (CheckStartMagazine).
+  bool Leave(const std::string& control) override;
+
+  // ---- the controls ------------------------------------------------------------------------
+  std::array<LabelControl, 14> Label;  // Label1, Label11, Label12, Label13 by number
+  TextControl ToolFileName{"ToolFileName"};
+  std::array<ButtonControl, 10> Command;  // Command1 .. Command9 by number; 0 unused
+  CheckControl autoRead{"autoRead"};
+  TextControl MagIni{"MagIni"};      // the start magazine number as typed
+  TextControl aArbType{"aArbType"};  // the batch arbor kind
+  ButtonControl aArbEditB{"aArbEditB"};
+  TextControl Param{"Param"};  // lines joined by CR LF
+  int selectedItem = 0;        // the 1-based row of the last row click, 0 for none
+
   // The rows the list shows: none until the first read, then one per slot.
   int RowCount() const;
   // The 1-based selected row, 0 for none.
   int SelectedRow() const { return selectedRow_; }
   bool autoReading() const { return autoReading_; }
-  // The reader's result of the last read (0 read, 1 no such file, 2 format error or not
-  // readable); -1 before any read.
-  int lastReadResult() const { return lastReadResult_; }
+  // The reader's result of the last read; nullopt before any read.
+  std::optional<ReadResult> lastReadResult() const { return lastReadResult_; }
 
  private:
+  void AddControls();
+  void Changed() override { window_->FormChanged(); }
   void ShowMessage(const std::string& text, MsgIcon icon);
   // The start magazine box holds no magazine number: says so, empties the box when asked and
   // gives it the focus.
@@ -143,10 +166,11 @@ class ListCommands : public EditorListLink {
 
   AppState& state_;
   Platform platform_;
-  ListWindow& window_;
+  ListWindow* window_;  // never null: a window that shows nothing until SetWindow
   EditorLink* editor_ = nullptr;
   Canvas* preview_ = nullptr;
-  ListForm form_;
+  std::function<void()> openInfo_;
+  bool loading_ = false;    // the program sets the controls; no click handler runs
   std::string currentDir_;  // for a relative file name stored in the settings
   // The file as it was read, to see whether another program changed it before the save.
   std::string readPath_;
@@ -154,7 +178,7 @@ class ListCommands : public EditorListLink {
   bool rowsShown_ = false;
   int selectedRow_ = 0;
   bool autoReading_ = false;
-  int lastReadResult_ = -1;
+  std::optional<ReadResult> lastReadResult_;
   bool unloaded_ = false;
   bool ended_ = false;
 };

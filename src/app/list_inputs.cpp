@@ -1,6 +1,7 @@
 #include "app/list_inputs.h"
 
 #include "app/app_state.h"
+#include "app/program_folder.h"
 #include "common/numbers.h"
 #include "common/strings.h"
 

@@ -15,9 +15,7 @@ std::string Item(const std::string& label, double value) {
 
 }  // namespace
 
-std::string RowNumberText(int slot) {
-  return FormatRowNumber(slot + 1);
-}
+std::string RowNumberText(int slot) { return FormatRowNumber(slot + 1); }
 
 std::string CellText(const ToolRecord& r, int slot, int column, const KindTexts& kindTexts,
                      std::string_view feedOnText) {
@@ -27,38 +25,30 @@ std::string CellText(const ToolRecord& r, int slot, int column, const KindTexts&
     case 1:
       return r.kind < kKindCount ? kindTexts.kindKeyword[static_cast<size_t>(r.kind) + 1]
                                  : std::string();
-    case 2:
-      return r.kind == kKindTap ? std::string() : FormatCell(r.diameter);
+    case 2: return r.kind == kKindTap ? std::string() : FormatCell(r.diameter);
     case 3:
       switch (r.kind) {
-        case kKindBal:
-          return FormatCell(static_cast<double>(r.diameter) / 2);
+        case kKindBal: return FormatCell(static_cast<double>(r.diameter) / 2);
         case kKindCut:
         case kKindTap:
         case kKindBul:
         case kKindOva:
-        case kKindRad:
-          return FormatCell(r.radius);
-        default:
-          return {};
+        case kKindRad: return FormatCell(r.radius);
+        default: return {};
       }
-    case 4:
-      return Utf8Prefix(r.name, kListNameLength);
+    case 4: return Utf8Prefix(r.name, kListNameLength);
     case 5:
       // Only kinds 1 to 3 have a text; anything else in a hand-made table shows nothing.
       return r.arborKind > 0 && r.arborKind < static_cast<int>(kindTexts.arborKindText.size())
                  ? kindTexts.arborKindText[static_cast<size_t>(r.arborKind)]
                  : std::string();
-    case 6:
-      return r.shiftOn != 0 ? FormatCell(r.shift) : std::string();
-    case 7:
-      return r.pen != 0 ? std::to_string(r.pen) : std::string();
+    case 6: return r.shiftOn != 0 ? FormatCell(r.shift) : std::string();
+    case 7: return r.pen != 0 ? std::to_string(r.pen) : std::string();
     case 8:
       for (int16_t on : r.optFeedOn)
         if (on != 0) return std::string(feedOnText);
       return {};
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -73,7 +63,8 @@ std::array<std::string, kListColumns> FillRow(const ToolRecord& record, int slot
 
 std::string BatchArborKindText(const ToolTable& table, const KindTexts& kindTexts,
                                const MessageTables& texts) {
-  if (table.batchArborKind >= 1 && table.batchArborKind <= 3)
+  if (const std::optional<HolderKind> holder = HolderKindOf(table.batchArborKind);
+      holder && *holder != HolderKind::None)
     return kindTexts.arborKindText[static_cast<size_t>(table.batchArborKind)];
   return texts.GetMsg("String", "Str14");
 }
@@ -116,14 +107,14 @@ std::string MakeParamString(const ToolRecord& r, const MessageTables& texts) {
   if (r.kind == kKindVer) s += Item(texts.GetMsg("String", "Str43"), r.tipWidth);
   s += kCrLf;
 
-  if (r.lengthKind != 0) {
+  if (const std::optional<LengthForm> form = LengthFormOf(r.lengthKind); form != LengthForm::None) {
     s += Item(texts.GetMsg("String", "Str44"), r.projLength);
-    if (r.lengthKind == 2) {
+    if (form == LengthForm::OneTaper) {
       s += Item(texts.GetMsg("String", "Str45"), r.shankN);
       s += kCrLf;
       s += Item(texts.GetMsg("String", "Str46"), r.shankDiameter);
       s += Item(texts.GetMsg("String", "Str47"), r.shankT);
-    } else if (r.lengthKind == 3) {
+    } else if (form == LengthForm::TwoTapers) {
       s += Item(texts.GetMsg("String", "Str87"), r.shankT);
       s += kCrLf;
       s += Item(texts.GetMsg("String", "Str46"), r.shankDiameter);

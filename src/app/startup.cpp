@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/program_folder.h"
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "common/text_file.h"
@@ -149,6 +150,7 @@ void RunWindowSequence(AppState& state, WindowHost& host) {
   // The hidden dialogs, then the current slot into the editor.
   host.CreateHiddenDialogs();
   host.SetEditorMagazineNumber(std::to_string(state.table.curSlot + 1));
+  host.ShowListPreview();
 }
 
 }  // namespace pelkano

@@ -57,6 +57,8 @@ class WindowHost {
   virtual void CreateHiddenDialogs() = 0;
   // Writes text into the editor's magazine number box, which loads that slot.
   virtual void SetEditorMagazineNumber(const std::string& text) = 0;
+  // The list window's preview shows the selected row (ListCommands::ShowSelectedPreview).
+  virtual void ShowListPreview() = 0;
 };
 
 void RunWindowSequence(AppState& state, WindowHost& host);

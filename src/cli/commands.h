@@ -1,6 +1,6 @@
 #pragma once
 // The sub-commands of pelkano-tool. Each takes the words after its name and returns the exit
-// status; 64 is a usage error.
+// status, and whether the usage follows its message.
 
 #include <string>
 #include <vector>
@@ -8,17 +8,25 @@
 namespace pelkano::cli {
 
 inline constexpr int kUsageError = 64;
-// A script step that cannot run: exit status 64, after its own message and without the usage.
-inline constexpr int kStepRefused = 1064;
-inline constexpr int kCannotWrite = 73;  // an output file could not be written (EX_CANTCREAT)
+inline constexpr int kCannotWrite = 73;     // an output file could not be written (EX_CANTCREAT)
 inline constexpr int kNoSuchMagazine = 65;  // a magazine number outside the table (EX_DATAERR)
 
-int RunDump(const std::vector<std::string>& args);
-int RunNormalize(const std::vector<std::string>& args);
-int RunCheck(const std::vector<std::string>& args);
-int RunDraw(const std::vector<std::string>& args);
-int RunRender(const std::vector<std::string>& args);
-int RunEdit(const std::vector<std::string>& args);
+struct CommandResult {
+  int status = 0;
+  bool showUsage = false;
+};
+
+// The status alone: also kUsageError for a script step that cannot run, said by its own message.
+inline CommandResult ExitStatus(int status) { return {status, false}; }
+// kUsageError, the usage after the command's own message.
+inline CommandResult UsageError() { return {kUsageError, true}; }
+
+CommandResult RunDump(const std::vector<std::string>& args);
+CommandResult RunNormalize(const std::vector<std::string>& args);
+CommandResult RunCheck(const std::vector<std::string>& args);
+CommandResult RunDraw(const std::vector<std::string>& args);
+CommandResult RunRender(const std::vector<std::string>& args);
+CommandResult RunEdit(const std::vector<std::string>& args);
 
 // The program's folder when there is one; before the program's first start in a per-user
 // folder, the installed texts, since the tool never creates that folder itself.

@@ -10,6 +10,7 @@
 
 #include "cli/commands.h"
 #include "cli/drawing_output.h"
+#include "cli/options.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
 #include "render/display_list_painter.h"
@@ -197,64 +198,59 @@ std::optional<SnapshotError> ParseSnapshot(const json& doc, Snapshot& snap) {
   return std::nullopt;
 }
 
-int Fail(const std::string& message, int status) {
+CommandResult Fail(const std::string& message) {
   std::fprintf(stderr, "pelkano-tool draw: %s\n", message.c_str());
-  return status;
+  return UsageError();
 }
 
 }  // namespace
 
-int RunDraw(const std::vector<std::string>& args) {
-  std::string snapshotPath;
-  std::string svgPath;
-  std::string pngPath;
-  bool record = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--record") {
-      record = true;
-    } else if (a == "--svg" || a == "--png") {
-      if (i + 1 >= args.size()) return Fail(a + " needs a file name", kUsageError);
-      (a == "--svg" ? svgPath : pngPath) = args[++i];
-    } else if (!a.empty() && a[0] == '-') {
-      return Fail("unknown option " + a, kUsageError);
-    } else if (snapshotPath.empty()) {
-      snapshotPath = a;
-    } else {
-      return Fail("more than one snapshot given", kUsageError);
-    }
-  }
-  if (snapshotPath.empty()) return Fail("no snapshot given", kUsageError);
+CommandResult RunDraw(const std::vector<std::string>& args) {
+  // Any word starting with a dash is an option here, and a value is always the next word.
+  const CommandSyntax syntax{.options = {Flag("--record"), Valued("--svg", nullptr, "a file name"),
+                                         Valued("--png", nullptr, "a file name")},
+                             .positional = {.count = 1,
+                                            .missing = "no snapshot given",
+                                            .surplus = "more than one snapshot given",
+                                            .emptyIsUnset = true},
+                             .optionPrefix = "-",
+                             .valueAfterEquals = false};
+  const ParsedArgs p = ParseArgs(syntax, args);
+  if (p.error) return Fail(*p.error);
+  const std::string& snapshotPath = p.positional[0];
+  const std::string svgPath = p.Value("--svg").value_or(std::string());
+  const std::string pngPath = p.Value("--png").value_or(std::string());
   // Without an output option the display list is what the user sees.
-  if (!record && svgPath.empty() && pngPath.empty()) record = true;
+  const bool record = p.Has("--record") || (svgPath.empty() && pngPath.empty());
 
   std::optional<std::string> bytes = ReadFileBytes(snapshotPath);
-  if (!bytes) return Fail("cannot read " + snapshotPath, kUsageError);
+  if (!bytes) return Fail("cannot read " + snapshotPath);
   json doc = json::parse(*bytes, nullptr, false);
-  if (doc.is_discarded()) return Fail(snapshotPath + ": not valid JSON", kUsageError);
+  if (doc.is_discarded()) return Fail(snapshotPath + ": not valid JSON");
   Snapshot snap;
   if (std::optional<SnapshotError> error = ParseSnapshot(doc, snap)) {
-    return Fail(snapshotPath + ": " + error->message, kUsageError);
+    return Fail(snapshotPath + ": " + error->message);
   }
 
   RecordingCanvas canvas(snap.width, snap.height);
   ToolViewResult result = DrawToolView(snap.input, canvas, snap.fromList);
   const DisplayList& list = canvas.list();
 
-  if (const int status = WriteDrawingFiles(list, svgPath, pngPath, "draw"); status != 0)
-    return status;
+  if (const CommandResult written = WriteDrawingFiles(list, svgPath, pngPath, "draw");
+      written.status != 0)
+    return written;
   if (record) {
     const std::string text = JsonLine(RecordJson(result, list));
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
-  return 0;
+  return ExitStatus(0);
 }
 
-int WriteDrawingFiles(const DisplayList& list, const std::string& svgPath,
-                      const std::string& pngPath, const std::string& command) {
+CommandResult WriteDrawingFiles(const DisplayList& list, const std::string& svgPath,
+                                const std::string& pngPath, const std::string& command) {
   const auto fail = [&command](const std::string& message) {
     std::fprintf(stderr, "pelkano-tool %s: %s\n", command.c_str(), message.c_str());
-    return kCannotWrite;
+    return ExitStatus(kCannotWrite);
   };
   if (!svgPath.empty()) {
     ExportResult exported = ExportSvg(list, svgPath);
@@ -264,7 +260,7 @@ int WriteDrawingFiles(const DisplayList& list, const std::string& svgPath,
     ExportResult exported = ExportPng(list, pngPath);
     if (!exported.ok) return fail(exported.error);
   }
-  return 0;
+  return ExitStatus(0);
 }
 
 }  // namespace pelkano::cli

@@ -6,17 +6,17 @@
 
 namespace pelkano::cli {
 
-int RunDraw(const std::vector<std::string>&) {
+CommandResult RunDraw(const std::vector<std::string>&) {
   std::fputs("pelkano-tool: this build has no drawing support\n", stderr);
-  return kUsageError;
+  return UsageError();
 }
 
-int WriteDrawingFiles(const DisplayList&, const std::string& svgPath, const std::string& pngPath,
-                      const std::string& command) {
-  if (svgPath.empty() && pngPath.empty()) return 0;
+CommandResult WriteDrawingFiles(const DisplayList&, const std::string& svgPath,
+                                const std::string& pngPath, const std::string& command) {
+  if (svgPath.empty() && pngPath.empty()) return ExitStatus(0);
   std::fprintf(stderr, "pelkano-tool %s: this build cannot write SVG or PNG files\n",
                command.c_str());
-  return kUsageError;
+  return UsageError();
 }
 
 }  // namespace pelkano::cli

@@ -12,14 +12,10 @@ using nlohmann::ordered_json;
 
 const char* OpName(PrimitiveOp op) {
   switch (op) {
-    case PrimitiveOp::kLine:
-      return "line";
-    case PrimitiveOp::kArc:
-      return "arc";
-    case PrimitiveOp::kCircle:
-      return "circle";
-    case PrimitiveOp::kPoint:
-      return "point";
+    case PrimitiveOp::Line: return "line";
+    case PrimitiveOp::Arc: return "arc";
+    case PrimitiveOp::Circle: return "circle";
+    case PrimitiveOp::Point: return "point";
   }
   return "";
 }
@@ -34,22 +30,22 @@ std::string ColourText(Colour c) {
 
 ordered_json RecordJson(const ToolViewResult& result, const DisplayList& list) {
   ordered_json out;
-  out["scale"] = static_cast<double>(result.s);
-  out["x0"] = static_cast<double>(result.x0);
-  out["y0"] = static_cast<double>(result.y0);
+  out["scale"] = static_cast<double>(result.mapping.s);
+  out["x0"] = static_cast<double>(result.mapping.x0);
+  out["y0"] = static_cast<double>(result.mapping.y0);
   ordered_json primitives = ordered_json::array();
   for (const Primitive& p : list.primitives) {
     ordered_json item;
     item["op"] = OpName(p.op);
     switch (p.op) {
-      case PrimitiveOp::kLine:
+      case PrimitiveOp::Line:
         item["x1"] = p.x1;
         item["y1"] = p.y1;
         item["x2"] = p.x2;
         item["y2"] = p.y2;
         item["width"] = p.width;
         break;
-      case PrimitiveOp::kArc:
+      case PrimitiveOp::Arc:
         item["cx"] = p.cx;
         item["cy"] = p.cy;
         item["r"] = p.r;
@@ -57,12 +53,12 @@ ordered_json RecordJson(const ToolViewResult& result, const DisplayList& list) {
         item["end"] = p.end;
         item["aspect"] = p.aspect;
         break;
-      case PrimitiveOp::kCircle:
+      case PrimitiveOp::Circle:
         item["cx"] = p.cx;
         item["cy"] = p.cy;
         item["r"] = p.r;
         break;
-      case PrimitiveOp::kPoint:
+      case PrimitiveOp::Point:
         item["x"] = p.x1;
         item["y"] = p.y1;
         item["color"] = ColourText(p.colour);

@@ -18,10 +18,12 @@
 #include "cli/commands.h"
 #include "cli/drawing_output.h"
 #include "cli/editor_json.h"
+#include "cli/options.h"
 #include "cli/session_options.h"
 #include "common/strings.h"
 #include "common/text_file.h"
 #include "editor/headless_program.h"
+#include "editor/typing.h"
 
 namespace pelkano::cli {
 
@@ -39,7 +41,20 @@ struct EditOptions {
 };
 
 enum class StepKind {
-  Row, Open, Add, Delete, Batch, Type, Paste, Leave, Pick, Click, Scroll, Answer, MagIni, Info,
+  Row,
+  Open,
+  Add,
+  Delete,
+  Batch,
+  Type,
+  Paste,
+  Leave,
+  Pick,
+  Click,
+  Scroll,
+  Answer,
+  MagIni,
+  Info,
   Save
 };
 
@@ -50,8 +65,8 @@ struct Step {
   StepKind kind = StepKind::Add;
   Window window = Window::List;  // where the user works for it
   std::string control;           // a control of that window
-  std::string text;  // typed, pasted, the answer, the start magazine, the language file
-  long number = 0;   // the row, the list index, the scroll value
+  std::string text;              // typed, pasted, the answer, the start magazine, the language file
+  long number = 0;               // the row, the list index, the scroll value
 };
 
 constexpr std::string_view kFeedPrefix = "ToolFSet.";
@@ -62,8 +77,8 @@ constexpr std::string_view kLimitPrefix = "ToolLimit.";
 void Address(Step& step, const std::string& name) {
   step.window = Window::Editor;
   step.control = name;
-  for (const auto& [prefix, window] : {std::pair{kFeedPrefix, Window::Feed},
-                                       std::pair{kLimitPrefix, Window::Limit}}) {
+  for (const auto& [prefix, window] :
+       {std::pair{kFeedPrefix, Window::Feed}, std::pair{kLimitPrefix, Window::Limit}}) {
     if (StartsWith(name, prefix)) {
       step.window = window;
       step.control = name.substr(prefix.size());
@@ -82,37 +97,30 @@ const char* WindowName(Window w) {
   return "";
 }
 
-// The controls of a window by name; null where it has none of that sort.
-TextControl* FindTextIn(HeadlessProgram& p, Window w, std::string_view name) {
-  if (w == Window::Editor) return p.editor().FindText(name);
-  if (w == Window::Feed) return p.feed().FindText(name);
-  if (w == Window::Limit) return p.limit().FindText(name);
-  return nullptr;
-}
-
-ListControl* FindListIn(HeadlessProgram& p, Window w, std::string_view name) {
-  if (w == Window::Editor) return p.editor().FindList(name);
-  if (w == Window::Limit) return p.limit().FindList(name);
-  return nullptr;
-}
-
-// A button or a check box.
-const ControlState* FindClickableIn(HeadlessProgram& p, Window w, std::string_view name) {
-  if (w == Window::Editor) {
-    if (const ButtonControl* b = p.editor().FindButton(name)) return &b->state;
-    if (const CheckControl* c = p.editor().FindCheck(name)) return &c->state;
-  } else if (w == Window::Feed) {
-    if (const CheckControl* c = p.feed().FindCheck(name)) return &c->state;
-    if (p.feed().CanB.state.name == name) return &p.feed().CanB.state;
-  } else if (w == Window::Limit) {
-    if (p.limit().CloseB.state.name == name) return &p.limit().CloseB.state;
+// The form of a window whose controls a step addresses by name; null for the list window and the
+// information dialog, whose steps are their own.
+FormModel* FormOf(HeadlessProgram& p, Window w) {
+  switch (w) {
+    case Window::Editor: return &p.editor();
+    case Window::Feed: return &p.feed();
+    case Window::Limit: return &p.limit();
+    case Window::List:
+    case Window::Info: break;
   }
   return nullptr;
 }
 
-ScrollControl* FindScrollIn(HeadlessProgram& p, Window w, std::string_view name) {
-  if (w == Window::Editor) return name == p.editor().VS1.state.name ? &p.editor().VS1 : nullptr;
-  if (w == Window::Feed) return p.feed().FindScroll(name);
+// The control of a step's window by name and sort; null where it has none.
+template <class T>
+T* FindIn(HeadlessProgram& p, Window w, std::string_view name) {
+  const FormModel* form = FormOf(p, w);
+  return form ? form->Find<T>(name) : nullptr;
+}
+
+// A button or a check box.
+const ControlState* FindClickableIn(HeadlessProgram& p, Window w, std::string_view name) {
+  if (const ButtonControl* b = FindIn<ButtonControl>(p, w, name)) return &b->state;
+  if (const CheckControl* c = FindIn<CheckControl>(p, w, name)) return &c->state;
   return nullptr;
 }
 
@@ -163,8 +171,8 @@ class Activation {
       const auto i = static_cast<size_t>(w);
       return !before[i] && now[i];
     };
-    for (const Window w : {Window::Feed, Window::Limit, Window::Info, Window::Editor,
-                           Window::List}) {
+    for (const Window w :
+         {Window::Feed, Window::Limit, Window::Info, Window::Editor, Window::List}) {
       if (appeared(w)) {
         TurnTo(w);
         return;
@@ -182,55 +190,22 @@ class Activation {
   Window active_ = Window::List;
 };
 
-int Usage(const std::string& why) {
+CommandResult Usage(const std::string& why) {
   std::fprintf(stderr, "pelkano-tool edit: %s\n", why.c_str());
-  return kUsageError;
+  return UsageError();
 }
 
 std::optional<EditOptions> Parse(const std::vector<std::string>& args) {
-  EditOptions o;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string word = args[i];
-    if (!StartsWith(word, "--")) {
-      if (!o.file.empty()) {
-        Usage("one file expected");
-        return std::nullopt;
-      }
-      o.file = word;
-      continue;
-    }
-    std::optional<std::string> value;
-    if (const size_t eq = word.find('='); eq != std::string::npos) {
-      value = word.substr(eq + 1);
-      word = word.substr(0, eq);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    }
-    if (word != "--script" && word != "--out" && word != "--magazine-max" && word != "--texts") {
-      Usage("unknown option " + word);
-      return std::nullopt;
-    }
-    if (!value) {
-      Usage(word + " needs a value");
-      return std::nullopt;
-    }
-    if (word == "--script") {
-      o.script = *value;
-    } else if (word == "--out") {
-      o.out = *value;
-    } else if (word == "--texts") {
-      o.texts = *value;
-    } else if (const std::optional<int16_t> n = MagazineCountOf(*value)) {
-      o.magazineMax = n;
-    } else {
-      Usage("--magazine-max needs a number from 1 to 32767, not \"" + *value + "\"");
-      return std::nullopt;
-    }
-  }
-  if (o.file.empty()) {
-    Usage("one file expected");
+  const CommandSyntax syntax{
+      .options = {Valued("--script"), Valued("--out"), MagazineMaxOption(), Valued("--texts")},
+      .positional = OneFile()};
+  const ParsedArgs p = ParseArgs(syntax, args);
+  if (p.error) {
+    Usage(*p.error);
     return std::nullopt;
   }
+  EditOptions o{p.positional[0], p.Value("--script").value_or(std::string()), p.Value("--out"),
+                MagazineMaxOf(p), p.Value("--texts")};
   if (o.script.empty()) {
     Usage("--script STEPS.json is required");
     return std::nullopt;
@@ -283,26 +258,29 @@ std::optional<std::vector<Step>> ReadSteps(const std::string& path, HeadlessProg
     };
     if (s.contains("row") || s.contains("open") || s.contains("delete")) {
       const char* key = s.contains("row") ? "row" : s.contains("open") ? "open" : "delete";
-      step.kind = s.contains("row") ? StepKind::Row
-                  : s.contains("open") ? StepKind::Open : StepKind::Delete;
+      step.kind = s.contains("row")    ? StepKind::Row
+                  : s.contains("open") ? StepKind::Open
+                                       : StepKind::Delete;
       if (!number(key, step.number)) return fail(std::string(key) + " needs a row number");
     } else if (s.contains("add") || s.contains("batch") || s.contains("save")) {
       const char* key = s.contains("add") ? "add" : s.contains("batch") ? "batch" : "save";
-      step.kind = s.contains("add") ? StepKind::Add
-                  : s.contains("batch") ? StepKind::Batch : StepKind::Save;
+      step.kind = s.contains("add")     ? StepKind::Add
+                  : s.contains("batch") ? StepKind::Batch
+                                        : StepKind::Save;
       if (!isTrue(key)) return fail(std::string(key) + " takes true");
       saved = step.kind == StepKind::Save;
     } else if (s.contains("type") || s.contains("paste") || s.contains("leave")) {
       const char* key = s.contains("type") ? "type" : s.contains("paste") ? "paste" : "leave";
-      step.kind = s.contains("type") ? StepKind::Type
-                  : s.contains("paste") ? StepKind::Paste : StepKind::Leave;
-      if (!address(key) || FindTextIn(program, step.window, step.control) == nullptr)
+      step.kind = s.contains("type")    ? StepKind::Type
+                  : s.contains("paste") ? StepKind::Paste
+                                        : StepKind::Leave;
+      if (!address(key) || FindIn<TextControl>(program, step.window, step.control) == nullptr)
         return fail("no text box " + s[key].dump());
       if (step.kind != StepKind::Leave && !string("text", step.text))
         return fail(std::string(key) + " needs a text");
     } else if (s.contains("pick")) {
       step.kind = StepKind::Pick;
-      if (!address("pick") || FindListIn(program, step.window, step.control) == nullptr)
+      if (!address("pick") || FindIn<ListControl>(program, step.window, step.control) == nullptr)
         return fail("no list " + s["pick"].dump());
       if (!number("index", step.number)) return fail("pick needs an index");
     } else if (s.contains("click")) {
@@ -311,7 +289,8 @@ std::optional<std::vector<Step>> ReadSteps(const std::string& path, HeadlessProg
         return fail("no button or check box " + s["click"].dump());
     } else if (s.contains("scroll")) {
       step.kind = StepKind::Scroll;
-      if (!address("scroll") || FindScrollIn(program, step.window, step.control) == nullptr)
+      if (!address("scroll") ||
+          FindIn<ScrollControl>(program, step.window, step.control) == nullptr)
         return fail("no scroll bar " + s["scroll"].dump());
       if (!number("value", step.number)) return fail("scroll needs a value");
     } else if (s.contains("answer")) {
@@ -378,15 +357,17 @@ class EventLog {
         answer = answers_.front();
         answers_.pop_front();
       }
-      const bool fits = yesNo ? answer == "yes" || answer == "no" : answer == "ok" || answer == "cancel";
+      const bool fits =
+          yesNo ? answer == "yes" || answer == "no" : answer == "ok" || answer == "cancel";
       if (!fits) {
         misfit_ = answer;
         answer = yesNo ? "no" : "cancel";
       }
       line["answer"] = answer;
-      result = answer == "yes" ? MsgResult::Yes
+      result = answer == "yes"  ? MsgResult::Yes
                : answer == "no" ? MsgResult::No
-               : answer == "ok" ? MsgResult::Ok : MsgResult::Cancel;
+               : answer == "ok" ? MsgResult::Ok
+                                : MsgResult::Cancel;
     }
     PrintLine(line);
     return result;
@@ -396,69 +377,32 @@ class EventLog {
   std::optional<std::string> misfit_;
 };
 
-// Select all, then each character as a key through the box's key filter.
-template <typename Form>
-void TypeInto(Form& editor, const std::string& control, const std::string& text) {
-  const TextControl* box = editor.FindText(control);
-  std::string shown = box->text();
-  bool selected = true;
-  size_t i = 0;
-  while (i < text.size()) {
-    size_t end = i + 1;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    const std::string key = text.substr(i, end - i);
-    i = end;
-    if (!editor.AcceptKey(control, key)) continue;
-    if (key == "\b") {
-      if (selected) {
-        shown.clear();
-      } else if (!shown.empty()) {
-        size_t last = shown.size() - 1;
-        while (last > 0 && (static_cast<unsigned char>(shown[last]) & 0xC0) == 0x80) --last;
-        shown.erase(last);
-      }
-    } else {
-      if (selected) {
-        shown = key;
-      } else {
-        shown += key;
-      }
-    }
-    selected = false;
-    editor.UserEdit(control, shown);
-    shown = box->text();
-  }
-}
-
 bool Usable(const ControlState& state) { return state.enabled && state.visible; }
 
 }  // namespace
 
-int RunEdit(const std::vector<std::string>& args) {
+CommandResult RunEdit(const std::vector<std::string>& args) {
   const std::optional<EditOptions> o = Parse(args);
-  if (!o) return kUsageError;
+  if (!o) return UsageError();
   if (o->texts && !FileExists(*o->texts))
     return Usage("text definition file \"" + *o->texts + "\" not found");
 
   HeadlessProgram program(SessionOptions(o->file, o->texts, o->magazineMax));
   EventLog log(program.platform());
-  if (!program.Start()) return 1;
+  if (!program.Start()) return ExitStatus(1);
   ListCommands& list = program.list();
-  ToolEditerForm& editor = program.editor();
-  if (const int status = ReadStatus(list, o->file, "edit"); status != 0) return status;
+  if (const int status = ReadStatus(list, o->file, "edit"); status != 0) return ExitStatus(status);
   const std::optional<std::vector<Step>> steps = ReadSteps(o->script, program);
-  if (!steps) return kUsageError;
+  if (!steps) return UsageError();
 
   HeadlessListWindow& listWindow = program.listWindow();
-  ToolFSetForm& feed = program.feed();
-  ToolLimitForm& limit = program.limit();
   Activation activation(program);
   const int magazineMax = program.state().magazineMax();
   for (size_t i = 0; i < steps->size(); ++i) {
     const Step& s = (*steps)[i];
     const auto fail = [i](const std::string& why) {
       std::fprintf(stderr, "pelkano-tool edit: step %zu: %s\n", i, why.c_str());
-      return kStepRefused;
+      return ExitStatus(kUsageError);
     };
     if (s.kind != StepKind::Answer) {
       if (!Shown(program, s.window)) return fail(std::string(WindowName(s.window)) + " is hidden");
@@ -489,51 +433,42 @@ int RunEdit(const std::vector<std::string>& args) {
       case StepKind::Type:
       case StepKind::Paste:
       case StepKind::Leave: {
-        if (!Usable(FindTextIn(program, s.window, c)->state))
+        if (!Usable(FindIn<TextControl>(program, s.window, c)->state))
           return fail(c + " is disabled or hidden");
+        FormModel& form = *FormOf(program, s.window);
         if (s.kind == StepKind::Type) {
-          if (s.window == Window::Editor) TypeInto(editor, c, s.text);
-          if (s.window == Window::Feed) TypeInto(feed, c, s.text);
-          if (s.window == Window::Limit) TypeInto(limit, c, s.text);
+          TypeInto(form, c, s.text);
         } else if (s.kind == StepKind::Paste) {
-          if (s.window == Window::Editor && editor.AcceptPaste(c, s.text)) editor.UserEdit(c, s.text);
-          if (s.window == Window::Feed && feed.AcceptPaste(c, s.text)) feed.UserEdit(c, s.text);
-          if (s.window == Window::Limit && limit.AcceptPaste(c, s.text)) limit.UserEdit(c, s.text);
+          if (form.AcceptPaste(c, s.text)) form.UserEdit(c, s.text);
         } else {
-          if (s.window == Window::Editor) editor.Leave(c);
-          if (s.window == Window::Feed) feed.Leave(c);
-          if (s.window == Window::Limit) limit.Leave(c);
+          form.Leave(c);
         }
         break;
       }
       case StepKind::Pick: {
-        const ListControl* l = FindListIn(program, s.window, c);
+        const ListControl* l = FindIn<ListControl>(program, s.window, c);
         if (!Usable(l->state)) return fail(c + " is disabled or hidden");
         if (s.number < -1 || s.number >= static_cast<long>(l->entries().size()))
           return fail(c + " has no entry " + std::to_string(s.number));
-        if (s.window == Window::Editor) editor.UserPick(c, static_cast<int>(s.number));
-        if (s.window == Window::Limit) limit.UserPick(c, static_cast<int>(s.number));
+        FormOf(program, s.window)->UserPick(c, static_cast<int>(s.number));
         break;
       }
       case StepKind::Click:
         if (!Usable(*FindClickableIn(program, s.window, c)))
           return fail(c + " is disabled or hidden");
-        if (s.window == Window::Editor) editor.UserClick(c);
-        if (s.window == Window::Feed) feed.UserClick(c);
-        if (s.window == Window::Limit) limit.UserClick(c);
+        FormOf(program, s.window)->UserClick(c);
         break;
       case StepKind::Scroll: {
-        const ScrollControl* bar = FindScrollIn(program, s.window, c);
+        const ScrollControl* bar = FindIn<ScrollControl>(program, s.window, c);
         if (!Usable(bar->state)) return fail(c + " is disabled");
         if (s.number < 0 || s.number > bar->maximum())
           return fail(c + " runs from 0 to " + std::to_string(bar->maximum()));
-        if (s.window == Window::Editor) editor.UserScroll(static_cast<int>(s.number));
-        if (s.window == Window::Feed) feed.UserScroll(c, static_cast<int>(s.number));
+        FormOf(program, s.window)->UserScroll(c, static_cast<int>(s.number));
         break;
       }
       case StepKind::Answer: log.Queue(s.text); break;
       case StepKind::MagIni:
-        list.form().magIni = s.text;
+        list.MagIni.SetText(s.text);
         list.CheckStartMagazine();
         break;
       case StepKind::Info: {
@@ -551,7 +486,7 @@ int RunEdit(const std::vector<std::string>& args) {
         break;
       }
       case StepKind::Save:
-        if (o->out) list.form().toolFileName = *o->out;
+        if (o->out) list.ToolFileName.SetText(*o->out);
         list.SaveAndExit();
         break;
     }
@@ -560,7 +495,7 @@ int RunEdit(const std::vector<std::string>& args) {
     activation.After(before);
   }
   PrintLine({{"fields", FieldsJson(program, false)}});
-  return 0;
+  return ExitStatus(0);
 }
 
 }  // namespace pelkano::cli

@@ -2,6 +2,7 @@
 // without a display.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/commands.h"
@@ -44,25 +45,19 @@ int main(int argc, char** argv) {
     std::printf("pelkano-tool %s\n", pelkano::kVersion);
     return 0;
   }
-  std::vector<std::string> args(argv + 2, argv + argc);
-  int status = -1;
-  if (command == "dump")
-    status = pelkano::cli::RunDump(args);
-  else if (command == "normalize")
-    status = pelkano::cli::RunNormalize(args);
-  else if (command == "check")
-    status = pelkano::cli::RunCheck(args);
-  else if (command == "draw")
-    status = pelkano::cli::RunDraw(args);
-  else if (command == "render")
-    status = pelkano::cli::RunRender(args);
-  else if (command == "edit")
-    status = pelkano::cli::RunEdit(args);
-  if (status == pelkano::cli::kStepRefused) return pelkano::cli::kUsageError;
-  if (status == pelkano::cli::kUsageError || status < 0) {
-    if (status < 0) std::fprintf(stderr, "pelkano-tool: unknown command '%s'\n", command.c_str());
-    PrintUsage(stderr);
-    return pelkano::cli::kUsageError;
+  using Command = pelkano::cli::CommandResult (*)(const std::vector<std::string>&);
+  const std::pair<const char*, Command> commands[] = {
+      {"dump", pelkano::cli::RunDump},     {"normalize", pelkano::cli::RunNormalize},
+      {"check", pelkano::cli::RunCheck},   {"draw", pelkano::cli::RunDraw},
+      {"render", pelkano::cli::RunRender}, {"edit", pelkano::cli::RunEdit},
+  };
+  for (const auto& [name, run] : commands) {
+    if (command != name) continue;
+    const pelkano::cli::CommandResult result = run(std::vector<std::string>(argv + 2, argv + argc));
+    if (result.showUsage) PrintUsage(stderr);
+    return result.status;
   }
-  return status;
+  std::fprintf(stderr, "pelkano-tool: unknown command '%s'\n", command.c_str());
+  PrintUsage(stderr);
+  return pelkano::cli::kUsageError;
 }

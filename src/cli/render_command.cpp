@@ -12,9 +12,9 @@
 #include "cli/commands.h"
 #include "cli/drawing_output.h"
 #include "cli/editor_json.h"
+#include "cli/options.h"
 #include "cli/session_options.h"
 #include "common/numbers.h"
-#include "common/strings.h"
 #include "common/text_file.h"
 #include "editor/headless_program.h"
 
@@ -41,9 +41,9 @@ struct RenderOptions {
   bool magazineOutOfRange = false;  // a whole number, but none a table can have
 };
 
-int Usage(const std::string& why) {
+CommandResult Usage(const std::string& why) {
   std::fprintf(stderr, "pelkano-tool render: %s\n", why.c_str());
-  return kUsageError;
+  return UsageError();
 }
 
 // A whole number in decimal; out of range when it is one but too large for any table.
@@ -59,69 +59,47 @@ std::optional<long> WholeNumber(const std::string& text, bool& outOfRange) {
   return ec == std::errc() ? std::optional<long>(n) : std::nullopt;
 }
 
+// The view size given, from 0 to kMaxViewSize.
+OptionRule SizeOption(const char* name) {
+  return Valued(name, [name](const std::string& value) -> std::optional<std::string> {
+    const std::optional<double> v = ToNumber(value);
+    if (v && *v >= 0 && *v <= kMaxViewSize) return std::nullopt;
+    return std::string(name) + " needs a number from 0 to " + FormatDouble(kMaxViewSize);
+  });
+}
+
 // nullopt and a usage message on a usage error.
 std::optional<RenderOptions> Parse(const std::vector<std::string>& args) {
-  RenderOptions o;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string word = args[i];
-    if (word == "--preview" || word == "--fields" || word == "--record") {
-      (word == "--preview" ? o.preview : word == "--fields" ? o.fields : o.record) = true;
-      continue;
-    }
-    if (!StartsWith(word, "--")) {
-      if (!o.file.empty()) {
-        Usage("one file expected");
-        return std::nullopt;
-      }
-      o.file = word;
-      continue;
-    }
-    std::optional<std::string> value;
-    if (const size_t eq = word.find('='); eq != std::string::npos) {
-      value = word.substr(eq + 1);
-      word = word.substr(0, eq);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    }
-    const bool known = word == "--magazine" || word == "--svg" || word == "--png" ||
-                       word == "--width" || word == "--height" || word == "--magazine-max" ||
-                       word == "--texts";
-    if (!known) {
-      Usage("unknown option " + word);
-      return std::nullopt;
-    }
-    if (!value) {
-      Usage(word + " needs a value");
-      return std::nullopt;
-    }
-    if (word == "--magazine") {
-      o.magazine = WholeNumber(*value, o.magazineOutOfRange);
-      if (!o.magazine && !o.magazineOutOfRange) {
-        Usage("--magazine needs a whole number, not \"" + *value + "\"");
-        return std::nullopt;
-      }
-    } else if (word == "--svg" || word == "--png") {
-      (word == "--svg" ? o.svgPath : o.pngPath) = *value;
-    } else if (word == "--width" || word == "--height") {
-      const std::optional<double> v = ToNumber(*value);
-      if (!v || !(*v >= 0 && *v <= kMaxViewSize)) {
-        Usage(word + " needs a number from 0 to " + FormatDouble(kMaxViewSize));
-        return std::nullopt;
-      }
-      (word == "--width" ? o.width : o.height) = *v;
-    } else if (word == "--texts") {
-      o.texts = *value;
-    } else if (const std::optional<int16_t> n = MagazineCountOf(*value)) {
-      o.magazineMax = n;
-    } else {
-      Usage("--magazine-max needs a number from 1 to 32767, not \"" + *value + "\"");
-      return std::nullopt;
-    }
-  }
-  if (o.file.empty()) {
-    Usage("one file expected");
+  const auto magazine = [](const std::string& value) -> std::optional<std::string> {
+    bool outOfRange = false;
+    if (WholeNumber(value, outOfRange) || outOfRange) return std::nullopt;
+    return "--magazine needs a whole number, not \"" + value + "\"";
+  };
+  const CommandSyntax syntax{
+      .options = {Flag("--preview"), Flag("--fields"), Flag("--record"),
+                  Valued("--magazine", magazine), Valued("--svg"), Valued("--png"),
+                  SizeOption("--width"), SizeOption("--height"), MagazineMaxOption(),
+                  Valued("--texts")},
+      .positional = OneFile()};
+  const ParsedArgs p = ParseArgs(syntax, args);
+  if (p.error) {
+    Usage(*p.error);
     return std::nullopt;
   }
+  RenderOptions o;
+  o.file = p.positional[0];
+  // Each in turn, as one out of range is remembered past a later one.
+  for (const std::string& value : p.Values("--magazine"))
+    o.magazine = WholeNumber(value, o.magazineOutOfRange);
+  o.preview = p.Has("--preview");
+  o.fields = p.Has("--fields");
+  o.record = p.Has("--record");
+  o.svgPath = p.Value("--svg").value_or(std::string());
+  o.pngPath = p.Value("--png").value_or(std::string());
+  if (const std::optional<std::string> w = p.Value("--width")) o.width = ToNumber(*w);
+  if (const std::optional<std::string> h = p.Value("--height")) o.height = ToNumber(*h);
+  o.magazineMax = MagazineMaxOf(p);
+  o.texts = p.Value("--texts");
   if (!o.magazine && !o.magazineOutOfRange) {
     Usage("--magazine N is required");
     return std::nullopt;
@@ -147,9 +125,9 @@ void PrintMessages(const std::vector<CollectedMessage>& messages) {
 
 }  // namespace
 
-int RunRender(const std::vector<std::string>& args) {
+CommandResult RunRender(const std::vector<std::string>& args) {
   const std::optional<RenderOptions> o = Parse(args);
-  if (!o) return kUsageError;
+  if (!o) return UsageError();
   if (o->texts && !FileExists(*o->texts))
     return Usage("text definition file \"" + *o->texts + "\" not found");
 
@@ -162,17 +140,17 @@ int RunRender(const std::vector<std::string>& args) {
   HeadlessProgram program(std::move(h));
   if (!program.Start()) {
     PrintMessages(program.messages());
-    return 1;
+    return ExitStatus(1);
   }
   ListCommands& list = program.list();
-  if (list.lastReadResult() != 0) {
+  if (list.lastReadResult() != ReadResult::Read) {
     PrintMessages(program.messages());
-    return ReadStatus(list, o->file, "render");
+    return ExitStatus(ReadStatus(list, o->file, "render"));
   }
   const int magazineMax = program.state().magazineMax();
   if (o->magazineOutOfRange || *o->magazine < 0 || *o->magazine > magazineMax) {
     std::fprintf(stderr, "pelkano-tool render: magazine numbers run from 0 to %d\n", magazineMax);
-    return kNoSuchMagazine;
+    return ExitStatus(kNoSuchMagazine);
   }
 
   const int n = static_cast<int>(*o->magazine);
@@ -188,8 +166,9 @@ int RunRender(const std::vector<std::string>& args) {
   const ToolEditerForm& editor = program.editor();
   const RedrawTarget target = o->preview ? RedrawTarget::List : RedrawTarget::Editor;
   const DisplayList& drawing = o->preview ? program.preview().list() : program.view().list();
-  if (const int status = WriteDrawingFiles(drawing, o->svgPath, o->pngPath, "render"); status != 0)
-    return status;
+  if (const CommandResult written = WriteDrawingFiles(drawing, o->svgPath, o->pngPath, "render");
+      written.status != 0)
+    return written;
   std::optional<ordered_json> out;
   if (o->fields) out = FieldsJson(program, o->preview);
   if (o->record) {
@@ -200,7 +179,7 @@ int RunRender(const std::vector<std::string>& args) {
     const std::string text = JsonLine(*out);
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
-  return 0;
+  return ExitStatus(0);
 }
 
 }  // namespace pelkano::cli

@@ -21,10 +21,13 @@ HeadlessOptions SessionOptions(const std::string& file, const std::optional<std:
 }
 
 int ReadStatus(const ListCommands& list, const std::string& file, const char* command) {
-  const int read = list.lastReadResult();
-  if (read == 0) return 0;
-  if (read == 1) std::fprintf(stderr, "pelkano-tool %s: %s: no such file\n", command, file.c_str());
-  return read == 1 ? 1 : 2;
+  const std::optional<ReadResult> read = list.lastReadResult();
+  if (read == ReadResult::Read) return CodeOf(ReadResult::Read);
+  if (read == ReadResult::NoSuchFile) {
+    std::fprintf(stderr, "pelkano-tool %s: %s: no such file\n", command, file.c_str());
+    return CodeOf(ReadResult::NoSuchFile);
+  }
+  return CodeOf(ReadResult::Failed);
 }
 
 }  // namespace pelkano::cli

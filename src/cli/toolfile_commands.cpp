@@ -8,15 +8,17 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/app_state.h"
 #include "app/failure_texts.h"
+#include "app/program_folder.h"
 #include "app/startup.h"
 #include "cli/commands.h"
 #include "cli/drawing_output.h"
+#include "cli/options.h"
 #include "common/numbers.h"
-#include "common/strings.h"
 #include "settings/settings.h"
 #include "texts/messages.h"
 #include "toolfile/layout.h"
@@ -33,50 +35,21 @@ struct Options {
   std::optional<std::string> texts;
 };
 
-int Usage(const std::string& why) {
-  std::fprintf(stderr, "pelkano-tool: %s\n", why.c_str());
-  return kUsageError;
-}
+void Usage(const std::string& why) { std::fprintf(stderr, "pelkano-tool: %s\n", why.c_str()); }
 
 // Parses the words after the command; nullopt after printing why on a usage error.
 std::optional<Options> Parse(const std::vector<std::string>& args, size_t fileCount) {
-  Options o;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string word = args[i];
-    std::optional<std::string> value;
-    if (StartsWith(word, "--")) {
-      size_t eq = word.find('=');
-      if (eq != std::string::npos) {
-        value = word.substr(eq + 1);
-        word = word.substr(0, eq);
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      }
-      if (word != "--magazine-max" && word != "--texts") {
-        Usage("unknown option " + word);
-        return std::nullopt;
-      }
-      if (!value) {
-        Usage(word + " needs a value");
-        return std::nullopt;
-      }
-      if (word == "--texts") {
-        o.texts = *value;
-      } else if (auto n = MagazineCountOf(*value)) {
-        o.magazineMax = n;
-      } else {
-        Usage("--magazine-max needs a number from 1 to 32767, not \"" + *value + "\"");
-        return std::nullopt;
-      }
-    } else {
-      o.files.push_back(word);
-    }
-  }
-  if (o.files.size() != fileCount) {
-    Usage(fileCount == 1 ? "one file expected" : "an input and an output file expected");
+  const CommandSyntax syntax{
+      .options = {MagazineMaxOption(), Valued("--texts")},
+      .positional = {.count = fileCount,
+                     .missing = fileCount == 1 ? "one file expected"
+                                               : "an input and an output file expected"}};
+  ParsedArgs p = ParseArgs(syntax, args);
+  if (p.error) {
+    Usage(*p.error);
     return std::nullopt;
   }
-  return o;
+  return Options{std::move(p.positional), MagazineMaxOf(p), p.Value("--texts")};
 }
 
 // The table, texts and code page a command works with.
@@ -205,25 +178,25 @@ std::string ProgramFolderToRead() {
   return choice.folder;
 }
 
-int RunDump(const std::vector<std::string>& args) {
+CommandResult RunDump(const std::vector<std::string>& args) {
   auto o = Parse(args, 1);
-  if (!o) return kUsageError;
+  if (!o) return UsageError();
   auto s = Prepare(*o);
-  if (!s) return kUsageError;
+  if (!s) return UsageError();
   ReadReport report;
   const std::string& file = o->files[0];
-  const int16_t result = ReadToolFile(file, s->table, s->codePage, &report);
-  if (result == 1) {
+  const ReadResult result = ReadToolFile(file, s->table, s->codePage, &report);
+  if (result == ReadResult::NoSuchFile) {
     std::fprintf(stderr, "pelkano-tool: %s: no such file\n", file.c_str());
     std::puts("{\"result\": 1}");
-    return result;
+    return ExitStatus(CodeOf(result));
   }
   if (report.failure)
     std::fprintf(stderr, "pelkano-tool: %s\n", ReadFailureText(file, report, nullptr).c_str());
   PrintWarnings(file, report);
   const ToolTable& t = s->table;
   nlohmann::ordered_json j;
-  j["result"] = result;
+  j["result"] = CodeOf(result);
   j["iniMagazine"] = t.iniMagazine;
   j["curSlot"] = t.curSlot;
   j["foreignFile"] = t.foreignFile;
@@ -236,40 +209,40 @@ int RunDump(const std::vector<std::string>& args) {
     if (t.records[i].kind >= 0) slots.push_back(SlotJson(t.records[i], i));
   }
   j["slots"] = std::move(slots);
-  if (result == 2) {
+  if (result == ReadResult::Failed) {
     j["error"] = {
         {"line", report.errorLine}, {"column", report.errorColumn}, {"text", report.errorText}};
   }
   // Texts are valid UTF-8 after decoding; replace rather than throw should one ever not be.
   const std::string out = JsonLine(j);
   std::fwrite(out.data(), 1, out.size(), stdout);
-  return result;
+  return ExitStatus(CodeOf(result));
 }
 
-int RunNormalize(const std::vector<std::string>& args) {
+CommandResult RunNormalize(const std::vector<std::string>& args) {
   auto o = Parse(args, 2);
-  if (!o) return kUsageError;
+  if (!o) return UsageError();
   auto s = Prepare(*o);
-  if (!s) return kUsageError;
+  if (!s) return UsageError();
   ReadReport report;
   const std::string& in = o->files[0];
   const std::string& out = o->files[1];
-  const int16_t result = ReadToolFile(in, s->table, s->codePage, &report);
-  if (result == 1) {
+  const ReadResult result = ReadToolFile(in, s->table, s->codePage, &report);
+  if (result == ReadResult::NoSuchFile) {
     std::fprintf(stderr, "pelkano-tool: %s: no such file\n", in.c_str());
-    return result;
+    return ExitStatus(CodeOf(result));
   }
   PrintWarnings(in, report);
   if (report.failure) {
     std::fprintf(stderr, "pelkano-tool: %s Nothing was written.\n",
                  ReadFailureText(in, report, nullptr).c_str());
-    return result;
+    return ExitStatus(CodeOf(result));
   }
-  if (result != 0) {
+  if (result != ReadResult::Read) {
     // A half-read table is not written: the output would silently lack the rest of the file.
     std::fprintf(stderr, "pelkano-tool: %s: %s; nothing written\n", in.c_str(),
                  FormatErrorText(report).c_str());
-    return result;
+    return ExitStatus(CodeOf(result));
   }
   if (std::string skipped = SkippedSlotsText(report, s->table.magazineMax(), nullptr);
       !skipped.empty())
@@ -278,32 +251,32 @@ int RunNormalize(const std::vector<std::string>& args) {
   ToolWriteResult written = WriteToolFile(out, s->table, options);
   if (!written.ok) {
     std::fprintf(stderr, "pelkano-tool: %s\n", WriteFailureText(out, written, nullptr).c_str());
-    return kCannotWrite;
+    return ExitStatus(kCannotWrite);
   }
   for (const auto& note : written.notes)
     std::fprintf(stderr, "pelkano-tool: %s\n", WriteNoteText(note, nullptr).c_str());
   if (!written.backupPath.empty())
     std::fprintf(stderr, "pelkano-tool: the old %s was kept as %s\n", out.c_str(),
                  written.backupPath.c_str());
-  return 0;
+  return ExitStatus(0);
 }
 
-int RunCheck(const std::vector<std::string>& args) {
+CommandResult RunCheck(const std::vector<std::string>& args) {
   auto o = Parse(args, 1);
-  if (!o) return kUsageError;
+  if (!o) return UsageError();
   auto s = Prepare(*o);
-  if (!s) return kUsageError;
+  if (!s) return UsageError();
   ReadReport report;
   const std::string& file = o->files[0];
-  const int16_t result = ReadToolFile(file, s->table, s->codePage, &report);
+  const ReadResult result = ReadToolFile(file, s->table, s->codePage, &report);
   for (const auto& w : report.warnings) std::printf("%ld: %s\n", w.line, w.text.c_str());
   std::string summary = file + ": ";
-  if (result == 1) {
+  if (result == ReadResult::NoSuchFile) {
     summary += "no such file";
   } else if (report.failure) {
     summary = ReadFailureText(file, report, nullptr);
   } else {
-    summary += result == 0 ? "read to the end" : FormatErrorText(report);
+    summary += result == ReadResult::Read ? "read to the end" : FormatErrorText(report);
     summary += "; " + std::to_string(ToolCount(s->table)) + " tools; " +
                std::to_string(report.warnings.size() + size_t(report.moreWarnings)) + " warnings";
     if (report.moreWarnings > 0)
@@ -314,7 +287,7 @@ int RunCheck(const std::vector<std::string>& args) {
     std::printf("%s: %ld tools beyond the %d slots not read, magazine numbers up to %ld\n",
                 file.c_str(), report.skippedSlots, int(s->table.magazineMax()),
                 report.highestMagazine);
-  return result;
+  return ExitStatus(CodeOf(result));
 }
 
 }  // namespace pelkano::cli

@@ -157,8 +157,8 @@ std::string FormatDouble(double value) { return FormatSignificant<double>(value,
 
 std::string FormatFixed(double value, int minDecimals, int maxDecimals) {
   if (std::isnan(value)) value = 0;
-  if (std::isinf(value)) value = value > 0 ? std::numeric_limits<double>::max()
-                                           : -std::numeric_limits<double>::max();
+  if (std::isinf(value))
+    value = value > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
   // Extra digits first, then round half away from zero by hand, as display formats do (5.25
   // shows as 5.3, where to_chars alone would round the exact tie to even).
   std::array<char, 400> buf{};

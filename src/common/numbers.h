@@ -36,14 +36,19 @@ std::string FormatDouble(double value);
 // Fixed-point display with minDecimals..maxDecimals decimals and at least one integer digit:
 // "##0.0##" is (1, 3), "##0.0" is (1, 1), "##0.00" is (2, 2), "####" and "#00" are below.
 std::string FormatFixed(double value, int minDecimals, int maxDecimals);
-inline std::string FormatCell(double v) { return FormatFixed(v, 1, 3); }      // "##0.0##"
-inline std::string FormatParam(double v) { return FormatFixed(v, 1, 1); }     // "##0.0"
-inline std::string FormatLimit(double v) { return FormatFixed(v, 2, 2); }     // "##0.00"
-std::string FormatRowNumber(long value);                                      // "####"
-std::string FormatMagazine(long value);                                       // "#00"
+inline std::string FormatCell(double v) { return FormatFixed(v, 1, 3); }   // "##0.0##"
+inline std::string FormatParam(double v) { return FormatFixed(v, 1, 1); }  // "##0.0"
+inline std::string FormatLimit(double v) { return FormatFixed(v, 2, 2); }  // "##0.00"
+std::string FormatRowNumber(long value);                                   // "####"
+std::string FormatMagazine(long value);                                    // "#00"
 
-// Degree to radian with the program's constant pi.
+// The program's one π, to 14 decimals rather than std::numbers::pi: the drawing's arc angles,
+// and every coordinate computed from an angle, would move in their last digits with the exact
+// value. Its multiples below are the doubles of 6.28318530717958 and 9.42477796076937 / 2, the
+// 14-decimal 2π and 3π the drawing was written with.
 inline constexpr double kPi = 3.14159265358979;
+inline constexpr double kTwoPi = 2 * kPi;
+inline constexpr double kThreeHalfPi = 3 * kPi / 2;
 inline double DegToRad(double deg) { return deg * kPi / 180.0; }
 
 }  // namespace pelkano

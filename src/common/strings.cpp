@@ -41,8 +41,8 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
 }
 
 size_t Utf8Length(std::string_view s) {
-  return static_cast<size_t>(
-      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<size_t>(std::count_if(
+      s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string Utf8Prefix(std::string_view s, size_t codePoints) {

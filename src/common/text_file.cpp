@@ -145,9 +145,7 @@ std::optional<std::string> EncodeWithRawBytes(std::string_view utf8, const char*
 
 }  // namespace
 
-bool HoldsRawBytes(std::string_view utf8) {
-  return NextRawByte(utf8, 0) != std::string_view::npos;
-}
+bool HoldsRawBytes(std::string_view utf8) { return NextRawByte(utf8, 0) != std::string_view::npos; }
 
 std::string RestoreRawBytes(std::string_view utf8) {
   std::string out;
@@ -194,9 +192,7 @@ bool LineDecoder::Decode(std::string_view bytes, std::string& utf8) {
       if (!IsValidUtf8(bytes)) return false;
       utf8.assign(bytes);
       return true;
-    case TextEncodingKind::Latin1:
-      utf8 = Latin1ToUtf8(bytes);
-      return true;
+    case TextEncodingKind::Latin1: utf8 = Latin1ToUtf8(bytes); return true;
     case TextEncodingKind::CodePage:
       if (IsAscii(bytes)) {
         utf8.assign(bytes);
@@ -297,10 +293,8 @@ DecodedText DecodeLines(std::string_view bytes, const std::string& codePage, siz
 std::optional<std::string> EncodeText(std::string_view utf8, const TextEncoding& encoding) {
   if (!IsValidUtf8(utf8)) return std::nullopt;
   switch (encoding.kind) {
-    case TextEncodingKind::Utf8:
-      return std::string(utf8);
-    case TextEncodingKind::Latin1:
-      return Utf8ToLatin1(utf8);
+    case TextEncodingKind::Utf8: return std::string(utf8);
+    case TextEncodingKind::Latin1: return Utf8ToLatin1(utf8);
     case TextEncodingKind::CodePage:
       if (IsAscii(utf8)) return std::string(utf8);
       if (HoldsRawBytes(utf8)) return EncodeWithRawBytes(utf8, encoding.codePage.c_str());

@@ -1,6 +1,7 @@
 #include "editor/feed_form.h"
 
 #include "common/numbers.h"
+#include "editor/input_rules.h"
 
 namespace pelkano {
 
@@ -15,26 +16,32 @@ ToolFSetForm::ToolFSetForm(AppState& state, Platform platform) : SideDialogForm(
   for (size_t i = 1; i < Label.size(); ++i) {
     Label[i].state.name = "Label" + std::to_string(i);
     Label[i].state.caption = msg("Text" + std::to_string(i));
+    Add(&Label[i]);
   }
   CanB.state.caption = msg("Text13");
   CanB.onClick = [this] { Hide(); };
+  Add(&CanB);
   for (int k = 0; k < kFeedAreas; ++k) {
     FeedArea& a = area[static_cast<size_t>(k)];
     const std::string letter(1, kFeedAreaLetters[static_cast<size_t>(k)]);
-    a.Check1.state.name = "Check1(" + std::to_string(k) + ")";
+    a.Check1.state.name = IndexedName("Check1", k);
+    Add(&a.Check1);
     a.Check1.state.caption = msg("Text14");
     a.Check1.onClick = [this, k] { AreaClick(k); };
     for (int j = 0; j < kFeedBoxes; ++j) {
       TextControl& box = a.F[static_cast<size_t>(j)];
-      box.state.name = "F" + letter + "(" + std::to_string(j) + ")";
+      box.state.name = IndexedName("F" + letter, j);
+      Add(&box);
       box.onChange = [this, k, j] { BoxChange(k, j, false); };
     }
     for (int j = 0; j < kVolumeBoxes; ++j) {
       TextControl& box = a.V[static_cast<size_t>(j)];
-      box.state.name = "F" + letter + "V(" + std::to_string(j) + ")";
+      box.state.name = IndexedName("F" + letter + "V", j);
+      Add(&box);
       box.onChange = [this, k, j] { BoxChange(k, j, true); };
     }
     a.HSc.state.name = "HScF" + letter;
+    Add(&a.HSc);
     a.HSc.SetMaximum(kFeedScrollMax);
     a.HSc.onChange = [this, k] { FillRows(k); };
     AreaClick(k);
@@ -85,10 +92,10 @@ void ToolFSetForm::StoreInto(ToolRecord& record) const {
 TextControl* ToolFSetForm::RefusedBox() {
   for (FeedArea& a : area) {
     for (TextControl& box : a.F) {
-      if (box.state.enabled && !SideBoxNumber(box.text())) return &box;
+      if (box.state.enabled && !BoxNumber(box.text())) return &box;
     }
     for (TextControl& box : a.V) {
-      if (box.state.enabled && !SideBoxNumber(box.text())) return &box;
+      if (box.state.enabled && !BoxNumber(box.text())) return &box;
     }
   }
   return nullptr;
@@ -149,11 +156,11 @@ void ToolFSetForm::RestoreInvalid(int k) {
   const auto s = static_cast<size_t>(a.HSc.value());
   const ScopedFlag filling(fillingRows_);
   for (size_t j = 0; j < a.F.size(); ++j) {
-    if (!SideBoxValue(a.F[j].text()))
+    if (!BoxNumber(a.F[j].text(), NumberRange::NotNegative))
       a.F[j].SetText(FormatSingle(editFeed[static_cast<size_t>(k)][s + j]));
   }
   for (size_t j = 0; j < a.V.size(); ++j) {
-    if (!SideBoxValue(a.V[j].text()))
+    if (!BoxNumber(a.V[j].text(), NumberRange::NotNegative))
       a.V[j].SetText(FormatSingle(editVol[static_cast<size_t>(k)][s + j]));
   }
 }
@@ -161,7 +168,7 @@ void ToolFSetForm::RestoreInvalid(int k) {
 bool ToolFSetForm::StoreBox(int k, int j, bool volume) {
   FeedArea& a = area[static_cast<size_t>(k)];
   const TextControl& box = volume ? a.V[static_cast<size_t>(j)] : a.F[static_cast<size_t>(j)];
-  const std::optional<float> v = SideBoxValue(box.text());
+  const std::optional<float> v = BoxNumber(box.text(), NumberRange::NotNegative);
   if (!v) return false;
   const size_t i = static_cast<size_t>(a.HSc.value()) + static_cast<size_t>(j);
   if (volume) {
@@ -183,12 +190,6 @@ void ToolFSetForm::Hiding() {
 
 // ---- the user's input --------------------------------------------------------------------
 
-void ToolFSetForm::UserEdit(const std::string& control, std::string text) {
-  TextControl* box = FindText(control);
-  if (box != nullptr && box->state.enabled) box->SetText(std::move(text));
-  Changed();
-}
-
 bool ToolFSetForm::Leave(const std::string& control) {
   TextControl* box = FindText(control);
   if (box == nullptr || !visible_ || !box->state.enabled) return true;
@@ -205,46 +206,6 @@ bool ToolFSetForm::Leave(const std::string& control) {
   Refocus(*box);
   Changed();
   return false;
-}
-
-void ToolFSetForm::UserClick(const std::string& control) {
-  if (CheckControl* check = FindCheck(control)) {
-    if (check->state.enabled) check->SetChecked(!check->checked());
-  } else if (control == CanB.state.name) {
-    CanB.Click();
-  }
-  Changed();
-}
-
-void ToolFSetForm::UserScroll(const std::string& control, int value) {
-  ScrollControl* bar = FindScroll(control);
-  if (bar != nullptr && bar->state.enabled) bar->SetValue(value);
-  Changed();
-}
-
-// ---- controls by name ------------------------------------------------------------------------
-
-TextControl* ToolFSetForm::FindText(std::string_view name) {
-  for (size_t k = 0; k < area.size(); ++k) {
-    const std::string letter(1, kFeedAreaLetters[k]);
-    if (const int j = ControlIndex(name, "F" + letter, kFeedBoxes); j >= 0)
-      return &area[k].F[static_cast<size_t>(j)];
-    if (const int j = ControlIndex(name, "F" + letter + "V", kVolumeBoxes); j >= 0)
-      return &area[k].V[static_cast<size_t>(j)];
-  }
-  return nullptr;
-}
-
-CheckControl* ToolFSetForm::FindCheck(std::string_view name) {
-  const int k = ControlIndex(name, "Check1", kFeedAreas);
-  return k >= 0 ? &area[static_cast<size_t>(k)].Check1 : nullptr;
-}
-
-ScrollControl* ToolFSetForm::FindScroll(std::string_view name) {
-  for (FeedArea& a : area) {
-    if (a.HSc.state.name == name) return &a.HSc;
-  }
-  return nullptr;
 }
 
 std::vector<std::string> ToolFSetForm::TabOrder() const {

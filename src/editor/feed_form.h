@@ -44,27 +44,21 @@ class ToolFSetForm : public SideDialogForm {
   void Reload(int slot);
   // Fills the switches from slot (when it is one) and every shown box from the buffers.
   void SetfrmFSet(int slot);
-  // DataIniSet's part: the four switches unticked, their rows disabled; contents and buffers
-  // stay.
+  // The defaults of a new tool: the four switches unticked, their rows disabled; contents and
+  // buffers stay.
   void Defaults();
-  // Save step 7: the switches and the buffers into the record.
+  // The editor's save: the switches and the buffers into the record.
   void StoreInto(ToolRecord& record) const;
   // The first enabled box that holds no number (the save is refused); null when none.
   TextControl* RefusedBox();
 
   // ---- the user's input --------------------------------------------------------------------
-  // The text a box holds after the user's edit; a disabled box takes nothing.
-  void UserEdit(const std::string& control, std::string text);
   // The box is about to lose the focus. False: refused with MSG1 (no number, or below 0), the
-  // window was asked to give the focus back.
-  bool Leave(const std::string& control);
-  // A click of a switch Check1(k) (it toggles) or of CanB (hides).
-  void UserClick(const std::string& control);
-  // The user moved a scroll bar ("HScFA" ...).
-  void UserScroll(const std::string& control, int value);
+  // window was asked to give the focus back. A switch Check1(k) toggles, CanB hides, a scroll bar
+  // ("HScFA" ...) shows other entries of its area.
+  bool Leave(const std::string& control) override;
 
   // ---- the controls --------------------------------------------------------------------------
-  ControlState window;  // caption "Text0"
   std::array<FeedArea, kFeedAreas> area;
   std::array<LabelControl, 13> Label;  // Label1 .. Label12 by number; 0 unused
   ButtonControl CanB{"CanB"};
@@ -74,9 +68,6 @@ class ToolFSetForm : public SideDialogForm {
   std::array<std::array<float, kFeedValues>, kFeedAreas> editFeed{};
   std::array<std::array<float, kFeedVolumes>, kFeedAreas> editVol{};
 
-  TextControl* FindText(std::string_view name) override;
-  CheckControl* FindCheck(std::string_view name);
-  ScrollControl* FindScroll(std::string_view name);
   // The tab order: per area its switch, F boxes and volume boxes, then CanB.
   std::vector<std::string> TabOrder() const;
 

@@ -17,16 +17,10 @@ MsgResult CollectingPlatform::Show(const std::string& text, MsgIcon icon, MsgBut
 HeadlessProgram::HeadlessProgram(HeadlessOptions options)
     : options_(std::move(options)),
       view_(options_.viewWidth, options_.viewHeight),
-      preview_(options_.previewWidth, options_.previewHeight) {
+      preview_(options_.previewWidth, options_.previewHeight),
+      forms_(state_, platform_.platform()) {
   platform_.answerYes = options_.answerYes;
-}
-
-// The editor goes first: it holds links to the list and to its side dialogs.
-HeadlessProgram::~HeadlessProgram() {
-  editor_.reset();
-  feed_.reset();
-  limit_.reset();
-  list_.reset();
+  forms_.SetInfoMade([this](InfoForm& info) { info.SetWindow(&infoWindow_); });
 }
 
 bool HeadlessProgram::Start() {
@@ -38,36 +32,28 @@ bool HeadlessProgram::Start() {
 }
 
 void HeadlessProgram::ShowListWindow() {
-  list_ = std::make_unique<ListCommands>(state_, platform_.platform(), listWindow_);
-  list_->SetPreview(&preview_);
-  list_->Load(options_.commandLine, options_.currentDir);
+  ListCommands& list = forms_.MakeList();
+  list.SetWindow(&listWindow_);
+  list.SetPreview(&preview_);
+  list.Load(options_.commandLine, options_.currentDir);
 }
 
 void HeadlessProgram::CreateHiddenDialogs() {
-  editor_ = std::make_unique<ToolEditerForm>(state_, platform_.platform());
-  editor_->SetWindow(&editorWindow_);
-  editor_->SetView(&view_);
-  editor_->SetListLink(list_.get());
-  list_->SetEditor(editor_.get());
-  // Start-up's order: the editor, then the feed dialog, then the limit dialog.
-  feed_ = std::make_unique<ToolFSetForm>(state_, platform_.platform());
-  feed_->SetWindow(&feedWindow_);
-  limit_ = std::make_unique<ToolLimitForm>(state_, platform_.platform());
-  limit_->SetWindow(&limitWindow_);
-  editor_->SetSideDialogs(feed_.get(), limit_.get());
+  forms_.MakeDialogs();
+  forms_.editor()->SetWindow(&editorWindow_);
+  forms_.editor()->SetView(&view_);
+  forms_.feed()->SetWindow(&feedWindow_);
+  forms_.limit()->SetWindow(&limitWindow_);
 }
 
 InfoForm& HeadlessProgram::OpenInfo() {
-  if (!info_) {
-    info_ = std::make_unique<InfoForm>(state_, platform_.platform());
-    info_->SetWindow(&infoWindow_);
-  }
-  info_->Show();
-  return *info_;
+  InfoForm& info = forms_.Info();
+  info.Show();
+  return info;
 }
 
 void HeadlessProgram::SetEditorMagazineNumber(const std::string& text) {
-  editor_->SetMagazineNumber(text);
+  forms_.editor()->SetMagazineNumber(text);
 }
 
 }  // namespace pelkano

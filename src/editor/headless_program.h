@@ -8,7 +8,6 @@
 // its scripts drive it; it fails only where the program does, with the messages it would show.
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "editor/feed_form.h"
 #include "editor/info_form.h"
 #include "editor/limit_form.h"
+#include "editor/program_forms.h"
 #include "editor/side_dialog.h"
 #include "editor/tool_editer_form.h"
 #include "view/display_list.h"
@@ -132,7 +132,7 @@ struct HeadlessOptions {
 class HeadlessProgram : WindowHost {
  public:
   explicit HeadlessProgram(HeadlessOptions options);
-  ~HeadlessProgram() override;
+  ~HeadlessProgram() override = default;
   HeadlessProgram(const HeadlessProgram&) = delete;
   HeadlessProgram& operator=(const HeadlessProgram&) = delete;
 
@@ -141,16 +141,16 @@ class HeadlessProgram : WindowHost {
   bool Start();
 
   AppState& state() { return state_; }
-  ListCommands& list() { return *list_; }
-  ToolEditerForm& editor() { return *editor_; }
+  ListCommands& list() { return *forms_.list(); }
+  ToolEditerForm& editor() { return *forms_.editor(); }
   HeadlessListWindow& listWindow() { return listWindow_; }
   HeadlessEditorWindow& editorWindow() { return editorWindow_; }
-  ToolFSetForm& feed() { return *feed_; }
-  ToolLimitForm& limit() { return *limit_; }
+  ToolFSetForm& feed() { return *forms_.feed(); }
+  ToolLimitForm& limit() { return *forms_.limit(); }
   HeadlessDialogWindow& feedWindow() { return feedWindow_; }
   HeadlessDialogWindow& limitWindow() { return limitWindow_; }
   // The information dialog, created when it is first opened; null before.
-  InfoForm* info() { return info_.get(); }
+  InfoForm* info() { return forms_.info(); }
   HeadlessDialogWindow& infoWindow() { return infoWindow_; }
   // The list window's information button: creates the dialog the first time, then shows it.
   InfoForm& OpenInfo();
@@ -164,6 +164,7 @@ class HeadlessProgram : WindowHost {
   void ProcessPendingEvents() override {}
   void CreateHiddenDialogs() override;
   void SetEditorMagazineNumber(const std::string& text) override;
+  void ShowListPreview() override { forms_.list()->ShowSelectedPreview(); }
 
   HeadlessOptions options_;
   AppState state_;
@@ -175,11 +176,8 @@ class HeadlessProgram : WindowHost {
   HeadlessDialogWindow infoWindow_;
   RecordingCanvas view_;
   RecordingCanvas preview_;
-  std::unique_ptr<ListCommands> list_;
-  std::unique_ptr<ToolEditerForm> editor_;
-  std::unique_ptr<ToolFSetForm> feed_;
-  std::unique_ptr<ToolLimitForm> limit_;
-  std::unique_ptr<InfoForm> info_;
+  // After the windows, so that the forms go first.
+  ProgramForms forms_;
 };
 
 }  // namespace pelkano

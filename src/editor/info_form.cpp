@@ -25,7 +25,10 @@ InfoForm::InfoForm(AppState& state, Platform platform) : state_(state), platform
   const auto msg = [this](std::string_view key) { return state_.GetMsg(kInfoSection, key); };
   window.name = "Info";
   window.caption = msg("Text0");
-  for (size_t i = 1; i < Label.size(); ++i) Label[i].state.name = "Label" + std::to_string(i);
+  for (size_t i = 1; i < Label.size(); ++i) {
+    Label[i].state.name = "Label" + std::to_string(i);
+    Add(&Label[i]);
+  }
   Label[1].state.caption = msg("Text1");
   Label[2].state.caption = msg("Text2");
   Label[3].state.caption = msg("Text3") + " " + msg("Text5");
@@ -36,6 +39,11 @@ InfoForm::InfoForm(AppState& state, Platform platform) : state_(state), platform
   Label[11].state.caption = msg("Text11");
   Label[12].state.caption = msg("Text8");
   Version.state.name = "Version";
+  Add(&Version);
+  // On screen a label: only RangB's choice writes it.
+  Rangage.readOnly = true;
+  Add(&Rangage);
+  Add(&RangB);
   Version.state.caption = std::string("Version ") + kVersion;
   RangB.state.caption = msg("Text13");
   RangB.onClick = [this] { RangBClick(); };
@@ -57,11 +65,6 @@ void InfoForm::Hide() {
 
 void InfoForm::Activated() {
   if (window_) window_->FocusControl("Dummy");
-}
-
-void InfoForm::UserClick(const std::string& control) {
-  if (control == RangB.state.name) RangB.Click();
-  Changed();
 }
 
 void InfoForm::Changed() {

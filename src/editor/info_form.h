@@ -10,18 +10,16 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/form_model.h"
 #include "app/platform.h"
-#include "editor/form.h"
 #include "editor/side_dialog.h"
 
 namespace pelkano {
 
-class InfoForm {
+class InfoForm : public FormModel {
  public:
   // The load of the dialog: every caption, Rangage the name of the current text file.
   InfoForm(AppState& state, Platform platform);
-  InfoForm(const InfoForm&) = delete;
-  InfoForm& operator=(const InfoForm&) = delete;
 
   void SetWindow(SideDialogWindow* window) { window_ = window; }
   bool visible() const { return visible_; }
@@ -29,16 +27,13 @@ class InfoForm {
   void Show();
   void Hide();
   // The dialog became the active window: the focus goes to Dummy.
-  void Activated();
-  // A click of RangB.
-  void UserClick(const std::string& control);
+  void Activated() override;
 
   // RangB: the platform's open-file dialog in the program folder; a chosen file's name goes
   // into Rangage, which checks and adopts it.
   void RangBClick();
 
   // ---- the controls --------------------------------------------------------------------------
-  ControlState window;                 // caption "Text0"
   std::array<LabelControl, 13> Label;  // Label1 .. Label12 by number; 5 .. 8 hidden
   LabelControl Version;
   // A label on screen; a change of its text (from RangB) checks and adopts the file.
@@ -50,7 +45,7 @@ class InfoForm {
   // Shows the name of the current text file again, without its change handling.
   void PutNameBack();
   void Refuse(const std::string& text);
-  void Changed();
+  void Changed() override;
 
   AppState& state_;
   Platform platform_;

@@ -40,9 +40,7 @@ constexpr std::array<KindCaptionKeys, kKindCount> kCaptions = {{
      true},  // T-T
 }};
 
-bool IsKind(int kind) {
-  return kind >= 0 && kind < kKindCount;
-}
+bool IsKind(int kind) { return kind >= 0 && kind < kKindCount; }
 
 }  // namespace
 
@@ -59,9 +57,7 @@ bool PatternOn(std::string_view pattern, int i) {
   return c >= '1' && c <= '9';
 }
 
-bool IsScribingKind(int kind) {
-  return kind == kKindKeg;
-}
+bool IsScribingKind(int kind) { return kind == kKindKeg; }
 
 const KindCaptionKeys& CaptionKeysOf(int kind) {
   return kCaptions[static_cast<size_t>(IsKind(kind) ? kind : kKindBal)];

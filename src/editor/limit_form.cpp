@@ -1,30 +1,50 @@
 #include "editor/limit_form.h"
 
-#include <algorithm>
-
 #include "common/numbers.h"
+#include "editor/input_rules.h"
 
 namespace pelkano {
 
 namespace {
 constexpr std::string_view kLimitSection = "frmLimit";
-constexpr int kLimitKinds = 3;  // none, per unit of movement, per unit of time
+
+// The three lists hold the kinds, the actions and the value sets in the order of their codes.
+int IndexOf(LimitKind kind) { return static_cast<int>(kind); }
+int IndexOf(LimitAction action) { return static_cast<int>(action); }
+int IndexOf(LimitValues values) { return static_cast<int>(values); }
+std::optional<LimitKind> KindAt(int index) {
+  if (index < 0 || index > IndexOf(LimitKind::PerTime)) return std::nullopt;
+  return static_cast<LimitKind>(index);
+}
+LimitAction ActionAt(int index) {
+  return index == IndexOf(LimitAction::OutputToFile) ? LimitAction::OutputToFile
+                                                     : LimitAction::StopSimulation;
+}
+std::optional<LimitValues> ValuesAt(int index) {
+  if (index < 0 || index > IndexOf(LimitValues::PerArea)) return std::nullopt;
+  return static_cast<LimitValues>(index);
+}
 }  // namespace
 
 ToolLimitForm::ToolLimitForm(AppState& state, Platform platform) : SideDialogForm(state, platform) {
   window.name = "ToolLimit";
   lbTitle.state.name = "lbTitle";
+  Add(&lbTitle);
+  for (ListControl* list : {&cbLimKind, &cbOutType, &cbSetKind}) Add(list);
   const auto msg = [this](std::string_view key) { return state_.GetMsg(kLimitSection, key); };
   window.caption = msg("Text1");
   lbTitle.state.caption = msg("Text14");
   for (size_t i = 0; i < tbLimVal.size(); ++i) {
-    tbLimVal[i].state.name = "tbLimVal(" + std::to_string(i) + ")";
+    tbLimVal[i].state.name = IndexedName("tbLimVal", static_cast<int>(i));
     tbLimVal[i].SetText("0.0");
+    Add(&tbLimVal[i]);
     lb[i].state.name = "lb" + std::to_string(i + 1);
+    Add(&lb[i]);
     lb[i].state.caption = msg("Text" + std::to_string(9 + i));
   }
   CloseB.state.caption = msg("Text13");
   CloseB.onClick = [this] { Hide(); };
+  Add(&CloseB);
   cbLimKind.Clear();
   for (const char* key : {"Text2", "Text3", "Text4"}) cbLimKind.AddItem(msg(key));
   cbOutType.Clear();
@@ -45,15 +65,15 @@ void ToolLimitForm::frmLimitSet() {
   if (!state_.table.IsSlot(slot)) return;
   const ToolRecord& rec = state_.table.records[static_cast<size_t>(slot)];
   const uint8_t f = rec.limitFlags;
-  const int kind = f & kLimitKindMask;
+  const std::optional<LimitKind> kind = LimitKindOf(f);
   // Every control from this record, whatever the kind: a box left from another tool would be
   // stored as this tool's once the user switches to values per area.
-  cbOutType.SetIndex((f & kLimitFileOutput) != 0 ? 1 : 0);
-  cbSetKind.SetIndex((f & kLimitFourValues) != 0 ? 1 : 0);
+  cbOutType.SetIndex(IndexOf(LimitActionOf(f)));
+  cbSetKind.SetIndex(IndexOf(LimitValuesOf(f)));
   for (size_t i = 0; i < tbLimVal.size(); ++i) tbLimVal[i].SetText(FormatSingle(rec.limitValue[i]));
   keptFlags_.reset();
-  if (kind >= kLimitKinds) keptFlags_ = f;
-  cbLimKind.SetIndex(kind < kLimitKinds ? kind : 0);
+  if (!kind) keptFlags_ = f;
+  cbLimKind.SetIndex(IndexOf(kind.value_or(LimitKind::None)));
   // The rules, also when the kind shown did not change.
   LimKindClick();
   Changed();
@@ -71,26 +91,26 @@ void ToolLimitForm::StoreInto(ToolRecord& record) const {
     record.limitFlags = *keptFlags_;
     return;
   }
-  const int kind = cbLimKind.index();
-  if (kind <= 0) {
+  const std::optional<LimitKind> kind = KindAt(cbLimKind.index());
+  if (!kind || *kind == LimitKind::None) {
     record.limitFlags = 0;
     return;
   }
-  const int out = std::max(cbOutType.index(), 0);
-  const int set = std::max(cbSetKind.index(), 0);
-  record.limitFlags = static_cast<uint8_t>(kind + 128 * out + 64 * set);
+  // A list that selects nothing stores the first entry.
+  const LimitValues values = ValuesAt(cbSetKind.index()).value_or(LimitValues::Common);
+  record.limitFlags = LimitFlags(*kind, ActionAt(cbOutType.index()), values);
   const auto take = [&](size_t i) {
-    record.limitValue[i] = SideBoxNumber(tbLimVal[i].text()).value_or(record.limitValue[i]);
+    record.limitValue[i] = BoxNumber(tbLimVal[i].text()).value_or(record.limitValue[i]);
   };
   take(0);
-  if (set == 1) {
+  if (values == LimitValues::PerArea) {
     for (size_t i = 1; i < tbLimVal.size(); ++i) take(i);
   }
 }
 
 TextControl* ToolLimitForm::RefusedBox() {
   for (TextControl& box : tbLimVal) {
-    if (box.state.enabled && !SideBoxNumber(box.text())) return &box;
+    if (box.state.enabled && !BoxNumber(box.text())) return &box;
   }
   return nullptr;
 }
@@ -98,15 +118,15 @@ TextControl* ToolLimitForm::RefusedBox() {
 // ---- the enabling rules ----------------------------------------------------------------------
 
 void ToolLimitForm::LimKindClick() {
-  const int k = cbLimKind.index();
-  if (k == 0) {
+  const std::optional<LimitKind> kind = KindAt(cbLimKind.index());
+  if (kind == LimitKind::None) {
     cbOutType.Use(false);
     cbSetKind.Use(false);
     for (TextControl& box : tbLimVal) box.Use(false);
-  } else if (k == 1 || k == 2) {
+  } else if (kind) {
     cbOutType.Use(true);
     cbSetKind.Use(true);
-    const bool four = cbSetKind.index() == 1;
+    const bool four = ValuesAt(cbSetKind.index()) == LimitValues::PerArea;
     tbLimVal[0].Use(true);
     for (size_t i = 1; i < tbLimVal.size(); ++i) tbLimVal[i].Use(four);
   }
@@ -114,24 +134,18 @@ void ToolLimitForm::LimKindClick() {
 
 void ToolLimitForm::SetKindClick() {
   if (!cbSetKind.state.enabled) return;
-  const int s = cbSetKind.index();
-  if (s != 0 && s != 1) return;
+  const std::optional<LimitValues> values = ValuesAt(cbSetKind.index());
+  if (!values) return;
   tbLimVal[0].Use(true);
-  for (size_t i = 1; i < tbLimVal.size(); ++i) tbLimVal[i].Use(s == 1);
+  for (size_t i = 1; i < tbLimVal.size(); ++i) tbLimVal[i].Use(values == LimitValues::PerArea);
 }
 
 // ---- the user's input --------------------------------------------------------------------
 
-void ToolLimitForm::UserEdit(const std::string& control, std::string text) {
-  TextControl* box = FindText(control);
-  if (box != nullptr && box->state.enabled) box->SetText(std::move(text));
-  Changed();
-}
-
 bool ToolLimitForm::Leave(const std::string& control) {
   TextControl* box = FindText(control);
   if (box == nullptr || !visible_ || !box->state.enabled) return true;
-  if (SideBoxValue(box->text())) return true;
+  if (BoxNumber(box->text(), NumberRange::NotNegative)) return true;
   ShowMessage(state_.GetMsg("MSG", "MSG1"), MsgIcon::Exclamation);
   Refocus(*box);
   Changed();
@@ -139,36 +153,9 @@ bool ToolLimitForm::Leave(const std::string& control) {
 }
 
 void ToolLimitForm::UserPick(const std::string& control, int index) {
-  ListControl* list = FindList(control);
-  if (list != nullptr && list->state.enabled) {
-    // The user's choice replaces a kind the lists could not show.
-    if (list == &cbLimKind) keptFlags_.reset();
-    if (index == list->index()) {
-      if (list->onClick) list->onClick();
-    } else {
-      list->SetIndex(index);
-    }
-  }
-  Changed();
-}
-
-void ToolLimitForm::UserClick(const std::string& control) {
-  if (control == CloseB.state.name) CloseB.Click();
-  Changed();
-}
-
-// ---- controls by name ------------------------------------------------------------------------
-
-TextControl* ToolLimitForm::FindText(std::string_view name) {
-  const int i = ControlIndex(name, "tbLimVal", kLimitValues);
-  return i >= 0 ? &tbLimVal[static_cast<size_t>(i)] : nullptr;
-}
-
-ListControl* ToolLimitForm::FindList(std::string_view name) {
-  for (ListControl* l : {&cbLimKind, &cbOutType, &cbSetKind}) {
-    if (l->state.name == name) return l;
-  }
-  return nullptr;
+  if (const ListControl* list = FindList(control); list == &cbLimKind && list->state.enabled)
+    keptFlags_.reset();
+  FormModel::UserPick(control, index);
 }
 
 std::vector<std::string> ToolLimitForm::TabOrder() const {

@@ -26,26 +26,22 @@ class ToolLimitForm : public SideDialogForm {
   // cannot show) shows as none and is stored back unchanged unless the user picks a kind.
   // Nothing happens unless 0 <= curSlot < magazineMax.
   void frmLimitSet();
-  // DataIniSet's part: limit kind none.
+  // The defaults of a new tool: limit kind none.
   void Defaults();
-  // Save step 8: limitFlags from the lists, limitValue from the enabled boxes; the values of
-  // disabled boxes stay as the record has them.
+  // The editor's save: limitFlags from the lists, limitValue from the enabled boxes; the values
+  // of disabled boxes stay as the record has them.
   void StoreInto(ToolRecord& record) const;
   // The first enabled box that holds no number (the save is refused); null when none.
   TextControl* RefusedBox();
 
   // ---- the user's input --------------------------------------------------------------------
-  void UserEdit(const std::string& control, std::string text);
   // The box is about to lose the focus. False: refused with MSG1 (no number, or below 0), the
   // window was asked to give the focus back.
-  bool Leave(const std::string& control);
-  // The user chose entry index of a list; choosing the entry shown runs its handling again.
-  void UserPick(const std::string& control, int index);
-  // A click of CloseB (hides).
-  void UserClick(const std::string& control);
+  bool Leave(const std::string& control) override;
+  // The user's pick of a limit kind replaces a kind the lists could not show.
+  void UserPick(const std::string& control, int index) override;
 
   // ---- the controls --------------------------------------------------------------------------
-  ControlState window;  // caption "Text1"
   ListControl cbLimKind{"cbLimKind"};
   ListControl cbOutType{"cbOutType"};
   ListControl cbSetKind{"cbSetKind"};
@@ -54,8 +50,6 @@ class ToolLimitForm : public SideDialogForm {
   std::array<LabelControl, kLimitValues> lb;  // lb1 .. lb4
   ButtonControl CloseB{"CloseB"};
 
-  TextControl* FindText(std::string_view name) override;
-  ListControl* FindList(std::string_view name);
   // The tab order: the three lists, the four boxes, CloseB.
   std::vector<std::string> TabOrder() const;
 

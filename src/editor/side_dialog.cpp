@@ -1,37 +1,8 @@
 #include "editor/side_dialog.h"
 
-#include <cmath>
-#include <limits>
-
-#include "common/numbers.h"
+#include "editor/input_rules.h"
 
 namespace pelkano {
-
-std::optional<float> SideBoxNumber(std::string_view text) {
-  const std::optional<double> v = ToNumber(text);
-  if (!v || !(std::fabs(*v) <= std::numeric_limits<float>::max())) return std::nullopt;
-  return static_cast<float>(*v);
-}
-
-std::optional<float> SideBoxValue(std::string_view text) {
-  const std::optional<float> v = SideBoxNumber(text);
-  // The reader drops a line at a negative removal volume; no box takes one.
-  if (!v || *v < 0) return std::nullopt;
-  return v;
-}
-
-int ControlIndex(std::string_view name, std::string_view base, int count) {
-  if (name.size() < base.size() + 3 || name.substr(0, base.size()) != base) return -1;
-  if (name[base.size()] != '(' || name.back() != ')') return -1;
-  const std::string_view digits = name.substr(base.size() + 1, name.size() - base.size() - 2);
-  if (digits.empty() || digits.size() > 2) return -1;
-  int i = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return -1;
-    i = i * 10 + (c - '0');
-  }
-  return i < count ? i : -1;
-}
 
 void SideDialogForm::Show() {
   visible_ = true;
@@ -55,18 +26,10 @@ void SideDialogForm::Deactivated(ActivationTarget to) {
   if (to == ActivationTarget::ProgramWindow && visible_) Hide();
 }
 
-namespace {
-bool SideKeyPasses(std::string_view key) {
-  if (key.size() != 1) return false;
-  const char c = key[0];
-  return c == '\b' || c == '.' || (c >= '0' && c <= '9');
-}
-}  // namespace
-
 bool SideDialogForm::AcceptKey(const std::string& control, std::string_view key) {
   const TextControl* box = FindText(control);
   if (box == nullptr || !box->state.enabled) return false;
-  if (SideKeyPasses(key)) return true;
+  if (KeyPasses(KeyRule::Number, key)) return true;
   platform_.beeper.Beep();
   return false;
 }
@@ -74,13 +37,9 @@ bool SideDialogForm::AcceptKey(const std::string& control, std::string_view key)
 bool SideDialogForm::AcceptPaste(const std::string& control, std::string_view text) {
   const TextControl* box = FindText(control);
   if (box == nullptr || !box->state.enabled) return false;
-  for (const char c : text) {
-    if (c == '\b' || !SideKeyPasses(std::string_view(&c, 1))) {
-      platform_.beeper.Beep();
-      return false;
-    }
-  }
-  return true;
+  if (TextPasses(KeyRule::Number, text)) return true;
+  platform_.beeper.Beep();
+  return false;
 }
 
 void SideDialogForm::ShowMessage(const std::string& text, MsgIcon icon) {

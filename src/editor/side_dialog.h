@@ -1,16 +1,15 @@
 #pragma once
 // What the editor's side dialogs (the feed and the limit dialog) share: the interface of the
-// window that shows one, the rule for when a lost activation hides it, and the key filter and the
-// number test of their boxes. A refusal is a message through the platform while the dialog is
+// window that shows one, the rule for when a lost activation hides it, and the key filter of their
+// boxes (editor/input_rules.h). A refusal is a message through the platform while the dialog is
 // shown, and the answer false; nothing here fails otherwise.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/app_state.h"
+#include "app/form_model.h"
 #include "app/platform.h"
-#include "editor/form.h"
 
 namespace pelkano {
 
@@ -34,21 +33,9 @@ enum class ActivationTarget {
   OtherApplication,  // a window of another program
 };
 
-// The value of a feed or limit box: a number a float can hold and not below 0; nullopt
-// otherwise ("1e39" included, which would be stored as infinity).
-std::optional<float> SideBoxValue(std::string_view text);
-// A number a float can hold, whatever its sign: what a save can store.
-std::optional<float> SideBoxNumber(std::string_view text);
-// The index in a name such as "tbLimVal(2)": -1 unless name is base followed by "(i)" with
-// 0 <= i < count.
-int ControlIndex(std::string_view name, std::string_view base, int count);
-
-class SideDialogForm {
+class SideDialogForm : public FormModel {
  public:
   SideDialogForm(AppState& state, Platform platform) : state_(state), platform_(platform) {}
-  virtual ~SideDialogForm() = default;
-  SideDialogForm(const SideDialogForm&) = delete;
-  SideDialogForm& operator=(const SideDialogForm&) = delete;
 
   void SetWindow(SideDialogWindow* window) { window_ = window; }
   bool visible() const { return visible_; }
@@ -64,18 +51,15 @@ class SideDialogForm {
 
   // The key filter of the boxes: digits, "." and Backspace pass; the minus, like every other
   // key, is dropped after a beep. A paste is refused whole, with one beep.
-  bool AcceptKey(const std::string& control, std::string_view key);
-  bool AcceptPaste(const std::string& control, std::string_view text);
-
-  // Every text box by its name; null for none.
-  virtual TextControl* FindText(std::string_view name) = 0;
+  bool AcceptKey(const std::string& control, std::string_view key) override;
+  bool AcceptPaste(const std::string& control, std::string_view text) override;
 
  protected:
   // Runs before the window is asked to hide.
   virtual void Hiding() {}
   void ShowMessage(const std::string& text, MsgIcon icon);
   void Refocus(const TextControl& box);
-  void Changed();
+  void Changed() override;
 
   AppState& state_;
   Platform platform_;

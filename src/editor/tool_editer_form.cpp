@@ -1,14 +1,15 @@
 #include "editor/tool_editer_form.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "editor/feed_form.h"
+#include "editor/input_rules.h"
+#include "editor/length_form.h"
 #include "editor/limit_form.h"
+#include "editor/record_fields.h"
 #include "view/derived_fields.h"
 #include "view/tool_view.h"
 
@@ -17,53 +18,14 @@ namespace pelkano {
 namespace {
 
 constexpr std::string_view kEditorSection = "frmEditor";
-constexpr std::array<const char*, kParaCount> kParaDefaults = {"10", "5", "0", "0",
+constexpr std::array<const char*, kParaCount> kParaDefaults = {"10", "5", "0",  "0",
                                                                "0",  "0", "20", "0"};
 
-// A box's value as its single-precision field keeps it; a value a float cannot hold is no
-// number, so nothing reaches a record as infinity.
-std::optional<float> SingleOf(std::string_view text) {
-  const std::optional<double> v = ToNumber(text);
-  if (!v || !(std::fabs(*v) <= std::numeric_limits<float>::max())) return std::nullopt;
-  return static_cast<float>(*v);
-}
-
-bool IsBoxNumber(const TextControl& box) { return SingleOf(box.text()).has_value(); }
+bool IsBoxNumber(const TextControl& box) { return BoxNumber(box.text()).has_value(); }
 
 // A box read where a computation needs a value: "-" and "." and anything else that is no number
 // count as 0, as the drawing reads them.
-double DoubleValue(std::string_view text) {
-  return ToNumber(NumText(text)).value_or(0);
-}
-
-std::string TextOf(float v) { return FormatSingle(v); }
-
-// The first count characters of a UTF-8 text.
-std::string FirstCharacters(const std::string& text, size_t count) {
-  size_t i = 0;
-  size_t n = 0;
-  while (i < text.size() && n < count) {
-    ++i;
-    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-    ++n;
-  }
-  return text.substr(0, i);
-}
-
-std::string TrimBlanks(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
-// The index number in a name such as "Para(3)"; -1 when name is not base followed by "(n)".
-int IndexIn(std::string_view name, std::string_view base, int count) {
-  if (name.size() != base.size() + 3 || name.substr(0, base.size()) != base) return -1;
-  if (name[base.size()] != '(' || name.back() != ')') return -1;
-  const int i = name[base.size() + 1] - '0';
-  return i >= 0 && i < count ? i : -1;
-}
+double DoubleValue(std::string_view text) { return ToNumber(NumText(text)).value_or(0); }
 
 }  // namespace
 
@@ -75,30 +37,68 @@ struct ToolEditerForm::UserChange {
 
 ToolEditerForm::ToolEditerForm(AppState& state, Platform platform)
     : state_(state), platform_(platform) {
-  for (int i = 0; i < kParaCount; ++i) Para[static_cast<size_t>(i)].state.name =
-      "Para(" + std::to_string(i) + ")";
-  for (int j = 0; j < kHolderRows; ++j) {
-    const std::string n = "(" + std::to_string(j) + ")";
-    const auto u = static_cast<size_t>(j);
-    ArbLab[u].state.name = "ArbLab" + n;
-    ArbFlgB[u].state.name = "ArbFlgB" + n;
-    ArbD[u].state.name = "ArbD" + n;
-    ArbH[u].state.name = "ArbH" + n;
-  }
-  for (size_t i = 1; i < Label.size(); ++i) {
-    if (i != 13 && i != 14) Label[i].state.name = "Label" + std::to_string(i);
-  }
+  using R = ToolRecord;
+  using G = FieldGroup;
+  fields_ = {{
+      {&Para[0], &R::diameter, G::Dimensions},
+      {&Para[1], &R::radius, G::Dimensions},
+      {&Para[2], &R::cornerWidth, G::Dimensions},
+      {&Para[3], &R::cornerHeight, G::Dimensions},
+      {&Para[4], &R::bottomAngle, G::Dimensions},
+      {&Para[5], &R::sideAngle, G::Dimensions},
+      {&Para[6], &R::cutLength, G::Dimensions},
+      {&Para[7], &R::tipWidth, G::Dimensions},
+      {&Length, &R::projLength, G::Projection},
+      {&ShD, &R::shankDiameter, G::Shank},
+      {&ShN, &R::shankN, G::Shank},
+      {&ShT, &R::shankT, G::Shank},
+      {&ShNb, &R::shankNb, G::SecondTaper},
+      {&ShTb, &R::shankTb, G::SecondTaper},
+      {&Shift, &R::shift, G::Shift, &Check1},
+  }};
   window.name = "ToolEditer";
-  drawArbLab.state.name = "drawArbLab";
+  AddControls();
   drawArbLab.state.visible = false;
-  txtT_ThrowComment.state.name = "txtT_ThrowComment";
   txtT_ThrowComment.state.visible = false;
   txtT_ThrowComment.foreground = kCommentRed;
   txtT_ThrowComment.bold = true;
   keepLD.state.visible = false;
+  // The program's own boxes: the slot shown and the length form it had before.
+  MagNo.readOnly = true;
+  keepLD.readOnly = true;
   for (const size_t bold : {1, 2, 20, 21, 22, 24}) Label[bold].bold = true;
   Wire();
   CaptionDialog();
+}
+
+void ToolEditerForm::AddControls() {
+  for (auto* box : {&MagNo, &ToolName}) Add(box);
+  Add(&Tool);
+  AddArray(Para, "Para");
+  Add(&LenDef);
+  for (auto* box : {&keepLD, &Length, &ShD, &ShN, &ShT, &ShNb, &ShTb}) Add(box);
+  Add(&Arbor);
+  AddArray(ArbLab, "ArbLab");
+  AddArray(ArbFlgB, "ArbFlgB");
+  AddArray(ArbD, "ArbD");
+  AddArray(ArbH, "ArbH");
+  Add(&VS1);
+  drawArbLab.state.name = "drawArbLab";
+  Add(&drawArbLab);
+  Add(&Check1);
+  Add(&Shift);
+  Add(&Check2);
+  Add(&Pen);
+  Add(&ViewScale);
+  txtT_ThrowComment.state.name = "txtT_ThrowComment";
+  Add(&txtT_ThrowComment);
+  for (auto* button : {&NewB, &keepB, &OKB, &CanB, &Command1, &Command2}) Add(button);
+  // Label13 and Label14 do not exist.
+  for (size_t i = 1; i < Label.size(); ++i) {
+    if (i == 13 || i == 14) continue;
+    Label[i].state.name = "Label" + std::to_string(i);
+    Add(&Label[i]);
+  }
 }
 
 ToolEditerForm::~ToolEditerForm() = default;
@@ -106,9 +106,8 @@ ToolEditerForm::~ToolEditerForm() = default;
 void ToolEditerForm::Wire() {
   MagNo.onChange = [this] { LoadFromMagazineNumber(); };
   Tool.onClick = [this] { ToolClick(); };
-  for (int i = 0; i < kParaCount; ++i) Para[static_cast<size_t>(i)].onChange = [this, i] {
-    ParaChange(i);
-  };
+  for (int i = 0; i < kParaCount; ++i)
+    Para[static_cast<size_t>(i)].onChange = [this, i] { ParaChange(i); };
   LenDef.onClick = [this] { LenDefClick(); };
   Length.onChange = [this] { LengthChange(); };
   const auto redrawIfNumber = [this](TextControl& box) {
@@ -120,11 +119,13 @@ void ToolEditerForm::Wire() {
   ShT.onChange = redrawIfNumber(ShT);
   ShTb.onChange = redrawIfNumber(ShTb);
   Shift.onChange = redrawIfNumber(Shift);
-  // An angle of 90 or more in the two-taper form draws nothing while it is typed.
+  // An angle of 90 or more in the two-taper form draws nothing while it is typed, angle b's
+  // flat shoulder included.
   const auto redrawIfAngle = [this](TextControl& box) {
     return [this, &box] {
-      const std::optional<float> v = SingleOf(box.text());
-      if (v && (LenDef.index() != 3 || (*v >= 0 && *v < 90))) RedrawTool(RedrawTarget::Editor);
+      const std::optional<float> v = BoxNumber(box.text());
+      if (v && (lengthForm() != LengthForm::TwoTapers || AngleTaken(*v, AngleRule::BelowRight)))
+        RedrawTool(RedrawTarget::Editor);
     };
   };
   ShN.onChange = redrawIfAngle(ShN);
@@ -189,7 +190,8 @@ void ToolEditerForm::CaptionDialog() {
   const auto str = [this](std::string_view key) { return state_.GetMsg("String", key); };
   Arbor.Clear();
   Arbor.AddItem(str("Str14"));
-  for (size_t k = 1; k <= 3; ++k) Arbor.AddItem(state_.kindTexts.arborKindText[k]);
+  for (const HolderKind kind : {HolderKind::Stepped, HolderKind::Inclined, HolderKind::PerStage})
+    Arbor.AddItem(state_.kindTexts.arborKindText[static_cast<size_t>(CodeOf(kind))]);
   Tool.Clear();
   for (int k = 50; k <= 58; ++k) Tool.AddItem(str("Str" + std::to_string(k)));
   if (state_.extendedKindsEnabled) Tool.AddItem(str("Str59"));
@@ -270,6 +272,17 @@ void ToolEditerForm::Refocus(const TextControl& box) {
 void ToolEditerForm::HideSideDialogs() {
   if (feed_ && feed_->visible()) feed_->Hide();
   if (limit_ && limit_->visible()) limit_->Hide();
+}
+
+std::optional<LengthForm> ToolEditerForm::lengthForm() const {
+  return LengthFormOf(LenDef.index());
+}
+
+std::optional<HolderKind> ToolEditerForm::holderKind() const { return HolderKindOf(Arbor.index()); }
+
+bool ToolEditerForm::HasOwnHolder() const {
+  const std::optional<HolderKind> holder = holderKind();
+  return holder && *holder != HolderKind::None;
 }
 
 const ToolRecord* ToolEditerForm::CurrentRecord() const {
@@ -367,8 +380,8 @@ void ToolEditerForm::RedrawTool(RedrawTarget target) {
     }
     if (canvas) {
       last = DrawToolView(viewInput(), *canvas, f.redrawFromList);
-      if (last.params.arborLabel == ArborLabel::kShow) drawArbLab.state.visible = true;
-      if (last.params.arborLabel == ArborLabel::kHide) drawArbLab.state.visible = false;
+      if (last.params.arborLabel == ArborLabel::Show) drawArbLab.state.visible = true;
+      if (last.params.arborLabel == ArborLabel::Hide) drawArbLab.state.visible = false;
     }
   }
   if (target == RedrawTarget::Editor && window_) window_->ViewChanged();
@@ -382,7 +395,7 @@ void ToolEditerForm::FixBallFields() {
 
 void ToolEditerForm::FixTaperBallFields() {
   Para[0].SetText(
-      TextOf(TaperBallDiameter(FieldValue(Para[1].text()), FieldValue(Para[5].text()))));
+      FormatSingle(TaperBallDiameter(FieldValue(Para[1].text()), FieldValue(Para[5].text()))));
   Para[2].SetText("0");
   Para[3].SetText(FormatDouble(LeadingNumber(Para[1].text())));
 }
@@ -390,8 +403,8 @@ void ToolEditerForm::FixTaperBallFields() {
 void ToolEditerForm::FixBullFields() {
   const float r = std::fabs(FieldValue(Para[1].text()));
   const float d = FieldValue(Para[0].text());
-  Para[3].SetText(TextOf(r));
-  Para[2].SetText(TextOf(d / 2 - r));
+  Para[3].SetText(FormatSingle(r));
+  Para[2].SetText(FormatSingle(d / 2 - r));
 }
 
 // ---- the kind switch -----------------------------------------------------------------------
@@ -409,10 +422,10 @@ void ToolEditerForm::ParaDefVal(std::string_view pattern) {
 
 void ToolEditerForm::Kegaki(bool on) {
   if (on) {
-    Arbor.SetIndex(0);
+    Arbor.SetIndex(CodeOf(HolderKind::None));
     Arbor.Use(false);
-    LenDef.SetIndex(0);
-    keepLD.SetText("0");
+    LenDef.SetIndex(CodeOf(LengthForm::None));
+    keepLD.SetText(std::to_string(CodeOf(LengthForm::None)));
     LenDef.Use(false);
     Check1.SetChecked(false);
     Check1.state.enabled = false;
@@ -436,8 +449,8 @@ void ToolEditerForm::ToolClick() {
     Kegaki(IsScribingKind(k));
     if (k == kKindOva && ToNumber(Para[7].text()).value_or(0) <= 0) {
       const ScopedFlag filling(state_.flags.fillingFields);
-      Para[7].SetText(TextOf(FieldValue(Para[0].text()) / 2));
-      Para[1].SetText(TextOf(FieldValue(Para[7].text()) / 2));
+      Para[7].SetText(FormatSingle(FieldValue(Para[0].text()) / 2));
+      Para[1].SetText(FormatSingle(FieldValue(Para[7].text()) / 2));
     }
   }
   txtT_ThrowComment.state.visible = false;
@@ -470,13 +483,16 @@ void ToolEditerForm::ToolClick() {
 void ToolEditerForm::LenDefClick() {
   const int k = LenDef.index();
   const std::optional<double> prevNumber = ToNumber(keepLD.text());
-  const int prev = prevNumber ? static_cast<int>(*prevNumber) : -1;
+  // The form shown before, as keepLD keeps it.
+  const std::optional<LengthForm> previous =
+      prevNumber ? LengthFormOf(static_cast<int>(*prevNumber)) : std::nullopt;
   const bool batch = MagazineNumber(MagNo.text()) == 0;
   // No length definition is refused for a tool with its own holder. Only the user's choice
   // beeps; a load shows the form the holder needs without a word.
-  if (!batch && k == 0 && Arbor.index() > 0) {
+  if (!batch && LengthFormOf(k) == LengthForm::None && HasOwnHolder()) {
     if (userChange_) platform_.beeper.Beep();
-    LenDef.SetIndex(userChange_ && prev >= 1 && prev <= 3 ? prev : 1);
+    const bool back = userChange_ && previous && HasProjection(*previous);
+    LenDef.SetIndex(CodeOf(back ? *previous : LengthForm::Projection));
     return;
   }
   static const ToolRecord kNoRecord{};
@@ -484,82 +500,27 @@ void ToolEditerForm::LenDefClick() {
   const ToolRecord& rec = found ? *found : kNoRecord;
   {
     const ScopedFlag filling(state_.flags.fillingFields);
-    const int form = batch || k < 0 ? 0 : k;
-    Length.Use(form >= 1);
-    ShD.Use(form >= 2);
-    ShN.Use(form >= 2);
-    ShT.Use(form >= 2);
-    ShNb.Use(form == 3);
-    ShTb.Use(form == 3);
-    if (form >= 1 && rec.projLength == 0) Length.SetText(form == 3 ? "120" : "50");
-    const std::optional<float> shD = SingleOf(ShD.text());
-    const std::optional<float> d = SingleOf(Para[0].text());
-    // The radial step from the tool diameter to the shank diameter.
-    const bool haveHalf = shD && d;
-    const float half = haveHalf ? (*shD - *d) / 2 : 0.0f;
-    if (form == 2 && prev != 2) {
-      if (rec.lengthKind == 2) {
-        ShT.SetText(TextOf(rec.shankT));
-        ShN.SetText(TextOf(rec.shankN));
-      } else if (prev == 3) {
-        const std::optional<float> tb = SingleOf(ShTb.text());
-        const std::optional<float> t = SingleOf(ShT.text());
-        const std::optional<float> b = SingleOf(ShNb.text());
-        if (tb && t) ShN.SetText(TextOf(*tb + *t));
-        if (b && haveHalf) {
-          if (std::fabs(90 - std::fabs(*b)) >= 0.5f) {
-            const double height = std::floor(half / std::tan(*b * kPi / 180) + 0.5);
-            // tan 0 makes no taper height; nor does anything that is not finite.
-            ShT.SetText(std::isfinite(height) && *b != 0 ? FormatDouble(height) : "0");
-          } else {
-            ShT.SetText("0");
-          }
-        }
-      } else {
-        const std::optional<float> p = SingleOf(Length.text());
-        const std::optional<float> l = SingleOf(Para[6].text());
-        if (p && l) ShN.SetText(TextOf(*l + (*p - *l) / 2));
-        if (haveHalf) ShT.SetText(TextOf(half));
-      }
-    }
-    if (form == 3 && prev != 3) {
-      if (rec.lengthKind == 3) {
-        ShT.SetText(TextOf(rec.shankT));
-        ShTb.SetText(TextOf(rec.shankTb));
-        ShN.SetText(TextOf(rec.shankN));
-        ShNb.SetText(TextOf(rec.shankNb));
-      } else if (prev == 2) {
-        const std::optional<float> n = SingleOf(ShN.text());
-        const std::optional<float> t = SingleOf(ShT.text());
-        if (n) {
-          ShN.SetText("0");
-          ShT.SetText(TextOf(*n / 2));
-          ShTb.SetText(TextOf(*n / 2));
-        }
-        if (haveHalf && t) {
-          if (half == 0) {
-            ShNb.SetText("12");
-          } else if (*t == 0) {
-            ShNb.SetText("90");
-          } else {
-            ShNb.SetText(FormatDouble(std::floor(std::atan(half / *t) * 180 / kPi + 0.5)));
-          }
-        }
-      } else if (prev == 0 || prev == 1) {
-        ShD.SetText(Para[0].text());
-        if (const std::optional<float> p = SingleOf(Length.text())) {
-          ShT.SetText(TextOf(*p / 4));
-          ShTb.SetText(TextOf(*p / 4));
-        }
-        ShN.SetText("0");
-        ShNb.SetText("12");
+    const LengthForm form = batch ? LengthForm::None : LengthFormOf(k).value_or(LengthForm::None);
+    Length.Use(HasProjection(form));
+    ShD.Use(HasShank(form));
+    ShN.Use(HasShank(form));
+    ShT.Use(HasShank(form));
+    ShNb.Use(HasSecondTaper(form));
+    ShTb.Use(HasSecondTaper(form));
+    if (const std::optional<std::string> p = DefaultProjection(form, rec.projLength))
+      Length.SetText(*p);
+    if (HasShank(form) && previous != form) {
+      if (LengthFormOf(rec.lengthKind) == form) {
+        WriteShank(StoredShank(form, rec));
+      } else if (std::optional<ShankTexts> texts =
+                     ConvertShank(previous, form, lengthBoxes(previous, form))) {
+        WriteShank(std::move(*texts));
       } else {
         platform_.beeper.Beep();
-        if (visible_)
-          platform_.messages.Show("program error!!", MsgIcon::Critical, MsgButtons::Ok);
+        if (visible_) platform_.messages.Show("program error!!", MsgIcon::Critical, MsgButtons::Ok);
       }
     }
-    const bool two = form == 3;
+    const bool two = form == LengthForm::TwoTapers;
     Label[27].state.caption = state_.GetMsg(kEditorSection, two ? "Text88" : "Text27");
     Label[25].state.caption = state_.GetMsg(kEditorSection, two ? "Text90" : "Text25");
     Label[11].foreground = two ? kBlack : kLabelGrey;
@@ -569,9 +530,46 @@ void ToolEditerForm::LenDefClick() {
   RedrawTool(RedrawTarget::Editor);
 }
 
+LengthBoxes ToolEditerForm::lengthBoxes(std::optional<LengthForm> from, LengthForm to) const {
+  LengthBoxes in;
+  // Only what the conversion reads: a form switch runs at every pick of the list.
+  const bool fromShank = from && HasShank(*from);
+  if (to == LengthForm::TwoTapers && !fromShank) {
+    in.diameterText = Para[0].text();
+    in.projection = BoxNumber(Length.text());
+    return in;
+  }
+  in.diameter = BoxNumber(Para[0].text());
+  in.shD = BoxNumber(ShD.text());
+  in.shT = BoxNumber(ShT.text());
+  if (to == LengthForm::TwoTapers) {
+    in.shN = BoxNumber(ShN.text());
+  } else if (from == LengthForm::TwoTapers) {
+    in.shNb = BoxNumber(ShNb.text());
+    in.shTb = BoxNumber(ShTb.text());
+  } else {
+    in.cutLength = BoxNumber(Para[6].text());
+    in.projection = BoxNumber(Length.text());
+  }
+  return in;
+}
+
+void ToolEditerForm::WriteShank(ShankTexts texts) {
+  for (ShankText& t : texts) {
+    switch (t.box) {
+      case ShankBox::ShD: ShD.SetText(std::move(t.text)); break;
+      case ShankBox::ShN: ShN.SetText(std::move(t.text)); break;
+      case ShankBox::ShT: ShT.SetText(std::move(t.text)); break;
+      case ShankBox::ShNb: ShNb.SetText(std::move(t.text)); break;
+      case ShankBox::ShTb: ShTb.SetText(std::move(t.text)); break;
+    }
+  }
+}
+
 void ToolEditerForm::LengthChange() {
   if (!IsBoxNumber(Length)) return;
-  if (LenDef.index() == 0 || LenDef.index() == 1) {
+  const std::optional<LengthForm> form = lengthForm();
+  if (form == LengthForm::None || form == LengthForm::Projection) {
     ShN.SetText(Length.text());
     ShT.SetText("0");
   }
@@ -599,7 +597,7 @@ void ToolEditerForm::SetFrmArbEdit(bool enable) {
   Shift.Use(enable);
   Check2.state.enabled = enable;
   Pen.Use(enable);
-  toolNameReadOnly = !enable;
+  ToolName.readOnly = !enable;
   ToolName.SetText(enable ? std::string() : state_.GetMsg(kEditorSection, "Text50"));
 }
 
@@ -627,7 +625,7 @@ void ToolEditerForm::ArbDataSet() {
     const int s = v + j;
     std::string caption = state_.GetMsg(kEditorSection, "Text51-1") + std::to_string(s + 1) +
                           state_.GetMsg(kEditorSection, "Text51-2");
-    if (s > kArborStages - 1 || Arbor.index() != 3) {
+    if (s > kArborStages - 1 || holderKind() != HolderKind::PerStage) {
       caption += state_.GetMsg(kEditorSection, "Text52");
       ArbFlgB[u].state.visible = false;
     } else {
@@ -637,16 +635,16 @@ void ToolEditerForm::ArbDataSet() {
     ArbLab[u].state.caption = caption;
     {
       const ScopedFlag quiet(state_.flags.startingUp);
-      ArbD[u].SetText(TextOf(editArborD[static_cast<size_t>(s)]));
-      ArbH[u].SetText(s > kArborStages - 1 ? "0" : TextOf(editArborH[static_cast<size_t>(s)]));
+      ArbD[u].SetText(FormatSingle(editArborD[static_cast<size_t>(s)]));
+      ArbH[u].SetText(s > kArborStages - 1 ? "0"
+                                           : FormatSingle(editArborH[static_cast<size_t>(s)]));
     }
-    ArbH[u].Use(!(s > kArborStages - 1 || Arbor.index() == 0));
+    ArbH[u].Use(!(s > kArborStages - 1 || holderKind() == HolderKind::None));
   }
 }
 
 void ToolEditerForm::ArborClick() {
-  const int k = Arbor.index();
-  const bool own = k >= 1 && k <= 3;
+  const bool own = HasOwnHolder();
   for (int j = 0; j < kHolderRows; ++j) {
     ArbD[static_cast<size_t>(j)].Use(own);
     ArbH[static_cast<size_t>(j)].Use(own);
@@ -654,9 +652,9 @@ void ToolEditerForm::ArborClick() {
   VS1.state.enabled = own;
   if (own) {
     // A holder needs the projection length.
-    if (LenDef.index() == 0) {
-      LenDef.SetIndex(1);
-      keepLD.SetText("1");
+    if (lengthForm() == LengthForm::None) {
+      LenDef.SetIndex(CodeOf(LengthForm::Projection));
+      keepLD.SetText(std::to_string(CodeOf(LengthForm::Projection)));
     }
   } else {
     VS1.SetValue(0);
@@ -667,7 +665,7 @@ void ToolEditerForm::ArborClick() {
 }
 
 void ToolEditerForm::ArbDChange(int j) {
-  const std::optional<float> v = SingleOf(ArbD[static_cast<size_t>(j)].text());
+  const std::optional<float> v = BoxNumber(ArbD[static_cast<size_t>(j)].text());
   if (!v) return;
   editArborD[static_cast<size_t>(VS1.value()) + static_cast<size_t>(j)] = *v;
   RedrawTool(RedrawTarget::Editor);
@@ -675,7 +673,7 @@ void ToolEditerForm::ArbDChange(int j) {
 
 void ToolEditerForm::ArbHChange(int j) {
   const int s = VS1.value() + j;
-  const std::optional<float> v = SingleOf(ArbH[static_cast<size_t>(j)].text());
+  const std::optional<float> v = BoxNumber(ArbH[static_cast<size_t>(j)].text());
   if (s > kArborStages - 1 || !v) return;
   editArborH[static_cast<size_t>(s)] = *v;
   RedrawTool(RedrawTarget::Editor);
@@ -695,10 +693,11 @@ void ToolEditerForm::ArbFlgBClick(int j) {
 void ToolEditerForm::ParaChange(int i) {
   if (state_.flags.derivingFields) return;
   TextControl& box = Para[static_cast<size_t>(i)];
-  const std::optional<float> v = SingleOf(box.text());
+  const std::optional<float> v = BoxNumber(box.text());
   if (!v) return;
   // Only the user's typing is refused here; an angle the program writes is refused by the save.
-  if ((i == 4 || i == 5) && userChange_ && (*v < 0 || *v >= 90)) {
+  const std::optional<AngleRule> angle = AngleRuleOf(box);
+  if (angle && userChange_ && !AngleTaken(*v, *angle)) {
     ShowMessage(state_.GetMsg("MSG", "MSG19"), MsgIcon::Exclamation);
     box.SetText("");
     Refocus(box);
@@ -706,7 +705,7 @@ void ToolEditerForm::ParaChange(int i) {
   }
   if (Tool.index() == kKindOva && i == 0) {
     const ScopedFlag deriving(state_.flags.derivingFields);
-    Para[7].SetText(TextOf(*v / 2));
+    Para[7].SetText(FormatSingle(*v / 2));
   }
   RedrawTool(RedrawTarget::Editor);
 }
@@ -722,11 +721,7 @@ void ToolEditerForm::Check1Click() {
 
 void ToolEditerForm::Check2Click() { Pen.Use(Check2.checked()); }
 
-bool ToolEditerForm::PenInRange() const {
-  const std::optional<double> v = ToNumber(Pen.text());
-  const int16_t n = v ? ToInt16(*v) : int16_t{0};
-  return v && n >= 1 && n < state_.supportPenMax;
-}
+bool ToolEditerForm::PenInRange() const { return PenTaken(Pen.text(), state_.supportPenMax); }
 
 std::string ToolEditerForm::PenRangeText() const {
   return state_.GetMsg("MSG", "MSG17-1") + " " + std::to_string(state_.supportPenMax - 1) + " " +
@@ -738,9 +733,9 @@ std::string ToolEditerForm::PenRangeText() const {
 void ToolEditerForm::DataIniSet() {
   Tool.SetIndex(kKindBal);
   for (size_t i = 0; i < Para.size(); ++i) Para[i].SetText(kParaDefaults[i]);
-  Arbor.SetIndex(0);
-  LenDef.SetIndex(0);
-  keepLD.SetText("0");
+  Arbor.SetIndex(CodeOf(HolderKind::None));
+  LenDef.SetIndex(CodeOf(LengthForm::None));
+  keepLD.SetText(std::to_string(CodeOf(LengthForm::None)));
   Length.SetText("50");
   ShD.SetText(Para[0].text());
   ShN.SetText(Length.text());
@@ -788,42 +783,35 @@ void ToolEditerForm::LoadFromMagazineNumber() {
       Pen.Use(Check2.checked());
     } else {
       Tool.SetIndex(rec->kind);
-      const std::array<float, kParaCount> values = {
-          rec->diameter,    rec->radius,    rec->cornerWidth, rec->cornerHeight,
-          rec->bottomAngle, rec->sideAngle, rec->cutLength,   rec->tipWidth};
       // Every box from the record: the kind switch then zeroes what the kind does not use, so
       // nothing of the tool shown before stays.
-      for (size_t i = 0; i < Para.size(); ++i) Para[i].SetText(TextOf(values[i]));
+      LoadFields(fields_, FieldGroup::Dimensions, *rec);
       ToolName.SetText(rec->name);
       ToolClick();
       Arbor.SetIndex(rec->arborKind);
       LenDef.SetIndex(rec->lengthKind);
       LenDefClick();
       keepLD.SetText(std::to_string(rec->lengthKind));
-      Length.SetText(TextOf(rec->projLength));
+      LoadFields(fields_, FieldGroup::Projection, *rec);
       ShD.SetText(Para[0].text());
-      ShN.SetText(TextOf(rec->projLength));
+      ShN.SetText(FormatSingle(rec->projLength));
       ShT.SetText("0");
       ShNb.SetText("0");
       ShTb.SetText("0");
       const ToolTable& t = state_.table;
-      if (Arbor.index() == 0 && LenDef.index() >= 1 && t.batchArborKind > 0) {
+      const std::optional<LengthForm> form = lengthForm();
+      // A tool without a holder of its own is drawn in the batch arbor.
+      if (holderKind() == HolderKind::None && form && HasProjection(*form) &&
+          t.batchArborKind > 0) {
         FillHolderBuffer(t.batchArborD, t.batchArborH, t.batchArborFlag);
       } else {
         FillHolderBuffer(rec->arborD, rec->arborH, rec->arborFlag);
       }
       VS1.SetValue(0);
       ArbDataSet();
-      if (LenDef.index() == 2 || LenDef.index() == 3) {
-        ShD.SetText(TextOf(rec->shankDiameter));
-        ShN.SetText(TextOf(rec->shankN));
-        ShT.SetText(TextOf(rec->shankT));
-      }
-      if (LenDef.index() == 3) {
-        ShNb.SetText(TextOf(rec->shankNb));
-        ShTb.SetText(TextOf(rec->shankTb));
-      }
-      Shift.SetText(TextOf(rec->shift));
+      if (form && HasShank(*form)) LoadFields(fields_, FieldGroup::Shank, *rec);
+      if (form && HasSecondTaper(*form)) LoadFields(fields_, FieldGroup::SecondTaper, *rec);
+      LoadFields(fields_, FieldGroup::Shift, *rec);
       Check1.SetChecked(rec->shiftOn != 0);
       Shift.Use(Check1.checked());
       Pen.SetText(std::to_string(rec->pen));
@@ -849,24 +837,20 @@ TextControl* ToolEditerForm::RefusedBox(std::string& message) {
       }
       continue;
     }
-    const std::optional<float> v = SingleOf(box->text());
+    const std::optional<float> v = BoxNumber(box->text());
     if (!v) {
       message = notNumber;
       return box;
     }
-    const bool paraAngle = box == &Para[4] || box == &Para[5];
-    const bool twoTapers = LenDef.index() == 3;
-    if ((paraAngle && (*v < 0 || *v >= 90)) ||
-        (twoTapers && box == &ShN && (*v < 0 || *v >= 90)) ||
-        (twoTapers && box == &ShNb && (*v < 0 || *v > 90))) {
+    if (const std::optional<AngleRule> rule = AngleRuleOf(*box); rule && !AngleTaken(*v, *rule)) {
       message = angle;
       return box;
     }
   }
   // The batch arbor stores nothing of the side dialogs.
   if (MagazineNumber(MagNo.text()) != 0) {
-    for (TextControl* box : {feed_ ? feed_->RefusedBox() : nullptr,
-                             limit_ ? limit_->RefusedBox() : nullptr}) {
+    for (TextControl* box :
+         {feed_ ? feed_->RefusedBox() : nullptr, limit_ ? limit_->RefusedBox() : nullptr}) {
       if (box != nullptr) {
         message = notNumber;
         return box;
@@ -889,7 +873,7 @@ bool ToolEditerForm::Save() {
   }
   ToolTable& t = state_.table;
   if (n == 0) {
-    t.batchArborKind = static_cast<int16_t>(std::max(Arbor.index(), 0));
+    t.batchArborKind = CodeOf(holderKind().value_or(HolderKind::None));
     t.batchArborD = editArborD;
     t.batchArborH = editArborH;
     t.batchArborFlag = editArborFlag;
@@ -897,27 +881,14 @@ bool ToolEditerForm::Save() {
   }
   t.curSlot = static_cast<int16_t>(n - 1);
   ToolRecord& rec = t.records[static_cast<size_t>(t.curSlot)];
-  const auto number0 = [](const TextControl& box) { return SingleOf(box.text()).value_or(0); };
   // An unselected kind list reads as the ball end mill, as everywhere else.
   rec.kind = static_cast<int16_t>(Tool.index() >= 0 ? Tool.index() : kKindBal);
-  rec.diameter = number0(Para[0]);
-  rec.radius = number0(Para[1]);
-  rec.cornerWidth = number0(Para[2]);
-  rec.cornerHeight = number0(Para[3]);
-  rec.bottomAngle = number0(Para[4]);
-  rec.sideAngle = number0(Para[5]);
-  rec.cutLength = number0(Para[6]);
-  rec.tipWidth = number0(Para[7]);
-  rec.name = TrimBlanks(FirstCharacters(ToolName.text(), kToolNameMax));
-  rec.arborKind = static_cast<int16_t>(std::max(Arbor.index(), 0));
-  rec.lengthKind = static_cast<int16_t>(std::max(LenDef.index(), 0));
-  rec.projLength = number0(Length);
-  rec.shankDiameter = number0(ShD);
-  rec.shankN = number0(ShN);
-  rec.shankT = number0(ShT);
-  rec.shankNb = number0(ShNb);
-  rec.shankTb = number0(ShTb);
-  if (rec.arborKind != 0) {
+  StoreFields(fields_, rec);
+  rec.name = StoredName(ToolName.text(), kToolNameMax);
+  const HolderKind holder = holderKind().value_or(HolderKind::None);
+  rec.arborKind = CodeOf(holder);
+  rec.lengthKind = CodeOf(lengthForm().value_or(LengthForm::None));
+  if (holder != HolderKind::None) {
     rec.arborD = editArborD;
     rec.arborH = editArborH;
     rec.arborFlag = editArborFlag;
@@ -927,8 +898,7 @@ bool ToolEditerForm::Save() {
     rec.arborFlag = {};
   }
   rec.shiftOn = Check1.checked() ? 1 : 0;
-  rec.shift = Check1.checked() ? number0(Shift) : 0;
-  rec.pen = Check2.checked() ? ToInt16(ToNumber(Pen.text()).value_or(0)) : int16_t{0};
+  rec.pen = Check2.checked() ? StoredPen(Pen.text()) : int16_t{0};
   if (feed_) feed_->StoreInto(rec);
   if (limit_) limit_->StoreInto(rec);
   return true;
@@ -977,14 +947,8 @@ void ToolEditerForm::NewBClick() {
 
 // ---- the user's input --------------------------------------------------------------------
 
-namespace {
-bool NumKeyPasses(int keyChar) {
-  return keyChar == 8 || (keyChar >= '-' && keyChar <= '9' && keyChar != '/');
-}
-}  // namespace
-
 int ToolEditerForm::NumKey(int keyChar) {
-  if (NumKeyPasses(keyChar)) return keyChar;
+  if (KeyCodePasses(KeyRule::SignedNumber, keyChar)) return keyChar;
   platform_.beeper.Beep();
   return 0;
 }
@@ -1001,30 +965,26 @@ std::vector<TextControl*> ToolEditerForm::NumericBoxes() {
   return boxes;
 }
 
-bool ToolEditerForm::TakesInput(const TextControl& box) const {
-  return &box != &MagNo && &box != &keepLD && box.state.enabled &&
-         !(&box == &ToolName && toolNameReadOnly);
+KeyRule ToolEditerForm::KeyRuleOf(const TextControl& box) const {
+  if (&box == &ToolName) return KeyRule::Name;
+  if (&box == &Pen) return KeyRule::PenNumber;
+  if (&box == &Shift || &box == &ArbD[1]) return KeyRule::SignedNumber;
+  if (&box == &Para[1] && RadiusTakesMinus(Tool.index())) return KeyRule::SignedNumber;
+  return KeyRule::Number;
 }
 
-bool ToolEditerForm::KeyPasses(const TextControl& box, std::string_view key) const {
-  const int code = key.size() == 1 ? static_cast<unsigned char>(key[0]) : -1;
-  if (&box == &ToolName) {
-    // The file keeps a name between quotes on one line.
-    return !key.empty() && key != "\"" && (code < 0 || code >= 32 || code == 8);
-  }
-  // Every character outside ASCII is no part of a number.
-  if (!NumKeyPasses(code)) return false;
-  if (&box == &Pen) return code == 8 || (code >= '0' && code <= '9');
-  if (code != '-') return true;
-  if (&box == &Shift || &box == &ArbD[1]) return true;
-  if (&box == &Para[1]) return Tool.index() == kKindCut || Tool.index() == kKindBul;
-  return false;
+std::optional<AngleRule> ToolEditerForm::AngleRuleOf(const TextControl& box) const {
+  if (&box == &Para[4] || &box == &Para[5]) return AngleRule::BelowRight;
+  if (lengthForm() != LengthForm::TwoTapers) return std::nullopt;
+  if (&box == &ShN) return AngleRule::BelowRight;
+  if (&box == &ShNb) return AngleRule::UpToRight;
+  return std::nullopt;
 }
 
 bool ToolEditerForm::AcceptKey(const std::string& control, std::string_view key) {
   const TextControl* box = FindText(control);
   if (box == nullptr || !TakesInput(*box)) return false;
-  if (KeyPasses(*box, key)) return true;
+  if (KeyPasses(KeyRuleOf(*box), key)) return true;
   platform_.beeper.Beep();
   return false;
 }
@@ -1033,22 +993,15 @@ bool ToolEditerForm::AcceptPaste(const std::string& control, std::string_view te
   const TextControl* box = FindText(control);
   if (box == nullptr || !TakesInput(*box)) return false;
   // One beep answers the whole paste.
-  size_t i = 0;
-  bool ok = true;
-  while (i < text.size() && ok) {
-    size_t end = i + 1;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    ok = KeyPasses(*box, text.substr(i, end - i)) && text.substr(i, end - i) != "\b";
-    i = end;
-  }
-  if (!ok) platform_.beeper.Beep();
-  return ok;
+  if (TextPasses(KeyRuleOf(*box), text)) return true;
+  platform_.beeper.Beep();
+  return false;
 }
 
 void ToolEditerForm::UserEdit(const std::string& control, std::string text) {
   TextControl* box = FindText(control);
   if (box != nullptr && TakesInput(*box)) {
-    if (box == &ToolName) text = FirstCharacters(text, kToolNameMax);
+    if (box == &ToolName) text = Utf8Prefix(text, kToolNameMax);
     const UserChange user(*this);
     box->SetText(std::move(text));
   }
@@ -1064,25 +1017,26 @@ bool ToolEditerForm::Leave(const std::string& control) {
     ok = PenInRange();
     if (!ok) ShowMessage(PenRangeText(), MsgIcon::Exclamation);
   } else if (box != &ToolName && box != &MagNo && box != &keepLD) {
-    const std::optional<float> v = SingleOf(box->text());
+    const std::optional<float> v = BoxNumber(box->text());
     if (!v) {
       ShowMessage(state_.GetMsg("MSG", "MSG1"), MsgIcon::Exclamation);
       ok = false;
     } else {
-      const int k = LenDef.index();
-      const auto value = [](const TextControl& b) { return SingleOf(b.text()).value_or(0); };
-      if (box == &Length && k <= 2) {
+      const bool twoTapers = lengthForm() == LengthForm::TwoTapers;
+      const auto value = [](const TextControl& b) { return BoxNumber(b.text()).value_or(0); };
+      // The kind's angles are refused as they are typed.
+      const std::optional<AngleRule> angle =
+          box == &ShN || box == &ShNb ? AngleRuleOf(*box) : std::nullopt;
+      if (box == &Length && !twoTapers) {
         if (value(ShN) > *v) ShN.SetText(Length.text());
-      } else if (box == &ShN && k <= 2) {
+      } else if (box == &ShN && !twoTapers) {
         if (value(Length) < *v) Length.SetText(ShN.text());
-      } else if ((box == &ShN && k == 3 && !(*v >= 0 && *v < 90)) ||
-                 (box == &ShNb && k == 3 && !(*v >= 0 && *v <= 90))) {
-        // Angle a must stay below 90; angle b may be a flat shoulder.
+      } else if (angle && !AngleTaken(*v, *angle)) {
         ShowMessage(state_.GetMsg("MSG", "MSG19"), MsgIcon::Exclamation);
         ok = false;
-      } else if ((box == &ShT || box == &ShTb) && k == 3) {
+      } else if ((box == &ShT || box == &ShTb) && twoTapers) {
         const float sum = value(ShT) + value(ShTb);
-        if (value(Length) < sum) Length.SetText(TextOf(sum));
+        if (value(Length) < sum) Length.SetText(FormatSingle(sum));
       }
     }
   }
@@ -1092,34 +1046,18 @@ bool ToolEditerForm::Leave(const std::string& control) {
 }
 
 void ToolEditerForm::UserPick(const std::string& control, int index) {
-  ListControl* list = FindList(control);
-  if (list != nullptr && list->state.enabled) {
-    const UserChange user(*this);
-    if (index == list->index()) {
-      if (list->onClick) list->onClick();
-    } else {
-      list->SetIndex(index);
-    }
-  }
-  Changed();
+  const UserChange user(*this);
+  FormModel::UserPick(control, index);
 }
 
 void ToolEditerForm::UserClick(const std::string& control) {
   const UserChange user(*this);
-  if (CheckControl* check = FindCheck(control)) {
-    if (check->state.enabled) check->SetChecked(!check->checked());
-  } else if (ButtonControl* button = FindButton(control)) {
-    if (button->state.visible) button->Click();
-  }
-  Changed();
+  FormModel::UserClick(control);
 }
 
-void ToolEditerForm::UserScroll(int value) {
-  if (VS1.state.enabled) {
-    const UserChange user(*this);
-    VS1.SetValue(value);
-  }
-  Changed();
+void ToolEditerForm::UserScroll(const std::string& control, int value) {
+  const UserChange user(*this);
+  FormModel::UserScroll(control, value);
 }
 
 void ToolEditerForm::CloseBox() {
@@ -1132,42 +1070,6 @@ void ToolEditerForm::Activated() {
   ArbDataSet();
   RedrawTool(RedrawTarget::Editor);
   Changed();
-}
-
-// ---- controls by name ------------------------------------------------------------------------
-
-TextControl* ToolEditerForm::FindText(std::string_view name) {
-  for (TextControl* b : {&MagNo, &ToolName, &keepLD, &Length, &ShD, &ShN, &ShT, &ShNb, &ShTb,
-                         &Shift, &Pen}) {
-    if (b->state.name == name) return b;
-  }
-  if (const int i = IndexIn(name, "Para", kParaCount); i >= 0) return &Para[static_cast<size_t>(i)];
-  if (const int j = IndexIn(name, "ArbD", kHolderRows); j >= 0) return &ArbD[static_cast<size_t>(j)];
-  if (const int j = IndexIn(name, "ArbH", kHolderRows); j >= 0) return &ArbH[static_cast<size_t>(j)];
-  return nullptr;
-}
-
-ListControl* ToolEditerForm::FindList(std::string_view name) {
-  for (ListControl* l : {&Tool, &LenDef, &Arbor, &ViewScale}) {
-    if (l->state.name == name) return l;
-  }
-  return nullptr;
-}
-
-CheckControl* ToolEditerForm::FindCheck(std::string_view name) {
-  for (CheckControl* c : {&Check1, &Check2}) {
-    if (c->state.name == name) return c;
-  }
-  return nullptr;
-}
-
-ButtonControl* ToolEditerForm::FindButton(std::string_view name) {
-  for (ButtonControl* b : {&NewB, &keepB, &OKB, &CanB, &Command1, &Command2}) {
-    if (b->state.name == name) return b;
-  }
-  if (const int j = IndexIn(name, "ArbFlgB", kHolderRows); j >= 0)
-    return &ArbFlgB[static_cast<size_t>(j)];
-  return nullptr;
 }
 
 }  // namespace pelkano

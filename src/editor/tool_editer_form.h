@@ -12,15 +12,19 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/app_state.h"
 #include "app/editor_link.h"
+#include "app/form_model.h"
 #include "app/platform.h"
-#include "editor/form.h"
+#include "editor/input_rules.h"
 #include "editor/kind_patterns.h"
+#include "editor/length_form.h"
+#include "editor/record_fields.h"
 #include "view/canvas.h"
 #include "view/tool_view.h"
 #include "view/view_params.h"
@@ -53,7 +57,7 @@ enum class RedrawTarget { Editor, List };
 class ToolFSetForm;
 class ToolLimitForm;
 
-class ToolEditerForm : public EditorLink {
+class ToolEditerForm : public EditorLink, public FormModel {
  public:
   // The load of the dialog runs here: captions, tool tips, lists, the scroll maximum.
   ToolEditerForm(AppState& state, Platform platform);
@@ -82,27 +86,23 @@ class ToolEditerForm : public EditorLink {
   bool visible() const { return visible_; }
 
   // ---- the user's input ------------------------------------------------------------------
-  // The key filter of a box for one typed character (a UTF-8 text of one character; "\b"
-  // Backspace, "\r" Enter, "\x1b" Escape). False: the key is dropped, after a beep.
-  bool AcceptKey(const std::string& control, std::string_view key);
-  // A paste or a drop of text into a box: refused whole, with one beep, when one of its
-  // characters would be refused as a key.
-  bool AcceptPaste(const std::string& control, std::string_view text);
-  // The text a box holds after the user's edit. A read-only or disabled box, or MagNo, takes
-  // nothing.
-  void UserEdit(const std::string& control, std::string text);
-  // The box is about to lose the focus. False: refused, with its message; the window was asked
-  // to give the focus back to it.
-  bool Leave(const std::string& control);
-  // The user chose entry index of a list; choosing the entry shown runs its handling again.
-  void UserPick(const std::string& control, int index);
-  // A click of a check box (it toggles) or a button.
-  void UserClick(const std::string& control);
-  void UserScroll(int value);
-  // The close box of the dialog: the same as CanB.
-  void CloseBox();
-  // The dialog became the active window.
-  void Activated();
+  // Only these show messages, and only while the dialog is shown.
+  // A typed key: "\r" is Enter, "\x1b" Escape. False: the key is dropped, after a beep.
+  bool AcceptKey(const std::string& control, std::string_view key) override;
+  // Refused whole, with one beep, when one of its characters would be refused as a key.
+  bool AcceptPaste(const std::string& control, std::string_view text) override;
+  // A read-only or disabled box, MagNo among them, takes nothing.
+  void UserEdit(const std::string& control, std::string text) override;
+  // False: refused, with its message; the window was asked to give the focus back to it.
+  bool Leave(const std::string& control) override;
+  void UserPick(const std::string& control, int index) override;
+  void UserClick(const std::string& control) override;
+  void UserScroll(const std::string& control, int value) override;
+  // The holder rows' scroll bar VS1.
+  void UserScroll(int value) { UserScroll(VS1.state.name, value); }
+  // The same as CanB.
+  void CloseBox() override;
+  void Activated() override;
 
   // ---- the dialog's routines -------------------------------------------------------------
   void RedrawTool(RedrawTarget target);
@@ -130,7 +130,6 @@ class ToolEditerForm : public EditorLink {
   }
 
   // ---- the controls ----------------------------------------------------------------------
-  ControlState window;  // caption "Text0"
   TextControl MagNo{"MagNo"};
   TextControl ToolName{"ToolName"};
   ListControl Tool{"Tool"};
@@ -164,30 +163,25 @@ class ToolEditerForm : public EditorLink {
   ButtonControl Command2{"Command2"};
   // Label1 .. Label27 by number; 13 and 14 do not exist and stay unnamed.
   std::array<LabelControl, 28> Label;
-  bool toolNameReadOnly = false;
 
   // The holder edit buffer: entry i is stage i + 1.
   std::array<float, kArborDiameters> editArborD{};
   std::array<float, kArborStages> editArborH{};
   std::array<uint8_t, kArborStages> editArborFlag{};
 
-  // Every text box, list, check box and button by its name ("Para(3)"); null for none.
-  TextControl* FindText(std::string_view name);
-  ListControl* FindList(std::string_view name);
-  CheckControl* FindCheck(std::string_view name);
-  ButtonControl* FindButton(std::string_view name);
   // Every numeric text box in the order of the dialog's tab order.
   std::vector<TextControl*> NumericBoxes();
 
  private:
   struct UserChange;  // marks the changes of one user input
 
+  void AddControls();
   void Wire();
   void CaptionDialog();
   void ShowMessage(const std::string& text, MsgIcon icon);
   void Refocus(const TextControl& box);
   void HideSideDialogs();
-  void Changed();
+  void Changed() override;
 
   void ToolClick();
   void LenDefClick();
@@ -210,6 +204,15 @@ class ToolEditerForm : public EditorLink {
                         const std::array<float, kArborStages>& h,
                         const std::array<uint8_t, kArborStages>& flag);
   const ToolRecord* CurrentRecord() const;
+  // The length form LenDef shows and the holder Arbor shows; nullopt while a list selects none.
+  std::optional<LengthForm> lengthForm() const;
+  std::optional<HolderKind> holderKind() const;
+  // A holder of the tool's own: not none, and not the batch arbor it is drawn in otherwise.
+  bool HasOwnHolder() const;
+  // The boxes a switch from one length form to another computes from, and its writes into the
+  // shank boxes.
+  LengthBoxes lengthBoxes(std::optional<LengthForm> from, LengthForm to) const;
+  void WriteShank(ShankTexts texts);
   bool PenInRange() const;
   // The refusal of a pen number, with the highest pen there is.
   std::string PenRangeText() const;
@@ -217,9 +220,11 @@ class ToolEditerForm : public EditorLink {
   // when the save may go on.
   TextControl* RefusedBox(std::string& message);
   std::string StageTypeText(uint8_t flag) const;
-  bool TakesInput(const TextControl& box) const;
-  // The key filter of box without a sound.
-  bool KeyPasses(const TextControl& box, std::string_view key) const;
+  // The keys box takes.
+  KeyRule KeyRuleOf(const TextControl& box) const;
+  // The angles box takes: the kind's angles always, ShN and ShNb in the two-taper form; none
+  // for every other box.
+  std::optional<AngleRule> AngleRuleOf(const TextControl& box) const;
 
   AppState& state_;
   Platform platform_;
@@ -233,6 +238,10 @@ class ToolEditerForm : public EditorLink {
   ToolViewResult listDrawing_;
   bool visible_ = false;
   bool userChange_ = false;  // the handlers run for the user's input
+  // The number boxes and the record fields they show, in the order a load writes them: the
+  // Para boxes, Length, the five shank boxes and Shift.
+  static constexpr size_t kFieldBoxes = kParaCount + 7;
+  std::array<BoxField, kFieldBoxes> fields_{};
 };
 
 }  // namespace pelkano

@@ -25,9 +25,7 @@ Vec3 Cross3(const Vec3& a, const Vec3& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-double Length3(const Vec3& v) {
-  return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
+double Length3(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 Vec3 Normalize3(const Vec3& v) {
   double len = Length3(v);
@@ -55,15 +53,15 @@ void ProjectLineToPlane(const Vec3& d, const Vec3& p, const Vec3& n, const Vec3&
 GeoStatus IntersectLinePlane(const Vec3& n, const Vec3& q, const Vec3& d, const Vec3& p,
                              Vec3& out) {
   double den = Dot3(n, d);
-  if (den == 0) return GeoStatus::kNoSolution;
+  if (den == 0) return GeoStatus::NoSolution;
   double t = (Dot3(n, q) - Dot3(n, p)) / den;
   out = {p.x + t * d.x, p.y + t * d.y, p.z + t * d.z};
-  return GeoStatus::kOk;
+  return GeoStatus::Ok;
 }
 
 GeoStatus IntersectLines(const Vec3& d1, const Vec3& p1, const Vec3& d2, const Vec3& p2,
                          const Vec3& n, const Vec3& q, Vec3& out) {
-  if (Length3(Cross3(d1, d2)) == 0) return GeoStatus::kNoSolution;
+  if (Length3(Cross3(d1, d2)) == 0) return GeoStatus::NoSolution;
   Vec3 d1p, p1p, d2p, p2p;
   ProjectLineToPlane(d1, p1, n, q, d1p, p1p);
   ProjectLineToPlane(d2, p2, n, q, d2p, p2p);
@@ -83,9 +81,9 @@ GeoStatus IntersectLines(const Vec3& d1, const Vec3& p1, const Vec3& d2, const V
       break;
     }
   }
-  if (!found) return GeoStatus::kNoSolution;
+  if (!found) return GeoStatus::NoSolution;
   out = {p2p.x + t * d2p.x, p2p.y + t * d2p.y, p2p.z + t * d2p.z};
-  return GeoStatus::kOk;
+  return GeoStatus::Ok;
 }
 
 void OffsetPoint2D(double r, const Vec3& c, const Vec3& dir, Vec3& out1, Vec3& out2) {
@@ -115,7 +113,7 @@ GeoStatus FilletCentre(const Vec3& d1, const Vec3& d2, const Vec3& p, double r, 
   // degrees and kept as floats miss such a corner by about 1e-7 radians, and that noise picked
   // the side of the centre: a fillet two radii off the flank was drawn. A zero cross product
   // would leave no plane at all.
-  if (Length3(cross) <= 1e-6 * Length3(d1) * Length3(d2)) return GeoStatus::kNoSolution;
+  if (Length3(cross) <= 1e-6 * Length3(d1) * Length3(d2)) return GeoStatus::NoSolution;
   Vec3 n = Normalize3(cross);
 
   Vec3 a1, a2, b1, b2;
@@ -131,15 +129,15 @@ GeoStatus FilletCentre(const Vec3& d1, const Vec3& d2, const Vec3& p, double r, 
   const Vec3* secondPoints[4] = {&b1, &b2, &b1, &b2};
   for (int k = 0; k < 4; ++k) {
     Vec3 c;
-    if (IntersectLines(d1, *firstPoints[k], d2, *secondPoints[k], n, p, c) != GeoStatus::kOk) {
+    if (IntersectLines(d1, *firstPoints[k], d2, *secondPoints[k], n, p, c) != GeoStatus::Ok) {
       continue;
     }
     if (Dot3(m1, c) > m1p && Dot3(m2, c) < m2p) {
       out = c;
-      return GeoStatus::kOk;
+      return GeoStatus::Ok;
     }
   }
-  return GeoStatus::kNoSolution;
+  return GeoStatus::NoSolution;
 }
 
 }  // namespace pelkano

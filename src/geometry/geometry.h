@@ -1,6 +1,6 @@
 #pragma once
 // Vector routines on three-component vectors for the tool outlines: fillet centres, line and
-// plane intersections, offset points. The routines that can fail return GeoStatus::kNoSolution
+// plane intersections, offset points. The routines that can fail return GeoStatus::NoSolution
 // and leave their result vectors exactly as the caller passed them in.
 
 #include <cstdint>
@@ -18,7 +18,7 @@ struct Vec3 {
   bool operator==(const Vec3&) const = default;
 };
 
-enum class GeoStatus : int16_t { kOk = 0, kNoSolution = 1 };
+enum class GeoStatus : int16_t { Ok = 0, NoSolution = 1 };
 
 double Dot3(const Vec3& a, const Vec3& b);
 Vec3 Cross3(const Vec3& a, const Vec3& b);
@@ -35,9 +35,9 @@ Vec3 ProjectPointToPlane(const Vec3& p, const Vec3& n, const Vec3& q);
 void ProjectLineToPlane(const Vec3& d, const Vec3& p, const Vec3& n, const Vec3& q, Vec3& outDir,
                         Vec3& outPt);
 
-// The point where the line (d, p) meets the plane (n, q); kNoSolution when they are parallel.
+// The point where the line (d, p) meets the plane (n, q); NoSolution when they are parallel.
 GeoStatus IntersectLinePlane(const Vec3& n, const Vec3& q, const Vec3& d, const Vec3& p, Vec3& out);
-// The intersection of two lines after projecting both into the plane (n, q); kNoSolution for
+// The intersection of two lines after projecting both into the plane (n, q); NoSolution for
 // parallel lines.
 GeoStatus IntersectLines(const Vec3& d1, const Vec3& p1, const Vec3& d2, const Vec3& p2,
                          const Vec3& n, const Vec3& q, Vec3& out);
@@ -51,7 +51,7 @@ void OffsetLinePoints(const Vec3& d, const Vec3& p, const Vec3& n, double r, Vec
                       Vec3& out2);
 
 // Centre of the circle of radius r that touches both rays from p (directions d1, d2) inside the
-// angle between them. kNoSolution for r = 0, for rays that are parallel or opposite to within
+// angle between them. NoSolution for r = 0, for rays that are parallel or opposite to within
 // 1e-6 radians and whenever no candidate lies strictly inside the angle.
 GeoStatus FilletCentre(const Vec3& d1, const Vec3& d2, const Vec3& p, double r, Vec3& out);
 

@@ -11,19 +11,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/numbers.h"
+
 namespace pelkano {
 
 namespace {
 
-constexpr double kTwoPi = 6.28318530717958647692;
-constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
+constexpr double kRadToDeg = 180.0 / kPi;
 // Beyond this radius in painter units an arc is no longer a drawable curve for the rasteriser
 // (it works in fixed point); such arcs only come from degenerate input and are skipped.
 constexpr double kMaxArcRadius = 1e6;
 
-QColor ToQColor(Colour c) {
-  return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
-}
+QColor ToQColor(Colour c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
 // Cohen-Sutherland: clips the segment to rect; false when nothing of it is inside. Each cut
 // point is computed from the edge it lies on, so a horizontal or vertical line stays exact even
@@ -122,7 +121,7 @@ void PaintArc(QPainter& painter, const Mapper& map, const Primitive& p, const QR
   double ry;
   double span;
   double start;
-  if (p.op == PrimitiveOp::kCircle) {
+  if (p.op == PrimitiveOp::Circle) {
     rx = ry = std::fabs(p.r);
     start = 0;
     span = kTwoPi;
@@ -160,7 +159,7 @@ void PaintArc(QPainter& painter, const Mapper& map, const Primitive& p, const QR
   if (map.kx() > 0) {
     qtStart = map.ky() < 0 ? start : -start;
   } else {
-    qtStart = map.ky() < 0 ? kTwoPi / 2 - start : kTwoPi / 2 + start;
+    qtStart = map.ky() < 0 ? kPi - start : kPi + start;
   }
   double direction = ((map.kx() > 0) == (map.ky() < 0)) ? 1.0 : -1.0;
 
@@ -184,7 +183,7 @@ void PaintDisplayList(QPainter& painter, const DisplayList& list, const QRectF& 
   int width = -1;
   for (const Primitive& p : list.primitives) {
     switch (p.op) {
-      case PrimitiveOp::kLine: {
+      case PrimitiveOp::Line: {
         double x1 = map.X(p.x1), y1 = map.Y(p.y1), x2 = map.X(p.x2), y2 = map.Y(p.y2);
         if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
           break;
@@ -194,13 +193,13 @@ void PaintDisplayList(QPainter& painter, const DisplayList& list, const QRectF& 
         painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
         break;
       }
-      case PrimitiveOp::kArc:
-      case PrimitiveOp::kCircle:
+      case PrimitiveOp::Arc:
+      case PrimitiveOp::Circle:
         if (!std::isfinite(p.cx) || !std::isfinite(p.cy) || !std::isfinite(p.r)) break;
         SetPen(painter, p.colour, p.width, colour, width);
         PaintArc(painter, map, p, clip);
         break;
-      case PrimitiveOp::kPoint: {
+      case PrimitiveOp::Point: {
         double x = map.X(p.x1);
         double y = map.Y(p.y1);
         if (!clip.contains(QPointF(x, y))) break;

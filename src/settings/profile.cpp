@@ -60,8 +60,7 @@ std::optional<std::string> ProfileDocument::Get(std::string_view section,
   return std::string(TrimBlanks(std::string_view(line).substr(line.find('=') + 1)));
 }
 
-void ProfileDocument::Set(std::string_view section, std::string_view key,
-                          std::string_view value) {
+void ProfileDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
   std::string keyText(TrimBlanks(key));
   Range r = FindSection(section);
   if (r.header < 0) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,76 @@ inline constexpr int kFeedValues = 20;
 inline constexpr int kFeedVolumes = 19;
 inline constexpr int kLimitValues = 4;
 
+// The length definition of a tool: the record's lengthKind, the index of the editor's LenDef list.
+enum class LengthForm : int16_t {
+  None = 0,        // no length given
+  Projection = 1,  // the projection length only (LENGTH/)
+  OneTaper = 2,    // a shank with one taper (LENGTH2/)
+  TwoTapers = 3,   // a shank with two tapers given by angles (LENGTH3/)
+};
+
+// The holder of a tool: the record's arborKind, the index of the editor's Arbor list.
+enum class HolderKind : int16_t {
+  None = 0,
+  Stepped = 1,   // ARBOR/
+  Inclined = 2,  // ARBOR2/
+  PerStage = 3,  // ARBOR3/: each stage a step or a taper
+};
+
+// The form or the holder a code names; nullopt for -1 (a list that selects nothing) or any
+// other code that names none.
+constexpr std::optional<LengthForm> LengthFormOf(int code) {
+  if (code < 0 || code > static_cast<int>(LengthForm::TwoTapers)) return std::nullopt;
+  return static_cast<LengthForm>(code);
+}
+constexpr std::optional<HolderKind> HolderKindOf(int code) {
+  if (code < 0 || code > static_cast<int>(HolderKind::PerStage)) return std::nullopt;
+  return static_cast<HolderKind>(code);
+}
+constexpr int16_t CodeOf(LengthForm form) { return static_cast<int16_t>(form); }
+constexpr int16_t CodeOf(HolderKind kind) { return static_cast<int16_t>(kind); }
+
 inline constexpr uint8_t kLimitKindMask = 63;
 inline constexpr uint8_t kLimitFourValues = 64;
 inline constexpr uint8_t kLimitFileOutput = 128;
+
+// The tool load limit in the record's limitFlags: the kind in the bits of kLimitKindMask, the
+// value set in kLimitFourValues, the action in kLimitFileOutput.
+enum class LimitKind : uint8_t {
+  None = 0,
+  PerMovement = 1,  // removal per unit of movement (LIMIT)
+  PerTime = 2,      // removal per unit of time (LIMITS)
+};
+// What the simulation does when the limit is exceeded.
+enum class LimitAction : uint8_t {
+  StopSimulation = 0,
+  OutputToFile = 1,  // P after the keyword
+};
+// One value for every area, or four, one per machining area.
+enum class LimitValues : uint8_t {
+  Common = 0,
+  PerArea = 1,
+};
+
+constexpr uint8_t LimitFlags(LimitKind kind, LimitAction action, LimitValues values) {
+  return static_cast<uint8_t>(static_cast<uint8_t>(kind) |
+                              (action == LimitAction::OutputToFile ? kLimitFileOutput : 0) |
+                              (values == LimitValues::PerArea ? kLimitFourValues : 0));
+}
+// The kind bits as they stand, and the kind they name; nullopt for a kind of a file's own (3 to
+// 63), which is kept unchanged.
+constexpr uint8_t LimitKindCode(uint8_t flags) { return flags & kLimitKindMask; }
+constexpr std::optional<LimitKind> LimitKindOf(uint8_t flags) {
+  const uint8_t code = LimitKindCode(flags);
+  if (code > static_cast<uint8_t>(LimitKind::PerTime)) return std::nullopt;
+  return static_cast<LimitKind>(code);
+}
+constexpr LimitAction LimitActionOf(uint8_t flags) {
+  return (flags & kLimitFileOutput) != 0 ? LimitAction::OutputToFile : LimitAction::StopSimulation;
+}
+constexpr LimitValues LimitValuesOf(uint8_t flags) {
+  return (flags & kLimitFourValues) != 0 ? LimitValues::PerArea : LimitValues::Common;
+}
 
 struct ToolRecord {
   int16_t kind = kKindEmpty;
@@ -60,9 +128,9 @@ struct ToolRecord {
   std::array<float, kArborStages> arborH{};
   std::array<uint8_t, kArborStages> arborFlag{};
   std::array<int16_t, kFeedAreas> optFeedOn{};
-  std::array<std::array<float, kFeedValues>, kFeedAreas> optFeed{};   // optFeedA .. optFeedD
-  std::array<std::array<float, kFeedVolumes>, kFeedAreas> optVol{};   // optVolA .. optVolD
-  std::string name;  // UTF-8
+  std::array<std::array<float, kFeedValues>, kFeedAreas> optFeed{};  // optFeedA .. optFeedD
+  std::array<std::array<float, kFeedVolumes>, kFeedAreas> optVol{};  // optVolA .. optVolD
+  std::string name;                                                  // UTF-8
   int16_t pen = 0;
   int16_t shiftOn = 0;
   float shift = 0;

@@ -22,9 +22,7 @@ constexpr double kPow10[] = {
     1e48, 1e49, 1e50, 1e51, 1e52, 1e53, 1e54, 1e55, 1e56, 1e57, 1e58, 1e59, 1e60};
 
 // |v| * 10^k in double; off by a few units in the last place of a double at most.
-inline double Scale(double v, int k) {
-  return k >= 0 ? v * kPow10[k] : v / kPow10[-k];
-}
+inline double Scale(double v, int k) { return k >= 0 ? v * kPow10[k] : v / kPow10[-k]; }
 
 // Short copies and fills by hand: a library call per number would cost more than the number.
 inline char* CopyDigits(char* p, const char* d, int n) {
@@ -38,9 +36,7 @@ inline char* Zeros(char* p, int n) {
 
 }  // namespace
 
-char* WriteInt(char* p, long value) {
-  return std::to_chars(p, p + kMaxNumberText, value).ptr;
-}
+char* WriteInt(char* p, long value) { return std::to_chars(p, p + kMaxNumberText, value).ptr; }
 
 char* WriteSingleInGeneral(char* p, float value) {
   if (std::isnan(value) || value == 0) {

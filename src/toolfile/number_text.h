@@ -40,21 +40,17 @@ inline uint64_t DigitBytes(uint32_t v) {
   return ((x - tens * 10) << 8) | tens;
 }
 
-inline void Store(char* p, uint64_t w) {
-  std::memcpy(p, &w, sizeof w);
-}
+inline void Store(char* p, uint64_t w) { std::memcpy(p, &w, sizeof w); }
 
 // The number of decimal digits of v (1 to 10^8 - 1). The next number's place depends on it, so it
 // is found by comparisons that run side by side rather than from the digits themselves.
 inline int DigitCount(uint32_t v) {
-  return 1 + (v >= 10) + (v >= 100) + (v >= 1000) + (v >= 10000) + (v >= 100000) +
-         (v >= 1000000) + (v >= 10000000);
+  return 1 + (v >= 10) + (v >= 100) + (v >= 1000) + (v >= 10000) + (v >= 100000) + (v >= 1000000) +
+         (v >= 10000000);
 }
 
 // The decimal text of v (1 to 10^8 - 1) at p; returns the end.
-inline char* WriteUnsigned(char* p, uint32_t v) {
-  return std::to_chars(p, p + 8, v).ptr;
-}
+inline char* WriteUnsigned(char* p, uint32_t v) { return std::to_chars(p, p + 8, v).ptr; }
 
 // How many of the seven digits of v (10^6 to 10^7 - 1) remain without trailing zeros; by
 // divisibility tests side by side, for the same reason.
@@ -106,8 +102,8 @@ inline char* WriteSingle(char* p, float value) {
       return p + intLen;
     }
     const uint64_t low = text & ((1ull << (8 * intLen)) - 1);
-    detail::Store(p, low | (uint64_t{'.'} << (8 * intLen)) |
-                         ((text >> (8 * intLen)) << (8 * (intLen + 1))));
+    detail::Store(
+        p, low | (uint64_t{'.'} << (8 * intLen)) | ((text >> (8 * intLen)) << (8 * (intLen + 1))));
     return p + n + 1;
   }
   const int zeros = -e - 1;

@@ -114,7 +114,7 @@ class ToolTextReader {
   ToolTextReader(ToolTable& table, ReadReport* report) : table_(table), report_(report) {}
 
   template <typename Lines>
-  int16_t Run(Lines& lines, const TextEncoding& encoding) {
+  ReadResult Run(Lines& lines, const TextEncoding& encoding) {
     const bool codePage = encoding.kind == TextEncodingKind::CodePage;
     // Out of line, so that the loop is inlined as it was without it.
     auto noteKept = [&]() __attribute__((noinline, cold)) {
@@ -142,7 +142,7 @@ class ToolTextReader {
       bool atStart = true;
       while (HasChars(rest, 3)) {
         Step s = Token(rest, atStart);
-        if (s == Step::Fault) return 2;
+        if (s == Step::Fault) return ReadResult::Failed;
         if (s == Step::LineDone) {
           rest = {};
           break;
@@ -151,7 +151,7 @@ class ToolTextReader {
       }
       if (!rest.empty() && !atStart) Warn("rest of line ignored: " + Quoted(rest));
     }
-    return 0;
+    return ReadResult::Read;
   }
 
   // After the last line read: tools skipped beyond the table would vanish at the next save, so
@@ -345,24 +345,29 @@ class ToolTextReader {
 
   Step Length(std::string_view& rest, std::string_view token) {
     const char seventh = UpperAt(rest, 6);
-    int kind = seventh == '2' ? 2 : seventh == '3' ? 3 : 1;
+    const LengthForm form = seventh == '2'   ? LengthForm::OneTaper
+                            : seventh == '3' ? LengthForm::TwoTapers
+                                             : LengthForm::Projection;
     ToolRecord& r = Rec();
-    r.lengthKind = static_cast<int16_t>(kind);
+    r.lengthKind = CodeOf(form);
     if (!CutAfter(rest, '/')) return Missing('/', token, "LENGTH");
-    const toolfile::LengthLayout& layout = toolfile::LengthLayouts()[static_cast<size_t>(kind - 1)];
+    const toolfile::LengthLayout& layout =
+        toolfile::LengthLayouts()[static_cast<size_t>(r.lengthKind - 1)];
     for (size_t i = 0; i < layout.count; ++i) r.*(layout.fields[i]) = Num(rest);
     return Step::Next;
   }
 
   Step Holder(std::string_view& rest, std::string_view token) {
     const char sixth = UpperAt(rest, 5);
-    int16_t kind = sixth == '2' ? 2 : sixth == '3' ? 3 : 1;
+    const HolderKind kind = sixth == '2'   ? HolderKind::Inclined
+                            : sixth == '3' ? HolderKind::PerStage
+                                           : HolderKind::Stepped;
     const bool batch = !magSeen_;
     int16_t& arborKind = batch ? table_.batchArborKind : Rec().arborKind;
     auto& d = batch ? table_.batchArborD : Rec().arborD;
     auto& h = batch ? table_.batchArborH : Rec().arborH;
     auto& flag = batch ? table_.batchArborFlag : Rec().arborFlag;
-    arborKind = kind;
+    arborKind = CodeOf(kind);
     // A second holder token replaces the first as a whole instead of mixing their stages.
     d.fill(0);
     h.fill(0);
@@ -378,7 +383,7 @@ class ToolTextReader {
       if (rest.empty() || i == kArborDiameters - 1) break;
       h[i] = Num(rest);
       if (rest.empty()) break;
-      if (kind == 3) flag[i] = Byte(rest);
+      if (kind == HolderKind::PerStage) flag[i] = Byte(rest);
       lowerBound = di;
     }
     return Step::Next;
@@ -417,17 +422,16 @@ class ToolTextReader {
   }
 
   Step Limit(std::string_view& rest, std::string_view token) {
+    // LIMIT or LIMITS, either with a P after it.
     const char first = UpperAt(rest, 5), second = UpperAt(rest, 6);
-    uint8_t flags = 1;
-    if (first == 'S' && second == 'P')
-      flags = 2 | kLimitFileOutput;
-    else if (first == 'S')
-      flags = 2;
-    else if (first == 'P')
-      flags = 1 | kLimitFileOutput;
+    const LimitKind kind = first == 'S' ? LimitKind::PerTime : LimitKind::PerMovement;
+    const char afterKind = kind == LimitKind::PerTime ? second : first;
+    const LimitAction action =
+        afterKind == 'P' ? LimitAction::OutputToFile : LimitAction::StopSimulation;
+    LimitValues values = LimitValues::Common;
     ToolRecord& r = Rec();
     if (!CutAfter(rest, '/')) {
-      r.limitFlags = flags;
+      r.limitFlags = LimitFlags(kind, action, values);
       return Missing('/', token, "LIMIT");
     }
     r.limitValue.fill(0);
@@ -438,10 +442,10 @@ class ToolTextReader {
       NumberScan first = ScanNumber(rest);
       r.limitValue[0] = first.value;
       if (first.outOfRange) OutOfRange(before, FormatSingle(first.value));
-      if (first.cutAtComma) flags |= kLimitFourValues;
+      if (first.cutAtComma) values = LimitValues::PerArea;
       for (size_t i = 1; i < kLimitValues && !rest.empty(); ++i) r.limitValue[i] = Num(rest);
     }
-    r.limitFlags = flags;
+    r.limitFlags = LimitFlags(kind, action, values);
     return Step::Next;
   }
 
@@ -458,19 +462,19 @@ class ToolTextReader {
 };
 
 template <typename Lines>
-int16_t ReadLines(Lines& lines, const TextEncoding& encoding, ToolTable& table,
-                  ReadReport* report) {
+ReadResult ReadLines(Lines& lines, const TextEncoding& encoding, ToolTable& table,
+                     ReadReport* report) {
   if (report) *report = ReadReport{};
   table.foreignFile = true;
   table.ClearToolTable();
   table.iniMagazine = 0;
   table.fileEncoding = encoding;
   ToolTextReader reader(table, report);
-  int16_t result = reader.Run(lines, encoding);
+  const ReadResult result = reader.Run(lines, encoding);
   reader.Finish();
   // The start magazine's slot when the file names one the table has; never a slot outside it.
-  table.curSlot =
-      table.IsSlot(table.iniMagazine - 1) ? static_cast<int16_t>(table.iniMagazine - 1) : int16_t{0};
+  table.curSlot = table.IsSlot(table.iniMagazine - 1) ? static_cast<int16_t>(table.iniMagazine - 1)
+                                                      : int16_t{0};
   return result;
 }
 
@@ -515,13 +519,13 @@ std::error_code ReadWhole(const std::string& path, std::unique_ptr<char[]>& buff
 
 }  // namespace
 
-int16_t ReadToolText(const DecodedText& text, ToolTable& table, ReadReport* report) {
+ReadResult ReadToolText(const DecodedText& text, ToolTable& table, ReadReport* report) {
   StringLines lines(text.lines);
   return ReadLines(lines, text.encoding, table, report);
 }
 
-int16_t ReadToolBytes(std::string_view bytes, ToolTable& table, const std::string& codePage,
-                      ReadReport* report) {
+ReadResult ReadToolBytes(std::string_view bytes, ToolTable& table, const std::string& codePage,
+                         ReadReport* report) {
   // Decoded line by line as it is read, never as a whole second copy of the file; plain ASCII,
   // the usual file, is read where it lies.
   const EncodingChoice choice = ChooseEncoding(bytes, codePage);
@@ -529,22 +533,22 @@ int16_t ReadToolBytes(std::string_view bytes, ToolTable& table, const std::strin
   return ReadLines(lines, choice.encoding, table, report);
 }
 
-int16_t ReadToolFile(const std::string& path, ToolTable& table, const std::string& codePage,
-                     ReadReport* report) {
+ReadResult ReadToolFile(const std::string& path, ToolTable& table, const std::string& codePage,
+                        ReadReport* report) {
   if (report) *report = ReadReport{};
-  auto failed = [&](std::string why, FileFailure failure) -> int16_t {
+  auto failed = [&](std::string why, FileFailure failure) {
     if (report) {
       report->errorText = std::move(why);
       report->failure = std::move(failure);
     }
-    return 2;
+    return ReadResult::Failed;
   };
   if (path.empty()) return failed("no file name", {FileProblem::EmptyName, 0, path});
   if (path.find('\0') != std::string::npos)
     return failed("invalid path", {FileProblem::InvalidName, 0, path});
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
-  if (status.type() == std::filesystem::file_type::not_found) return 1;
+  if (status.type() == std::filesystem::file_type::not_found) return ReadResult::NoSuchFile;
   // The existence test itself failed.
   if (ec) return failed(ec.message(), SystemFailure(ec.value(), path));
   if (status.type() == std::filesystem::file_type::directory)
@@ -556,7 +560,7 @@ int16_t ReadToolFile(const std::string& path, ToolTable& table, const std::strin
   std::unique_ptr<char[]> buffer;
   size_t size = 0;
   if (std::error_code err = ReadWhole(path, buffer, size)) {
-    if (err == std::errc::no_such_file_or_directory) return 1;
+    if (err == std::errc::no_such_file_or_directory) return ReadResult::NoSuchFile;
     return failed(err.message(), SystemFailure(err.value(), path));
   }
   return ReadToolBytes(std::string_view(buffer.get(), size), table, codePage, report);

@@ -1,8 +1,6 @@
 #pragma once
-// Reads a tool definition file (".TTL") into the tool table. Result codes: 0 read to the end,
-// 1 no such file (table untouched, foreignFile included), 2 a token lacks a required separator
-// (the table holds what was read up to it) or the file cannot be read at all (table untouched,
-// no line). The optional report adds warnings and the place of a fault; it never changes the
+// Reads a tool definition file (".TTL") into the tool table; the result (ReadResult) says how the
+// read ended. The optional report adds warnings and the place of a fault; it never changes the
 // table or the result.
 //
 // Where the format leaves the outcome open, the reader decides (toolfile/scan.h gives the number
@@ -27,6 +25,16 @@
 
 namespace pelkano {
 
+// How a read ended. The codes are pelkano-tool's exit statuses for the read.
+enum class ReadResult : int16_t {
+  Read = 0,        // read to the end
+  NoSuchFile = 1,  // the table untouched, foreignFile included
+  // A token lacks a required separator (the table holds what was read up to it), or the file
+  // cannot be read at all (the table untouched, no line).
+  Failed = 2,
+};
+constexpr int CodeOf(ReadResult result) { return static_cast<int>(result); }
+
 struct ReadWarning {
   long line = 0;  // 1-based
   std::string text;
@@ -35,14 +43,14 @@ struct ReadWarning {
 struct ReadReport {
   std::vector<ReadWarning> warnings;  // in line order, at most kMaxReadWarnings
   long moreWarnings = 0;              // warnings beyond that, counted only
-  long errorLine = 0;                 // 1-based, result 2 only (0 when the file could not be read)
-  long errorColumn = 0;               // 1-based code point of the faulty token, result 2 only
+  long errorLine = 0;                 // 1-based, Failed only (0 when the file could not be read)
+  long errorColumn = 0;               // 1-based code point of the faulty token, Failed only
   std::string errorText;              // English, of a format error or a file that cannot be read
-  FileFailure failure;                // result 2 without a line: why the file could not be read
+  FileFailure failure;                // Failed without a line: why the file could not be read
   // Tools of magazine numbers beyond the table: how many slots were skipped (each magazine
   // number above magazineMax that a "MAGAZINE" token names counts once, however often it is
   // named) and the highest number 1..32767 of any "MAGAZINE" token, within the table or not
-  // ("INI = MAGAZINEnn" is no such token). Up to the fault after result 2.
+  // ("INI = MAGAZINEnn" is no such token). Up to the fault after Failed.
   long skippedSlots = 0;
   long highestMagazine = 0;
   // Lines kept as bytes because they do not decode in the file's encoding (1-based).
@@ -51,15 +59,17 @@ struct ReadReport {
 
 inline constexpr size_t kMaxReadWarnings = 10000;
 
-int16_t ReadToolFile(const std::string& path, ToolTable& table,
-                     const std::string& codePage = kDefaultCodePage, ReadReport* report = nullptr);
+ReadResult ReadToolFile(const std::string& path, ToolTable& table,
+                        const std::string& codePage = kDefaultCodePage,
+                        ReadReport* report = nullptr);
 
 // The reader's work after the file is read and decoded: clears the table and fills it from the
-// lines, with the same result codes (0 or 2) and report. Sets fileEncoding from text.
-int16_t ReadToolText(const DecodedText& text, ToolTable& table, ReadReport* report = nullptr);
+// lines, with the same results (Read or Failed) and report. Sets fileEncoding from text.
+ReadResult ReadToolText(const DecodedText& text, ToolTable& table, ReadReport* report = nullptr);
 
 // The same on the bytes of a file, decoded as ReadTextFile decodes them.
-int16_t ReadToolBytes(std::string_view bytes, ToolTable& table,
-                      const std::string& codePage = kDefaultCodePage, ReadReport* report = nullptr);
+ReadResult ReadToolBytes(std::string_view bytes, ToolTable& table,
+                         const std::string& codePage = kDefaultCodePage,
+                         ReadReport* report = nullptr);
 
 }  // namespace pelkano

@@ -12,9 +12,7 @@ namespace pelkano::toolscan {
 
 namespace {
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // TrimSpaces, here where the scans can inline it.
 std::string_view Trimmed(std::string_view s) {

@@ -6,8 +6,8 @@
 
 #include <bit>
 #include <cstddef>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace pelkano::toolscan {
@@ -39,9 +39,7 @@ bool CutAfter(std::string_view& text, char separator);
 // When something was scanned, text is cut after its first comma or first space, whichever comes
 // first (emptied when it has neither) and trimmed of spaces; otherwise it is left as it was.
 inline NumberScan ScanNumber(std::string_view& text);
-inline float ReadNumber(std::string_view& text) {
-  return ScanNumber(text).value;
-}
+inline float ReadNumber(std::string_view& text) { return ScanNumber(text).value; }
 
 // ReadNumber converted to the nearest 8-bit unsigned value; outside 0..255 it saturates and
 // sets outOfRange when asked.

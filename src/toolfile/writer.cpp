@@ -66,12 +66,9 @@ class TextOut {
 
 std::string EncodingName(const TextEncoding& e) {
   switch (e.kind) {
-    case TextEncodingKind::Utf8:
-      return "UTF-8";
-    case TextEncodingKind::Latin1:
-      return "Latin-1";
-    case TextEncodingKind::CodePage:
-      return e.codePage;
+    case TextEncodingKind::Utf8: return "UTF-8";
+    case TextEncodingKind::Latin1: return "Latin-1";
+    case TextEncodingKind::CodePage: return e.codePage;
   }
   return e.codePage;
 }
@@ -117,7 +114,7 @@ PELKANO_INLINE int AppendStages(Cursor& out, int16_t kind,
     if (i == kArborDiameters - 1) break;
     out.Put(',');
     out.Single(h[i]);
-    if (kind == 3) {
+    if (kind == CodeOf(HolderKind::PerStage)) {
       out.Put(',');
       out.Int(flag[i]);
     }
@@ -126,8 +123,12 @@ PELKANO_INLINE int AppendStages(Cursor& out, int16_t kind,
   return stages;
 }
 
+// A kind of a hand-made table the format does not know is written as the stepped holder.
 std::string_view HolderKeyword(int16_t kind) {
-  return kind == 2 ? "ARBOR2/" : kind == 3 ? "ARBOR3/" : "ARBOR/";
+  const std::optional<HolderKind> holder = HolderKindOf(kind);
+  return holder == HolderKind::Inclined   ? "ARBOR2/"
+         : holder == HolderKind::PerStage ? "ARBOR3/"
+                                          : "ARBOR/";
 }
 
 // The feed rule: F values while they do not decrease, each followed by its volume.
@@ -315,9 +316,12 @@ ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& opt
     }
     out.Put(kLineEnd);
 
-    if (r.lengthKind >= 1 && r.lengthKind <= 3) {
+    if (const std::optional<LengthForm> form = LengthFormOf(r.lengthKind);
+        form && *form != LengthForm::None) {
       out.Put(kIndent);
-      out.Put(r.lengthKind == 1 ? "LENGTH/" : r.lengthKind == 2 ? "LENGTH2/" : "LENGTH3/");
+      out.Put(*form == LengthForm::Projection ? "LENGTH/"
+              : *form == LengthForm::OneTaper ? "LENGTH2/"
+                                              : "LENGTH3/");
       const auto& l = toolfile::LengthLayouts()[static_cast<size_t>(r.lengthKind - 1)];
       AppendFloats(out, r, l.fields.data(), l.count);
       out.Put(kLineEnd);
@@ -354,15 +358,15 @@ ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& opt
       AppendFeed(out, r.optFeed[a], r.optVol[a]);
       out.Put(kLineEnd);
     }
-    const uint8_t limitKind = r.limitFlags & kLimitKindMask;
-    if (limitKind != 0) {
+    // A kind of a file's own (kept from its read) is written as LIMIT.
+    if (LimitKindCode(r.limitFlags) != 0) {
       out.Put(kIndent);
       out.Put("LIMIT");
-      if (limitKind == 2) out.Put('S');
-      if (r.limitFlags & kLimitFileOutput) out.Put('P');
+      if (LimitKindOf(r.limitFlags) == LimitKind::PerTime) out.Put('S');
+      if (LimitActionOf(r.limitFlags) == LimitAction::OutputToFile) out.Put('P');
       out.Put('/');
       out.Single(r.limitValue[0]);
-      if (r.limitFlags & kLimitFourValues) {
+      if (LimitValuesOf(r.limitFlags) == LimitValues::PerArea) {
         for (size_t i = 1; i < kLimitValues; ++i) {
           out.Put(',');
           out.Single(r.limitValue[i]);
@@ -425,7 +429,7 @@ ToolWriteResult WriteToolFile(const std::string& path, ToolTable& table,
     return result;
   }
   for (auto& r : table.records) {
-    if (r.lengthKind > 3) r.lengthKind = 0;
+    if (r.lengthKind > CodeOf(LengthForm::TwoTapers)) r.lengthKind = CodeOf(LengthForm::None);
   }
   result.backupPath = backup;
   result.ok = true;

@@ -14,8 +14,8 @@
 
 namespace pelkano {
 
-BoxInput::BoxInput(QWidget& dialog, Form form, bool escapeToDialog)
-    : dialog_(dialog), form_(std::move(form)), escapeToDialog_(escapeToDialog) {}
+BoxInput::BoxInput(QWidget& dialog, FormModel& form, bool escapeToDialog)
+    : dialog_(dialog), form_(form), escapeToDialog_(escapeToDialog) {}
 
 void BoxInput::AddBox(TextControl& control, QLineEdit* widget) {
   const Box box{&control, widget};
@@ -51,14 +51,14 @@ void BoxInput::OnTextEdited(const Box& box, const QString& text) {
     const QString before = Q(box.control->text());
     int at = 0;
     const QString inserted = InsertedText(before, text, &at);
-    if (!inserted.isEmpty() && !form_.acceptPaste(name, inserted.toStdString())) {
+    if (!inserted.isEmpty() && !form_.AcceptPaste(name, inserted.toStdString())) {
       const QSignalBlocker blocker(box.widget);
       box.widget->setText(before);
       box.widget->setCursorPosition(at);
       return;
     }
   }
-  form_.edit(name, text.toStdString());
+  form_.UserEdit(name, text.toStdString());
 }
 
 bool BoxInput::FilterKey(const Box& box, QKeyEvent* event) {
@@ -66,7 +66,7 @@ bool BoxInput::FilterKey(const Box& box, QKeyEvent* event) {
   if (escapeToDialog_ && event->key() == Qt::Key_Escape) return false;
   const std::string key = TypedCharacter(*event);
   if (key.empty()) return false;
-  if (!form_.acceptKey(box.control->state.name, key)) return true;
+  if (!form_.AcceptKey(box.control->state.name, key)) return true;
   // Delivered here, so that the edit it makes is known to be typed.
   const ScopedFlag delivering(delivering_);
   typing_ = box.widget;
@@ -86,7 +86,7 @@ bool BoxInput::RunPendingLeave() {
   if (pendingLeave_.empty()) return true;
   const std::string name = std::exchange(pendingLeave_, {});
   if (!dialog_.isVisible()) return true;
-  return form_.leave(name);
+  return form_.Leave(name);
 }
 
 bool BoxInput::eventFilter(QObject* watched, QEvent* event) {
@@ -115,8 +115,7 @@ bool BoxInput::eventFilter(QObject* watched, QEvent* event) {
       if (list && !list->hasFocus()) return true;
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return QObject::eventFilter(watched, event);
 }

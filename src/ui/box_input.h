@@ -6,11 +6,10 @@
 // one as a member and tells it its boxes and lists; every rule, message and beep is the form's.
 
 #include <QObject>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "editor/form.h"
+#include "app/form_model.h"
 
 class QComboBox;
 class QKeyEvent;
@@ -21,16 +20,8 @@ namespace pelkano {
 
 class BoxInput : public QObject {
  public:
-  // The form's side of the boxes, by control name.
-  struct Form {
-    std::function<bool(const std::string& name, const std::string& key)> acceptKey;
-    std::function<bool(const std::string& name, const std::string& text)> acceptPaste;
-    std::function<void(const std::string& name, std::string text)> edit;
-    std::function<bool(const std::string& name)> leave;
-  };
-
   // escapeToDialog: Escape in a box goes on to the dialog (which hides) instead of the filter.
-  BoxInput(QWidget& dialog, Form form, bool escapeToDialog);
+  BoxInput(QWidget& dialog, FormModel& form, bool escapeToDialog);
 
   void AddBox(TextControl& control, QLineEdit* widget);
   void AddList(QComboBox* widget);
@@ -55,7 +46,7 @@ class BoxInput : public QObject {
   void QueueLeave(const std::string& name);
 
   QWidget& dialog_;
-  Form form_;
+  FormModel& form_;
   bool escapeToDialog_;
   std::vector<Box> boxes_;
   QLineEdit* typing_ = nullptr;  // the box whose accepted key is being delivered

@@ -16,19 +16,14 @@ namespace pelkano {
 
 std::string TypedCharacter(const QKeyEvent& event) {
   switch (event.key()) {
-    case Qt::Key_Backspace:
-      return "\b";
+    case Qt::Key_Backspace: return "\b";
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return "\r";
-    case Qt::Key_Escape:
-      return "\x1b";
+    case Qt::Key_Enter: return "\r";
+    case Qt::Key_Escape: return "\x1b";
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-    case Qt::Key_Delete:
-      return {};
-    default:
-      break;
+    case Qt::Key_Delete: return {};
+    default: break;
   }
   const Qt::KeyboardModifiers m = event.modifiers();
   // Ctrl+V and the like type control characters, which the filter refuses; not every platform
@@ -77,6 +72,7 @@ void MirrorBackground(QWidget* w, Background background, bool list) {
 void MirrorBox(QLineEdit* w, const TextControl& c) {
   MirrorState(w, c.state);
   MirrorBackground(w, c.state.background, false);
+  if (w->isReadOnly() != c.readOnly) w->setReadOnly(c.readOnly);
   const QString text = Q(c.text());
   if (w->text() != text) {
     const QSignalBlocker blocker(w);

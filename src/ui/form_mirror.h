@@ -7,7 +7,7 @@
 #include <QString>
 #include <string>
 
-#include "editor/form.h"
+#include "app/form.h"
 
 class QCheckBox;
 class QComboBox;
@@ -19,13 +19,9 @@ class QWidget;
 
 namespace pelkano {
 
-inline QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-inline QColor ColourOf(Colour c) {
-  return QColor(QRgb(c));
-}
+inline QColor ColourOf(Colour c) { return QColor(QRgb(c)); }
 
 // The character a key types, as the forms' key filters take it; empty for a key that types
 // none (navigation and editing keys pass untouched).

@@ -14,17 +14,14 @@
 namespace pelkano {
 
 QtWindowHost::QtWindowHost(AppState& state, Platform platform, std::string commandLine)
-    : state_(state), platform_(platform), commandLine_(std::move(commandLine)) {}
+    : state_(state),
+      platform_(platform),
+      commandLine_(std::move(commandLine)),
+      forms_(state, platform) {}
 
 QtWindowHost::~QtWindowHost() {
-  // Nothing calls a window or the form while they go.
-  if (list_) list_->SetEditor(nullptr);
-  if (editor_) {
-    editor_->SetWindow(nullptr);
-    editor_->SetSideDialogs(nullptr, nullptr);
-  }
-  if (feed_) feed_->SetWindow(nullptr);
-  if (limit_) limit_->SetWindow(nullptr);
+  // No form calls a window while the windows go.
+  forms_.DetachWindows();
 }
 
 void QtWindowHost::ShowListWindow() {
@@ -37,39 +34,33 @@ void QtWindowHost::ShowListWindow() {
   options.endProgram = [] {
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
   };
-  list_ = std::make_unique<ToolList>(state_, platform_, std::move(options));
+  options.infoForm = [this]() -> InfoForm& { return forms_.Info(); };
+  list_ = std::make_unique<ToolList>(forms_.MakeList(), state_, platform_, std::move(options));
   list_->Load();
   list_->show();
   list_->activateWindow();
 }
 
-void QtWindowHost::ProcessPendingEvents() {
-  QApplication::processEvents();
-}
+void QtWindowHost::ProcessPendingEvents() { QApplication::processEvents(); }
 
 void QtWindowHost::CreateHiddenDialogs() {
-  editor_ = std::make_unique<ToolEditerForm>(state_, platform_);
-  editorWindow_ = std::make_unique<ToolEditer>(*editor_, state_);
-  editor_->SetWindow(editorWindow_.get());
-  feed_ = std::make_unique<ToolFSetForm>(state_, platform_);
-  feedWindow_ = std::make_unique<ToolFSet>(*feed_, state_, editorWindow_.get());
-  feed_->SetWindow(feedWindow_.get());
-  limit_ = std::make_unique<ToolLimitForm>(state_, platform_);
-  limitWindow_ = std::make_unique<ToolLimit>(*limit_, state_, editorWindow_.get());
-  limit_->SetWindow(limitWindow_.get());
-  editor_->SetSideDialogs(feed_.get(), limit_.get());
-  if (list_) {
-    editor_->SetListLink(&list_->commands());
-    list_->SetEditor(editor_.get());
-  }
+  forms_.MakeDialogs();
+  editorWindow_ = std::make_unique<ToolEditer>(*forms_.editor(), state_);
+  forms_.editor()->SetWindow(editorWindow_.get());
+  feedWindow_ = std::make_unique<ToolFSet>(*forms_.feed(), state_, editorWindow_.get());
+  forms_.feed()->SetWindow(feedWindow_.get());
+  limitWindow_ = std::make_unique<ToolLimit>(*forms_.limit(), state_, editorWindow_.get());
+  forms_.limit()->SetWindow(limitWindow_.get());
 }
 
 void QtWindowHost::SetEditorMagazineNumber(const std::string& text) {
-  if (editor_) editor_->SetMagazineNumber(text);
+  if (ToolEditerForm* editor = forms_.editor()) editor->SetMagazineNumber(text);
 }
 
-bool QtWindowHost::HasWindow() const {
-  return list_ != nullptr && list_->isVisible();
+void QtWindowHost::ShowListPreview() {
+  if (ListCommands* list = forms_.list()) list->ShowSelectedPreview();
 }
+
+bool QtWindowHost::HasWindow() const { return list_ != nullptr && list_->isVisible(); }
 
 }  // namespace pelkano

@@ -30,9 +30,7 @@ void RecordingCanvas::SetDrawableSize(double width, double height) {
   drawHeight_ = height;
 }
 
-void RecordingCanvas::Cls() {
-  list_.primitives.clear();
-}
+void RecordingCanvas::Cls() { list_.primitives.clear(); }
 
 // Logical units per base unit come from the last Scale; before any Scale (or after one made on a
 // view without size) one logical unit is one base unit.
@@ -55,14 +53,12 @@ void RecordingCanvas::Scale(double left, double top, double right, double bottom
   list_.bottom = bottom;
 }
 
-void RecordingCanvas::DrawWidth(int width) {
-  width_ = width < 1 ? 1 : width;
-}
+void RecordingCanvas::DrawWidth(int width) { width_ = width < 1 ? 1 : width; }
 
 void RecordingCanvas::Line(double x1, double y1, double x2, double y2, Colour colour) {
   if (!AllFinite({x1, y1, x2, y2})) return;
   Primitive p;
-  p.op = PrimitiveOp::kLine;
+  p.op = PrimitiveOp::Line;
   p.x1 = x1;
   p.y1 = y1;
   p.x2 = x2;
@@ -76,7 +72,7 @@ void RecordingCanvas::Circle(double cx, double cy, double r, Colour colour, doub
                              double end, double aspect) {
   if (!AllFinite({cx, cy, r, start, end, aspect})) return;
   Primitive p;
-  p.op = PrimitiveOp::kArc;
+  p.op = PrimitiveOp::Arc;
   p.cx = cx;
   p.cy = cy;
   p.r = r;
@@ -91,7 +87,7 @@ void RecordingCanvas::Circle(double cx, double cy, double r, Colour colour, doub
 void RecordingCanvas::Circle(double cx, double cy, double r, Colour colour) {
   if (!AllFinite({cx, cy, r})) return;
   Primitive p;
-  p.op = PrimitiveOp::kCircle;
+  p.op = PrimitiveOp::Circle;
   p.cx = cx;
   p.cy = cy;
   p.r = r;
@@ -103,7 +99,7 @@ void RecordingCanvas::Circle(double cx, double cy, double r, Colour colour) {
 void RecordingCanvas::PSet(double x, double y, Colour colour) {
   if (!AllFinite({x, y})) return;
   Primitive p;
-  p.op = PrimitiveOp::kPoint;
+  p.op = PrimitiveOp::Point;
   p.x1 = x;
   p.y1 = y;
   p.width = width_;

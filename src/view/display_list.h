@@ -11,16 +11,16 @@
 
 namespace pelkano {
 
-enum class PrimitiveOp { kLine, kArc, kCircle, kPoint };
+enum class PrimitiveOp { Line, Arc, Circle, Point };
 
 struct Primitive {
-  PrimitiveOp op = PrimitiveOp::kLine;
-  // kLine: (x1, y1)-(x2, y2). kPoint: (x1, y1).
+  PrimitiveOp op = PrimitiveOp::Line;
+  // Line: (x1, y1)-(x2, y2). Point: (x1, y1).
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  // kArc and kCircle: centre, radius; kArc also its angles (radians, as passed) and aspect.
+  // Arc and Circle: centre, radius; Arc also its angles (radians, as passed) and aspect.
   double cx = 0, cy = 0, r = 0;
   double start = 0, end = 0, aspect = 1;
-  int width = 1;  // line width in pixels (point size for kPoint)
+  int width = 1;  // line width in pixels (point size for Point)
   Colour colour = kBlack;
 
   bool operator==(const Primitive&) const = default;

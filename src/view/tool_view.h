@@ -6,25 +6,20 @@
 // size, or a tool with neither height nor width under the fitting scale, draws nothing.
 
 #include <cstdint>
+#include <optional>
 
 #include "view/canvas.h"
+#include "view/view_mapping.h"
 #include "view/view_params.h"
 
 namespace pelkano {
 
-inline constexpr double kViewPi = 3.14159265358979;
-inline constexpr double kViewThreeHalfPi = 9.42477796076937 / 2;
-inline constexpr double kViewTwoPi = 6.28318530717958;
-
 struct ToolViewResult {
-  ViewParams params;   // as drawn (projLength is 0 for magazine number 0)
-  int16_t magNo = 0;   // MagNo as the drawing read it
-  bool drawn = false;  // false: the view had no size or no scale could be fitted
-  float s = 0;         // scale and origin of the model-to-view mapping
-  float x0 = 0;
-  float y0 = 0;
-  double topX = 0;  // view coordinates of the end of the shank; 0 without an outline
-  double topY = 0;
+  ViewParams params;    // as drawn (projLength is 0 for magazine number 0)
+  int16_t magNo = 0;    // MagNo as the drawing read it
+  bool drawn = false;   // false: the view had no size or no scale could be fitted
+  ViewMapping mapping;  // all 0 when not drawn
+  ViewPoint shankEnd;   // (0, 0) without an outline
 };
 
 // The whole drawing: CollectViewParams, the logical window, the scale, the outline of the kind
@@ -33,34 +28,28 @@ struct ToolViewResult {
 ToolViewResult DrawToolView(const ViewInput& input, Canvas& canvas, bool redrawFromList);
 
 // Scale list index 0: the tool and its holder fill the view with a 5 % margin, centred
-// vertically. false, with the outputs untouched, when the view has no size or the scale would
-// not be a finite, non-zero number (no height and no width to fit).
-bool FitScale(const ViewParams& v, double width, double height, float& s, float& x0, float& y0);
+// vertically. nullopt when the view has no size or the scale would not be a finite, non-zero
+// number (no height and no width to fit).
+std::optional<ViewMapping> FitScale(const ViewParams& v, double width, double height);
 // Scale list index 1: one length unit per base unit, centred on the projection length plus the
 // first four stage heights.
-void FixedScale(const ViewParams& v, double width, double height, float& s, float& x0, float& y0);
+ViewMapping FixedScale(const ViewParams& v);
 
-// The outline routines. Each returns in topX, topY the view coordinates of the end of the shank
-// it drew with DrawShank, and leaves them as they are when it draws nothing.
-void DrawStandardProfile(Canvas& c, const ViewParams& v, float s, float x0, float y0, double& topX,
-                         double& topY);
-void DrawNegativeRadiusProfile(Canvas& c, const ViewParams& v, float s, float x0, float y0,
-                               double& topX, double& topY);
-void DrawVerProfile(Canvas& c, const ViewParams& v, float s, float x0, float y0, double& topX,
-                    double& topY);
-void DrawOvaProfile(Canvas& c, const ViewParams& v, float s, float x0, float y0, double& topX,
-                    double& topY);
-void DrawRadProfile(Canvas& c, const ViewParams& v, float s, float x0, float y0, double& topX,
-                    double& topY);
-void DrawTtProfile(Canvas& c, const ViewParams& v, float s, float x0, float y0, double& topX,
-                   double& topY);
+// The outline routines. Each returns the end of the shank it drew with DrawShank, (0, 0) when
+// it draws nothing.
+ViewPoint DrawStandardProfile(Canvas& c, const ViewParams& v, const ViewMapping& m);
+ViewPoint DrawNegativeRadiusProfile(Canvas& c, const ViewParams& v, const ViewMapping& m);
+ViewPoint DrawVerProfile(Canvas& c, const ViewParams& v, const ViewMapping& m);
+ViewPoint DrawOvaProfile(Canvas& c, const ViewParams& v, const ViewMapping& m);
+ViewPoint DrawRadProfile(Canvas& c, const ViewParams& v, const ViewMapping& m);
+ViewPoint DrawTtProfile(Canvas& c, const ViewParams& v, const ViewMapping& m);
 
-// Neck, tapers and shank from the top of the cutting part (x, y, view coordinates, right side)
-// up to the projection length; on return (x, y) is the end of the shank. k: lateral slope of
-// the neck.
-void DrawShank(Canvas& c, const ViewParams& v, float s, float x0, float y0, double& x, double& y,
-               double k);
-// The holder stages above the projection length; topX is the view x of the end of the shank.
-void DrawHolder(Canvas& c, const ViewParams& v, float s, float x0, float y0, double topX);
+// Neck, tapers and shank from the top of the cutting part (start, right side) up to the
+// projection length; returns the end of the shank. k: lateral slope of the neck.
+ViewPoint DrawShank(Canvas& c, const ViewParams& v, const ViewMapping& m, ViewPoint start,
+                    double k);
+// The holder stages above the projection length; shankEndX is the view x of the end of the
+// shank.
+void DrawHolder(Canvas& c, const ViewParams& v, const ViewMapping& m, double shankEndX);
 
 }  // namespace pelkano

@@ -11,9 +11,7 @@ namespace pelkano {
 
 namespace {
 
-float DegreesToRadians(float degrees) {
-  return static_cast<float>(DegToRad(degrees));
-}
+float DegreesToRadians(float degrees) { return static_cast<float>(DegToRad(degrees)); }
 
 }  // namespace
 
@@ -61,16 +59,16 @@ ViewParams CollectViewParams(const ViewInput& input) {
     v.stageD = input.editArborD;
     v.stageH = input.editArborH;
     v.stageFlag = input.editArborFlag;
-    v.arborLabel = ArborLabel::kHide;
+    v.arborLabel = ArborLabel::Hide;
   } else if (input.lenDef != 0) {
     v.drawHolder = true;
     v.holderKind = input.batchArborKind;
     v.stageD = input.batchArborD;
     v.stageH = input.batchArborH;
     v.stageFlag = input.batchArborFlag;
-    v.arborLabel = input.batchArborKind > 0 ? ArborLabel::kShow : ArborLabel::kKeep;
+    v.arborLabel = input.batchArborKind > 0 ? ArborLabel::Show : ArborLabel::Keep;
   } else {
-    v.arborLabel = ArborLabel::kHide;
+    v.arborLabel = ArborLabel::Hide;
     // The L as entered, before it is raised to R below.
     float length = std::max(7 * v.D, 2 * v.L);
     length = std::min(length, 150.0f);
@@ -91,8 +89,7 @@ ViewParams CollectViewParams(const ViewInput& input) {
       v.shankDiameter = v.D;
       v.shankT = 0;
       break;
-    default:
-      break;
+    default: break;
   }
 
   v.shift = FieldValue(input.shift);

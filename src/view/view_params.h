@@ -43,7 +43,7 @@ struct ViewInput {
 };
 
 // What the editor should do with its batch-arbor label after a drawing.
-enum class ArborLabel { kKeep, kShow, kHide };
+enum class ArborLabel { Keep, Show, Hide };
 
 struct ViewParams {
   float D = 0;
@@ -67,7 +67,7 @@ struct ViewParams {
   std::array<float, kArborStages> stageH{};
   std::array<uint8_t, kArborStages> stageFlag{};
   float defaultProjLength = 0;
-  ArborLabel arborLabel = ArborLabel::kKeep;
+  ArborLabel arborLabel = ArborLabel::Keep;
 };
 
 // "0" for a text that is exactly "-" or ".", the text itself otherwise.

@@ -12,9 +12,10 @@
 namespace pelkano {
 namespace {
 
-const char* const kKeys[] = {"MSG40", "MSG41", "MSG42", "MSG43", "MSG44", "MSG45", "MSG46", "MSG47",
-                             "MSG48", "MSG49", "MSG50", "MSG51", "MSG52", "MSG53", "MSG54", "MSG60", "MSG61", "MSG62",
-                             "MSG63", "MSG64", "MSG65", "MSG66", "MSG67", "MSG68", "MSG69"};
+const char* const kKeys[] = {"MSG40", "MSG41", "MSG42", "MSG43", "MSG44", "MSG45", "MSG46",
+                             "MSG47", "MSG48", "MSG49", "MSG50", "MSG51", "MSG52", "MSG53",
+                             "MSG54", "MSG60", "MSG61", "MSG62", "MSG63", "MSG64", "MSG65",
+                             "MSG66", "MSG67", "MSG68", "MSG69"};
 
 MessageTables Shipped(const char* name) {
   MessageTables t;

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "view/display_list.h"
 #include "settings/settings.h"
 #include "support/list_test_texts.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"
+#include "view/display_list.h"
 
 namespace pelkano {
 namespace {
@@ -97,7 +97,7 @@ class ListCommandsTest : public ::testing::Test {
   ListCommands& OpenWithoutAutoRead() { return Open("[Files]\r\nAuto Read=0\r\n"); }
 
   void ReadFile(ListCommands& c, const std::string& path) {
-    c.form().toolFileName = path;
+    c.ToolFileName.SetText(path);
     c.Read();
   }
   // Save and exit, answering the editor question No.
@@ -239,7 +239,7 @@ TEST_F(ListCommandsTest, ARelativeFileNameIsStoredWithItsFolder) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.typed);
-    c.form().toolFileName = k.typed;
+    c.ToolFileName.SetText(k.typed);
     c.CancelAndExit();
     // An empty value reads as missing, so the default takes its place.
     EXPECT_EQ(Setting("Files", "TTL File"), k.stored);
@@ -273,11 +273,11 @@ TEST_F(ListCommandsTest, RowClickLoadsTheEditorAndDrawsThePreview) {
   EXPECT_TRUE(editor.fromList);
   EXPECT_FALSE(state_.flags.redrawFromList);
   EXPECT_EQ(editor.previews, std::vector<Canvas*>{&canvas});
-  EXPECT_NE(c.form().param, "");
+  EXPECT_NE(c.Param.text(), "");
   c.Activated();
   EXPECT_EQ(editor.loads, (std::vector<int>{2, 2}));
   c.RowClick(0);  // no row
-  EXPECT_EQ(c.form().selectedItem, 0);
+  EXPECT_EQ(c.selectedItem, 0);
   c.Activated();
   EXPECT_EQ(editor.loads.size(), 2u);
   // A read loads its start slot into the hidden editor, quietly.
@@ -440,8 +440,8 @@ TEST_F(FiveToolsTest, DeleteAsksWithTheNumberAndChangesOnlyThatRow) {
 
   platform_.messages.shown.clear();
   c.RowClick(7);
-  ASSERT_NE(c.form().param, "");
-  c.form().magIni = "5";  // typed, not saved anywhere else
+  ASSERT_NE(c.Param.text(), "");
+  c.MagIni.SetText("5");  // typed, not saved anywhere else
   const int rebuilds = window_.rebuilds;
   platform_.messages.Answer(MsgResult::Cancel);
   c.DeleteTool();
@@ -455,8 +455,8 @@ TEST_F(FiveToolsTest, DeleteAsksWithTheNumberAndChangesOnlyThatRow) {
   EXPECT_EQ(state_.table.records[6].kind, kKindEmpty);
   EXPECT_EQ(window_.changedRows, std::vector<int>{6});
   EXPECT_EQ(window_.rebuilds, rebuilds);
-  EXPECT_EQ(c.form().magIni, "5");
-  EXPECT_EQ(c.form().param, "");
+  EXPECT_EQ(c.MagIni.text(), "5");
+  EXPECT_EQ(c.Param.text(), "");
 }
 
 TEST_F(FiveToolsTest, BatchArborFocusPreviewsAndItsClickAloneOpensTheEditorOnZero) {
@@ -467,7 +467,7 @@ TEST_F(FiveToolsTest, BatchArborFocusPreviewsAndItsClickAloneOpensTheEditorOnZer
   c.SetEditor(&editor);
   c.SetPreview(&preview);
   c.RowClick(3);
-  ASSERT_NE(c.form().param, "");
+  ASSERT_NE(c.Param.text(), "");
 
   // A click without the focus first (a key, a script) still opens on the batch arbor.
   c.BatchArborEdit();
@@ -478,7 +478,7 @@ TEST_F(FiveToolsTest, BatchArborFocusPreviewsAndItsClickAloneOpensTheEditorOnZer
   EXPECT_EQ(editor.previews.size(), 1u);
 
   c.BatchArborFocus();
-  EXPECT_EQ(c.form().param, "");
+  EXPECT_EQ(c.Param.text(), "");
   EXPECT_EQ(editor.loads.back(), 0);
   EXPECT_TRUE(editor.fromList);
   EXPECT_FALSE(state_.flags.redrawFromList);
@@ -498,19 +498,20 @@ TEST_F(ListCommandsTest, TheLastReadKeepsTheReadersResult) {
   const std::string good = dir_.Write("good.TTL", "INI = MAGAZINE01\r\nMAGAZINE01 = BAL/6,20\r\n");
   const std::string bad = dir_.Write("bad.TTL", "INI = MAGAZINE01\r\nMAGAZINE01 = BAL\r\n");
   ListCommands& c = OpenWithoutAutoRead();
-  EXPECT_EQ(c.lastReadResult(), -1);
+  EXPECT_EQ(c.lastReadResult(), std::nullopt);
   const struct {
     std::string path;
     MsgResult answer;
-    int result;
+    ReadResult result;
   } cases[] = {
-      {good, MsgResult::Ok, 0},
-      {dir_.File("missing.TTL"), MsgResult::No, 1},  // the new-file question, answered No
-      {bad, MsgResult::Ok, 2},
+      {good, MsgResult::Ok, ReadResult::Read},
+      // the new-file question, answered No
+      {dir_.File("missing.TTL"), MsgResult::No, ReadResult::NoSuchFile},
+      {bad, MsgResult::Ok, ReadResult::Failed},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.path);
-    if (k.result != 0) platform_.messages.Answer(k.answer);
+    if (k.result != ReadResult::Read) platform_.messages.Answer(k.answer);
     ReadFile(c, k.path);
     EXPECT_EQ(c.lastReadResult(), k.result);
   }
@@ -522,18 +523,18 @@ TEST_F(ListCommandsTest, StartMagazineCheckOnLeavingItsBox) {
   for (const char* bad : {"", "0", "1.5", "abc", "11", "-1"}) {
     SCOPED_TRACE(bad);
     platform_.messages.shown.clear();
-    c.form().magIni = bad;
+    c.MagIni.SetText(bad);
     const int focus = window_.focusRequests;
     platform_.messages.ExpectOk();
     EXPECT_FALSE(c.CheckStartMagazine());
     EXPECT_EQ(MessageTexts(), Strings{"M17a 10 M17b"});
-    EXPECT_EQ(c.form().magIni, "");
+    EXPECT_EQ(c.MagIni.text(), "");
     EXPECT_EQ(window_.focusRequests, focus + 1);
   }
   for (const char* good : {"1", "10", " 7 "}) {
-    c.form().magIni = good;
+    c.MagIni.SetText(good);
     EXPECT_TRUE(c.CheckStartMagazine()) << good;
-    EXPECT_EQ(c.form().magIni, good);
+    EXPECT_EQ(c.MagIni.text(), good);
   }
 }
 

@@ -105,9 +105,7 @@ struct ParamCase {
   const char* text;
 };
 
-void PrintTo(const ParamCase& c, std::ostream* os) {
-  *os << c.what;
-}
+void PrintTo(const ParamCase& c, std::ostream* os) { *os << c.what; }
 
 ToolRecord CutAlphaBeta() {
   ToolRecord r = Tool(kKindCut);
@@ -144,9 +142,7 @@ ToolRecord Kind(int16_t kind, float cut, float radius, float tip, float alpha) {
 
 class ParamText : public ::testing::TestWithParam<ParamCase> {};
 
-TEST_P(ParamText, Text) {
-  EXPECT_EQ(MakeParamString(GetParam().record, Texts()), GetParam().text);
-}
+TEST_P(ParamText, Text) { EXPECT_EQ(MakeParamString(GetParam().record, Texts()), GetParam().text); }
 
 INSTANTIATE_TEST_SUITE_P(
     ListRows, ParamText,

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/app_state.h"
+#include "app/program_folder.h"
 #include "support/temp_dir.h"
 
 namespace pelkano {

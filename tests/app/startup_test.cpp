@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "app/program_folder.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"
 
@@ -181,11 +182,9 @@ TEST(StartSequence, TakesTheChosenTextFileWhenItIsUsableAndInTheProgramFolder) {
     const char* chosen;
     const char* file;
   } cases[] = {
-      {"Pelkano_ja.msg", "Pelkano_ja.msg"},
-      {"missing.msg", "Pelkano.msg"},
+      {"Pelkano_ja.msg", "Pelkano_ja.msg"}, {"missing.msg", "Pelkano.msg"},
       {"../Pelkano_ja.msg", "Pelkano.msg"},  // a path is no choice of the dialog
-      {"few_kinds.msg", "Pelkano.msg"},
-      {"Pelkano.INI", "Pelkano.msg"},
+      {"few_kinds.msg", "Pelkano.msg"},     {"Pelkano.INI", "Pelkano.msg"},
   };
   for (const auto& c : cases) {
     dir.Write("Pelkano.INI", std::string("[Config]\r\nTEXT FILE=") + c.chosen + "\r\n");
@@ -250,6 +249,7 @@ class RecordingHost : public WindowHost {
   void SetEditorMagazineNumber(const std::string& text) override {
     calls.push_back("MagNo=" + text);
   }
+  void ShowListPreview() override { calls.push_back("preview"); }
   AppState& state;
   std::vector<std::string> calls;
 };
@@ -259,7 +259,7 @@ TEST(WindowSequence, ShowsTheListWhileStartingUpThenLoadsTheCurrentSlot) {
   RecordingHost host(state);
   RunWindowSequence(state, host);
   EXPECT_EQ(host.calls, (std::vector<std::string>{"show(startingUp)", "events(startingUp)",
-                                                  "dialogs", "MagNo=5"}));
+                                                  "dialogs", "MagNo=5", "preview"}));
   EXPECT_FALSE(state.flags.startingUp);
 }
 

@@ -61,7 +61,8 @@ class EditCommand : public ::testing::Test {
     e.status = r.status;
     e.err = r.err;
     std::istringstream out(r.out);
-    for (std::string line; std::getline(out, line);) e.lines.push_back(json::parse(line, nullptr, false));
+    for (std::string line; std::getline(out, line);)
+      e.lines.push_back(json::parse(line, nullptr, false));
     return e;
   }
   std::string File() const { return files_.Read("tools.TTL"); }
@@ -171,14 +172,17 @@ TEST_F(EditCommand, BadStepsEndTheRunWithoutWritingAnything) {
       {R"js([{"open": 1}, {"click": "Command1"}, {"type": "ToolFSet.FA(0)", "text": "1"}])js",
        "step 2: FA(0) is disabled", true},
       {R"js([{"open": 1}, {"click": "Command1"}, {"click": "ToolFSet.Check1(0)"},
-             {"scroll": "ToolFSet.HScFA", "value": 11}])js", "HScFA runs from 0 to 10", true},
+             {"scroll": "ToolFSet.HScFA", "value": 11}])js",
+       "HScFA runs from 0 to 10", true},
       {R"js([{"open": 1}, {"click": "Command2"}, {"leave": "ToolLimit.tbLimVal(0)"}])js",
        "step 2: tbLimVal(0) is disabled", true},
       // A click in the editor takes the activation from the dialog, which hides.
       {R"js([{"open": 1}, {"click": "Command1"}, {"click": "Check2"},
-             {"click": "ToolFSet.Check1(0)"}])js", "step 3: ToolFSet is hidden", true},
+             {"click": "ToolFSet.Check1(0)"}])js",
+       "step 3: ToolFSet is hidden", true},
       {R"js([{"open": 1}, {"click": "Command2"}, {"click": "ToolLimit.CloseB"},
-             {"pick": "ToolLimit.cbLimKind", "index": 1}])js", "step 3: ToolLimit is hidden", true},
+             {"pick": "ToolLimit.cbLimKind", "index": 1}])js",
+       "step 3: ToolLimit is hidden", true},
       {R"js([{"open": 1}, {"info": "Pelkano.msg"}])js", "step 1: the list window is hidden", true},
   };
   for (const Case& c : cases) {
@@ -214,7 +218,9 @@ TEST_F(EditCommand, TheFeedAndLimitDialogsAreStoredWithTheTool) {
   EXPECT_TRUE(r.events().empty());
   const std::string zeros = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,";
   EXPECT_NE(File().find("MAGAZINE01 = FLA/10,25\r\n"
-                        "             OPT-F(A)/" + zeros + "700,2.5,900\r\n"
+                        "             OPT-F(A)/" +
+                        zeros +
+                        "700,2.5,900\r\n"
                         "             LIMITS/1.5,0,0,4\r\n"
                         "MAGAZINE03 = BAL/6,30\r\n"
                         "             OPT-F(U)/500,1000,800\r\n"
@@ -231,7 +237,8 @@ TEST_F(EditCommand, TheFeedAndLimitDialogsAreStoredWithTheTool) {
 
 TEST_F(EditCommand, CancelAndReopenLeaveTheFileAsItWas) {
   file_ = files_.Write("tools.TTL", kFeedTools);
-  const EditRun r = Run(R"js([{"open": 3}, {"click": "Command1"}, {"type": "ToolFSet.FU(0)", "text": "1"},
+  const EditRun r =
+      Run(R"js([{"open": 3}, {"click": "Command1"}, {"type": "ToolFSet.FU(0)", "text": "1"},
       {"click": "ToolFSet.Check1(2)"}, {"click": "ToolFSet.CanB"}, {"click": "Command2"},
       {"pick": "ToolLimit.cbLimKind", "index": 0}, {"click": "CanB"}, {"open": 3},
       {"click": "Command1"}, {"click": "OKB"}, {"save": true}])js");

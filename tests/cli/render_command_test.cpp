@@ -30,7 +30,8 @@ constexpr const char* kTools =
     "MAGAZINE01 = BAL/6,20\r\n"
     "MAGAZINE02 = CUT/10,1,4,1,95,5,30\r\n"
     "MAGAZINE03 = T-T/10,5,1,3,2,\"T-slot 10\"\r\n"
-    "MAGAZINE04 = FLA/10,25,\"Fr\xC3\xA4ser \xE2\x80\x9C" "10\xE2\x80\x9D\"\r\n"
+    "MAGAZINE04 = FLA/10,25,\"Fr\xC3\xA4ser \xE2\x80\x9C"
+    "10\xE2\x80\x9D\"\r\n"
     "MAGAZINE06 = FLA/8,20\r\n"
     "  OPT-F(U)/500,1000,800,500,1200\r\n"
     "  LIMITSP/1,2,3,4\r\n";
@@ -67,7 +68,8 @@ TEST_F(RenderCommand, OpensATool) {
   EXPECT_EQ(f["enabled"]["Para"], json({true, false, false, false, false, false, true, false}));
   EXPECT_EQ(f["visible"]["txtT_ThrowComment"], false);
   for (const char* key : {"Check1", "Check2"}) EXPECT_TRUE(f[key].is_boolean()) << key;
-  for (const char* key : {"Tool", "LenDef", "Arbor", "VS1"}) EXPECT_TRUE(f[key].is_number_integer());
+  for (const char* key : {"Tool", "LenDef", "Arbor", "VS1"})
+    EXPECT_TRUE(f[key].is_number_integer());
   for (const char* key : {"ArbD", "ArbH", "ArbLab", "ArbFlgB"}) EXPECT_EQ(f[key].size(), 4u) << key;
   EXPECT_FALSE(f.contains("Param"));
   // The program folder is only read.
@@ -134,8 +136,9 @@ TEST_F(RenderCommand, TheFeedAndLimitDialogsShowTheTablesOfTheTool) {
   EXPECT_EQ(limit["cbOutType"], 1);
   EXPECT_EQ(limit["cbSetKind"], 1);
   EXPECT_EQ(limit["tbLimVal"], json({"1", "2", "3", "4"}));
-  EXPECT_EQ(limit["enabled"],
-            json({{"cbOutType", true}, {"cbSetKind", true}, {"tbLimVal", {true, true, true, true}}}));
+  EXPECT_EQ(
+      limit["enabled"],
+      json({{"cbOutType", true}, {"cbSetKind", true}, {"tbLimVal", {true, true, true, true}}}));
 
   // A tool without either: no area used, no limit, the limit's other controls disabled.
   const json bare = Quiet({file_, "--magazine", "1"});
@@ -165,15 +168,28 @@ TEST_F(RenderCommand, MagazineZeroIsTheBatchArbor) {
 TEST_F(RenderCommand, NamesKeepTheirUtf8) {
   const test::ToolRun r = Run({file_, "--magazine", "4"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("\"Fr\xC3\xA4ser \xE2\x80\x9C" "10\xE2\x80\x9D\""), std::string::npos) << r.out;
-  EXPECT_EQ(json::parse(r.out)["ToolName"], "Fr\xC3\xA4ser \xE2\x80\x9C" "10\xE2\x80\x9D");
+  EXPECT_NE(r.out.find("\"Fr\xC3\xA4ser \xE2\x80\x9C"
+                       "10\xE2\x80\x9D\""),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(json::parse(r.out)["ToolName"],
+            "Fr\xC3\xA4ser \xE2\x80\x9C"
+            "10\xE2\x80\x9D");
 }
 
 TEST_F(RenderCommand, WritesThePicturesOfTheViewAtItsSize) {
   const std::string svg = scratch_.File("v.svg");
   const std::string png = scratch_.File("v.png");
-  const test::ToolRun r =
-      Run({file_, "--magazine", "1", "--svg", svg, "--png", png, "--width", "200", "--height", "120"});
+  const test::ToolRun r = Run(
+      {file_, "--magazine", "1", "--svg", svg, "--png", png, "--width", "200", "--height", "120"});
+#ifndef PELKANO_TOOL_DRAWS
+  // A build without the drawing export refuses the pictures and writes none.
+  EXPECT_EQ(r.status, 64);
+  EXPECT_NE(r.err.find("this build cannot write SVG or PNG files"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(svg));
+  EXPECT_FALSE(std::filesystem::exists(png));
+  return;
+#endif
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_NE(test::ReadAll(svg).find("<svg"), std::string::npos);
@@ -183,7 +199,8 @@ TEST_F(RenderCommand, WritesThePicturesOfTheViewAtItsSize) {
   const auto word = [&bytes](size_t at) {
     return (static_cast<unsigned char>(bytes[at]) << 24) |
            (static_cast<unsigned char>(bytes[at + 1]) << 16) |
-           (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+           (static_cast<unsigned char>(bytes[at + 2]) << 8) |
+           static_cast<unsigned char>(bytes[at + 3]);
   };
   EXPECT_EQ(word(16), 200);
   EXPECT_EQ(word(20), 120);

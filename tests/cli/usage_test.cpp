@@ -58,7 +58,8 @@ TEST(Usage, HelpAndVersionOnStdoutWithStatusZero) {
 TEST(Usage, ToolHelpNamesEveryCommand) {
   TempDir scratch;
   auto r = RunProgram({PELKANO_TOOL_PATH, "--help"}, scratch.path());
-  for (const char* word : {"dump", "normalize", "check", "draw", "render", "PELKANO_HOME", "64", "65", "73"})
+  for (const char* word :
+       {"dump", "normalize", "check", "draw", "render", "PELKANO_HOME", "64", "65", "73"})
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 

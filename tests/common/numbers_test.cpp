@@ -15,11 +15,11 @@ TEST(IsNumeric, AcceptsDecimalNumbersOnly) {
     const char* text;
     bool numeric;
   } cases[] = {
-      {"10", true},     {"  -2.5 ", true}, {"+3", true},    {".5", true},    {"5.", true},
-      {"1e5", true},    {"1E-3", true},    {"-0", true},    {"", false},     {"-", false},
-      {".", false},     {"+", false},      {"1e", false},   {"1e+", false},  {"1.2.3", false},
-      {"12a", false},   {"a12", false},    {"1 2", false},  {"--1", false},  {"0x10", false},
-      {"\t7\t", true},  {"1,5", false},
+      {"10", true},    {"  -2.5 ", true}, {"+3", true},   {".5", true},   {"5.", true},
+      {"1e5", true},   {"1E-3", true},    {"-0", true},   {"", false},    {"-", false},
+      {".", false},    {"+", false},      {"1e", false},  {"1e+", false}, {"1.2.3", false},
+      {"12a", false},  {"a12", false},    {"1 2", false}, {"--1", false}, {"0x10", false},
+      {"\t7\t", true}, {"1,5", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsNumeric(c.text), c.numeric) << '"' << c.text << '"';
 }
@@ -38,8 +38,8 @@ TEST(ToInt16, RoundsToNearestEvenAndSaturates) {
   struct Case {
     double in;
     int16_t out;
-  } cases[] = {{2.4, 2},       {2.5, 2},      {3.5, 4},          {-2.5, -2},
-               {-2.6, -3},     {32767, 32767}, {32767.4, 32767}, {40000, 32767},
+  } cases[] = {{2.4, 2},         {2.5, 2},       {3.5, 4},         {-2.5, -2},
+               {-2.6, -3},       {32767, 32767}, {32767.4, 32767}, {40000, 32767},
                {-32768, -32768}, {-1e9, -32768}, {NAN, -32768}};
   for (const auto& c : cases) EXPECT_EQ(ToInt16(c.in), c.out) << c.in;
   EXPECT_EQ(ToByte(255.4), 255);
@@ -111,10 +111,10 @@ TEST(FormatFixed, DisplayFormats) {
     int minD, maxD;
     const char* out;
   } cases[] = {
-      {10, 1, 3, "10.0"},      {0.5, 1, 3, "0.5"},     {1.25, 1, 3, "1.25"},
-      {1.23456, 1, 3, "1.235"}, {3, 1, 3, "3.0"},       {-0.0001, 1, 3, "0.0"},
-      {12.5, 2, 2, "12.50"},    {0, 2, 2, "0.00"},      {30, 1, 1, "30.0"},
-      {5.25, 1, 1, "5.3"},      {-7.25, 1, 1, "-7.3"},    {1e9, 1, 1, "1000000000.0"},
+      {10, 1, 3, "10.0"},       {0.5, 1, 3, "0.5"},    {1.25, 1, 3, "1.25"},
+      {1.23456, 1, 3, "1.235"}, {3, 1, 3, "3.0"},      {-0.0001, 1, 3, "0.0"},
+      {12.5, 2, 2, "12.50"},    {0, 2, 2, "0.00"},     {30, 1, 1, "30.0"},
+      {5.25, 1, 1, "5.3"},      {-7.25, 1, 1, "-7.3"}, {1e9, 1, 1, "1000000000.0"},
       {-7.5, 1, 1, "-7.5"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatFixed(c.in, c.minD, c.maxD), c.out) << c.in;

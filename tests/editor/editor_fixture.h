@@ -10,6 +10,7 @@
 
 #include "app/startup.h"
 #include "editor/tool_editer_form.h"
+#include "editor/typing.h"
 #include "support/scripted_platform.h"
 #include "texts/messages.h"
 #include "view/display_list.h"
@@ -95,23 +96,11 @@ class EditorTest : public ::testing::Test {
     form_->LoadMagazine(s + 1);
     form_->ShowEditor();
   }
-  // The user selects all of a box and types text, key by key, through the key filter.
+  // The user selects all of a box, deletes it and types text key by key through the key filter.
   void Type(const std::string& control, const std::string& text) {
-    TextControl* box = form_->FindText(control);
-    ASSERT_NE(box, nullptr) << control;
-    std::string shown;
-    form_->UserEdit(control, shown);
-    for (const char c : text) {
-      const std::string key(1, c);
-      if (!form_->AcceptKey(control, key)) continue;
-      if (c == '\b') {
-        if (!shown.empty()) shown.pop_back();
-      } else {
-        shown += c;
-      }
-      form_->UserEdit(control, shown);
-      shown = box->text();
-    }
+    ASSERT_NE(form_->FindText(control), nullptr) << control;
+    form_->UserEdit(control, "");
+    TypeInto(*form_, control, text);
   }
   std::vector<std::string> Paras() const {
     std::vector<std::string> out;

@@ -15,12 +15,12 @@ class LengthTest : public EditorTest {
   // Length, ShD, ShN, ShT, ShNb, ShTb as shown.
   Texts Boxes() {
     ToolEditerForm& f = form();
-    return {f.Length.text(), f.ShD.text(), f.ShN.text(), f.ShT.text(), f.ShNb.text(),
-            f.ShTb.text()};
+    return {f.Length.text(), f.ShD.text(),  f.ShN.text(),
+            f.ShT.text(),    f.ShNb.text(), f.ShTb.text()};
   }
   Flags Enabled() {
     ToolEditerForm& f = form();
-    return {f.Length.state.enabled, f.ShD.state.enabled, f.ShN.state.enabled,
+    return {f.Length.state.enabled, f.ShD.state.enabled,  f.ShN.state.enabled,
             f.ShT.state.enabled,    f.ShNb.state.enabled, f.ShTb.state.enabled};
   }
   // Writes the six boxes as the program does (disabled ones too).
@@ -44,28 +44,78 @@ TEST_F(LengthTest, TheFormSwitchConvertsTheBoxesBetweenForms) {
     Texts after;
   };
   const Case cases[] = {
-      {"none to projection, no stored projection", 0, 0, 0, {}, 1,
+      {"none to projection, no stored projection",
+       0,
+       0,
+       0,
+       {},
+       1,
        {"50", "10", "50", "0", "0", "0"}},
       {"projection to one taper", 1, 50, 1, {"", "16"}, 2, {"50", "16", "35", "3", "0", "0"}},
-      {"one taper to two", 1, 50, 2, {"50", "16", "35", "3"}, 3,
+      {"one taper to two",
+       1,
+       50,
+       2,
+       {"50", "16", "35", "3"},
+       3,
        {"50", "16", "0", "17.5", "45", "17.5"}},
-      {"two tapers back to one", 1, 50, 3, {"50", "16", "0", "17.5", "45", "17.5"}, 2,
+      {"two tapers back to one",
+       1,
+       50,
+       3,
+       {"50", "16", "0", "17.5", "45", "17.5"},
+       2,
        {"50", "16", "35", "3", "45", "17.5"}},
-      {"a steep angle b makes no taper", 1, 50, 3, {"50", "16", "0", "17.5", "89.7", "17.5"}, 2,
+      {"a steep angle b makes no taper",
+       1,
+       50,
+       3,
+       {"50", "16", "0", "17.5", "89.7", "17.5"},
+       2,
        {"50", "16", "35", "0", "89.7", "17.5"}},
       // tan 0: no height can be computed, and nothing that is not a number is written.
-      {"angle b of 0", 1, 50, 3, {"50", "16", "0", "17.5", "0", "17.5"}, 2,
+      {"angle b of 0",
+       1,
+       50,
+       3,
+       {"50", "16", "0", "17.5", "0", "17.5"},
+       2,
        {"50", "16", "35", "0", "0", "17.5"}},
-      {"no step from D to the shank", 1, 50, 2, {"50", "10", "35", "3"}, 3,
+      {"no step from D to the shank",
+       1,
+       50,
+       2,
+       {"50", "10", "35", "3"},
+       3,
        {"50", "10", "0", "17.5", "12", "17.5"}},
-      {"a step without a taper height", 1, 50, 2, {"50", "16", "35", "0"}, 3,
+      {"a step without a taper height",
+       1,
+       50,
+       2,
+       {"50", "16", "35", "0"},
+       3,
        {"50", "16", "0", "17.5", "90", "17.5"}},
       {"none to two tapers", 0, 80, 0, {"80"}, 3, {"80", "10", "0", "20", "12", "20"}},
-      {"projection to two tapers, no stored projection", 0, 0, 1, {}, 3,
+      {"projection to two tapers, no stored projection",
+       0,
+       0,
+       1,
+       {},
+       3,
        {"120", "10", "0", "30", "12", "30"}},
-      {"to projection keeps what the boxes hold", 2, 50, 2, {}, 1,
+      {"to projection keeps what the boxes hold",
+       2,
+       50,
+       2,
+       {},
+       1,
        {"50", "16", "35", "3", "0", "0"}},
-      {"a shank diameter that is no number is left alone", 1, 50, 1, {"", "-"}, 2,
+      {"a shank diameter that is no number is left alone",
+       1,
+       50,
+       1,
+       {"", "-"},
+       2,
        {"50", "-", "35", "0", "0", "0"}},
   };
   for (const Case& c : cases) {
@@ -135,19 +185,47 @@ TEST_F(LengthTest, TheLimitRulesOnLeavingALengthBox) {
     Texts after;
   };
   const Case cases[] = {
-      {"first taper above the projection", 3, {"30", "16", "0", "20", "12", "15"}, "ShTb", true,
+      {"first taper above the projection",
+       3,
+       {"30", "16", "0", "20", "12", "15"},
+       "ShTb",
+       true,
        {"35", "16", "0", "20", "12", "15"}},
-      {"neck above the projection", 2, {"30", "16", "40", "3"}, "ShN", true,
+      {"neck above the projection",
+       2,
+       {"30", "16", "40", "3"},
+       "ShN",
+       true,
        {"40", "16", "40", "3", "0", "0"}},
-      {"projection below the neck", 2, {"25", "16", "40", "3"}, "Length", true,
+      {"projection below the neck",
+       2,
+       {"25", "16", "40", "3"},
+       "Length",
+       true,
        {"25", "16", "25", "3", "0", "0"}},
-      {"angle a of 90", 3, {"50", "16", "90", "20", "12", "15"}, "ShN", false,
+      {"angle a of 90",
+       3,
+       {"50", "16", "90", "20", "12", "15"},
+       "ShN",
+       false,
        {"50", "16", "90", "20", "12", "15"}},
-      {"angle b of 90", 3, {"50", "16", "0", "20", "90", "15"}, "ShNb", true,
+      {"angle b of 90",
+       3,
+       {"50", "16", "0", "20", "90", "15"},
+       "ShNb",
+       true,
        {"50", "16", "0", "20", "90", "15"}},
-      {"angle b above 90", 3, {"50", "16", "0", "20", "90.5", "15"}, "ShNb", false,
+      {"angle b above 90",
+       3,
+       {"50", "16", "0", "20", "90.5", "15"},
+       "ShNb",
+       false,
        {"50", "16", "0", "20", "90.5", "15"}},
-      {"angle a is no height", 3, {"30", "16", "45", "10", "12", "10"}, "Length", true,
+      {"angle a is no height",
+       3,
+       {"30", "16", "45", "10", "12", "10"},
+       "Length",
+       true,
        {"30", "16", "45", "10", "12", "10"}},
       {"no number", 2, {"50", "16", "", "3"}, "ShT", true, {"50", "16", "35", "3", "0", "0"}},
   };
@@ -285,7 +363,8 @@ TEST_F(HolderTest, PerStageFlagsToggleWithTheirCaption) {
 
 TEST_F(HolderTest, TheStageBoxesTakeOnlyNumbers) {
   EXPECT_FALSE(form().AcceptKey("ArbH(0)", "-"));
-  for (const char* box : {"ArbD(0)", "ArbD(2)", "ArbD(3)"}) EXPECT_FALSE(form().AcceptKey(box, "-"));
+  for (const char* box : {"ArbD(0)", "ArbD(2)", "ArbD(3)"})
+    EXPECT_FALSE(form().AcceptKey(box, "-"));
   EXPECT_TRUE(form().AcceptKey("ArbD(1)", "-"));
   EXPECT_EQ(platform_.beeper.beeps, 4);
   form().UserEdit("ArbD(2)", "abc");

@@ -115,7 +115,7 @@ TEST_F(SideDialogTest, TheLimitEnablingRulesFollowKindAndSetting) {
   }
 }
 
-// Save step 8 through the editor's OK, for every combination of the three lists.
+// The limit as the editor's OK stores it, for every combination of the three lists.
 TEST_F(SideDialogTest, TheSaveStoresTheLimitByTheListsAndTheEnabledBoxes) {
   struct Case {
     int kind;

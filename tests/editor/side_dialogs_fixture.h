@@ -9,6 +9,7 @@
 #include "editor/editor_fixture.h"
 #include "editor/feed_form.h"
 #include "editor/limit_form.h"
+#include "editor/typing.h"
 
 namespace pelkano::test {
 
@@ -68,18 +69,13 @@ class SideDialogTest : public EditorTest {
     r.optFeedOn = {1, 0, 1, 0};
     return r;
   }
-  // The user types text into a side dialog's box key by key through its key filter.
+  // The user selects all of a side dialog's box, deletes it and types text key by key through
+  // its key filter.
   template <typename Form>
   void TypeInto(Form& f, const std::string& control, const std::string& text) {
-    TextControl* box = f.FindText(control);
-    ASSERT_NE(box, nullptr) << control;
-    std::string shown;
-    f.UserEdit(control, shown);
-    for (const char c : text) {
-      if (!f.AcceptKey(control, std::string(1, c))) continue;
-      shown += c;
-      f.UserEdit(control, shown);
-    }
+    ASSERT_NE(f.FindText(control), nullptr) << control;
+    f.UserEdit(control, "");
+    pelkano::TypeInto(f, control, text);
   }
 
   RecordingSideWindow feedWindow_;

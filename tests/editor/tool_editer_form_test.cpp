@@ -86,16 +86,22 @@ TEST_F(EditorTest, ALoadShowsTheRecordAndZeroesWhatItsKindDoesNotUse) {
     Texts paras;
   };
   const Case cases[] = {
-      {"BAL: D and L, the rest derived or 0", Tool(kKindBal, {6, 9, 9, 9, 9, 9, 20, 9}),
+      {"BAL: D and L, the rest derived or 0",
+       Tool(kKindBal, {6, 9, 9, 9, 9, 9, 20, 9}),
        {"6", "3", "0", "3", "0", "0", "20", "0"}},
       // Every box comes from the record: a RAD's hidden L is its own, not the previous tool's.
-      {"RAD keeps its own L", Tool(kKindRad, {8, 2, 0, 0, 0, 0, 7, 3}),
+      {"RAD keeps its own L",
+       Tool(kKindRad, {8, 2, 0, 0, 0, 0, 7, 3}),
        {"8", "2", "0", "0", "0", "0", "7", "3"}},
-      {"TAP: D from R and beta", Tool(kKindTap, {0, 5, 0, 0, 0, 10, 30, 1}),
+      {"TAP: D from R and beta",
+       Tool(kKindTap, {0, 5, 0, 0, 0, 10, 30, 1}),
        {"10.15427", "5", "0", "5", "0", "10", "30", "1"}},
-      {"BUL: E and F from D and R", Tool(kKindBul, {10, 2, 0, 0, 0, 0, 25, 0}),
+      {"BUL: E and F from D and R",
+       Tool(kKindBul, {10, 2, 0, 0, 0, 0, 25, 0}),
        {"10", "2", "3", "2", "0", "0", "25", "0"}},
-      {"FLA", Tool(kKindFla, {10, 5, 1, 2, 3, 4, 25, 6}), {"10", "0", "0", "0", "0", "0", "25", "0"}},
+      {"FLA",
+       Tool(kKindFla, {10, 5, 1, 2, 3, 4, 25, 6}),
+       {"10", "0", "0", "0", "0", "0", "25", "0"}},
   };
   slot(0) = Tool(kKindCut, {12, 2, 1, 4, 3, 7, 30, 6});
   for (const Case& c : cases) {
@@ -240,6 +246,61 @@ TEST_F(EditorTest, ALoadedAngleOfNinetyIsShownQuietlyAndRefusedBySave) {
   EXPECT_EQ(window_.hides, 0);
 }
 
+// The save's own check, for angles no typing refused: a load, or the program's own write.
+TEST_F(EditorTest, TheSaveRefusesAnAngleOfNinetyExceptTheSecondTapersShoulder) {
+  struct Case {
+    const char* box;
+    int16_t lengthKind;
+    bool written;  // by the program after the load; otherwise loaded from the record
+    bool stored;
+  };
+  const Case cases[] = {
+      {"Para(4)", 3, false, false},
+      {"Para(5)", 3, false, false},
+      {"Para(4)", 1, true, false},
+      {"Para(5)", 1, true, false},
+      {"ShN", 3, false, false},
+      {"ShN", 3, true, false},
+      {"ShNb", 3, false, true},
+      {"ShNb", 3, true, true},
+      // In the one-taper form ShN is a length.
+      {"ShN", 2, false, true},
+  };
+  for (const Case& c : cases) {
+    const std::string box = c.box;
+    ToolRecord r = Tool(kKindCut, {10, 2, 0, 0, 10, 20, 30, 0});
+    r.lengthKind = c.lengthKind;
+    r.projLength = 60;
+    r.shankDiameter = 16;
+    r.shankN = 30;
+    r.shankT = 10;
+    r.shankNb = 45;
+    r.shankTb = 10;
+    if (!c.written) {
+      if (box == "Para(4)") r.bottomAngle = 90;
+      if (box == "Para(5)") r.sideAngle = 90;
+      if (box == "ShN") r.shankN = 90;
+      if (box == "ShNb") r.shankNb = 90;
+    }
+    slot(0) = r;
+    Open(0);
+    if (c.written) form().FindText(box)->SetText("90");
+    ASSERT_EQ(form().FindText(box)->text(), "90") << box;
+    platform_.messages.shown.clear();
+    window_.focus.clear();
+    if (!c.stored) platform_.messages.ExpectOk();
+    form().UserClick("keepB");
+    if (c.stored) {
+      EXPECT_TRUE(platform_.messages.shown.empty()) << box << " " << c.lengthKind;
+      EXPECT_EQ(box == "ShN" ? slot(0).shankN : slot(0).shankNb, 90) << box << " " << c.lengthKind;
+    } else {
+      EXPECT_EQ(platform_.messages.texts(), Texts{"M19"}) << box << " " << c.lengthKind;
+      EXPECT_EQ(window_.focus, Texts{box}) << box << " " << c.lengthKind;
+      EXPECT_EQ(slot(0), r) << box << " " << c.lengthKind;  // nothing stored
+    }
+  }
+}
+
 // ---- the kind switch -------------------------------------------------------------------------
 
 TEST_F(EditorTest, TheKindSwitchEnablesTheKindsBoxesAndZeroesTheRest) {
@@ -249,15 +310,20 @@ TEST_F(EditorTest, TheKindSwitchEnablesTheKindsBoxesAndZeroesTheRest) {
     Flags enabled;
   };
   const Case cases[] = {
-      {kKindBul, {"10", "5", "0", "5", "0", "0", "20", "0"},
+      {kKindBul,
+       {"10", "5", "0", "5", "0", "0", "20", "0"},
        {true, true, false, false, false, false, true, false}},
-      {kKindBal, {"10", "5", "0", "5", "0", "0", "20", "0"},
+      {kKindBal,
+       {"10", "5", "0", "5", "0", "0", "20", "0"},
        {true, false, false, false, false, false, true, false}},
-      {kKindFla, {"10", "0", "0", "0", "0", "0", "20", "0"},
+      {kKindFla,
+       {"10", "0", "0", "0", "0", "0", "20", "0"},
        {true, false, false, false, false, false, true, false}},
-      {kKindVer, {"10", "0", "0", "0", "0", "0", "20", "6"},
+      {kKindVer,
+       {"10", "0", "0", "0", "0", "0", "20", "6"},
        {true, false, false, false, false, false, true, true}},
-      {kKindRad, {"10", "5", "0", "0", "0", "0", "20", "6"},
+      {kKindRad,
+       {"10", "5", "0", "0", "0", "0", "20", "6"},
        {true, true, false, false, false, false, false, true}},
   };
   slot(0) = Tool(kKindCut, {10, 5, 1, 2, 3, 4, 20, 6});
@@ -402,17 +468,28 @@ TEST_F(EditorTest, TheKeyFilterPassesOnlyWhatABoxTakes) {
     bool passes;
   };
   const Case cases[] = {
-      {"Para(0)", kKindBal, "5", true},    {"Para(0)", kKindBal, ".", true},
-      {"Para(0)", kKindBal, "\b", true},   {"Para(0)", kKindBal, "a", false},
-      {"Para(0)", kKindBal, "\r", false},  {"Para(0)", kKindBal, "\x1b", false},
-      {"Para(0)", kKindBal, "\x16", false}, {"Para(0)", kKindBal, " ", false},
-      {"Para(0)", kKindBal, "/", false},   {"Para(0)", kKindBal, "\xc3\xa9", false},
-      {"Para(0)", kKindCut, "-", false},   {"Para(1)", kKindCut, "-", true},
-      {"Para(1)", kKindBul, "-", true},    {"Para(1)", kKindOva, "-", false},
-      {"Shift", kKindBal, "-", true},      {"Pen", kKindBal, "-", false},
-      {"Pen", kKindBal, ".", false},       {"Pen", kKindBal, "7", true},
-      {"ToolName", kKindBal, "x", true},   {"ToolName", kKindBal, "\"", false},
-      {"ToolName", kKindBal, "\r", false}, {"ToolName", kKindBal, "\n", false},
+      {"Para(0)", kKindBal, "5", true},
+      {"Para(0)", kKindBal, ".", true},
+      {"Para(0)", kKindBal, "\b", true},
+      {"Para(0)", kKindBal, "a", false},
+      {"Para(0)", kKindBal, "\r", false},
+      {"Para(0)", kKindBal, "\x1b", false},
+      {"Para(0)", kKindBal, "\x16", false},
+      {"Para(0)", kKindBal, " ", false},
+      {"Para(0)", kKindBal, "/", false},
+      {"Para(0)", kKindBal, "\xc3\xa9", false},
+      {"Para(0)", kKindCut, "-", false},
+      {"Para(1)", kKindCut, "-", true},
+      {"Para(1)", kKindBul, "-", true},
+      {"Para(1)", kKindOva, "-", false},
+      {"Shift", kKindBal, "-", true},
+      {"Pen", kKindBal, "-", false},
+      {"Pen", kKindBal, ".", false},
+      {"Pen", kKindBal, "7", true},
+      {"ToolName", kKindBal, "x", true},
+      {"ToolName", kKindBal, "\"", false},
+      {"ToolName", kKindBal, "\r", false},
+      {"ToolName", kKindBal, "\n", false},
       {"ToolName", kKindBal, "\xc3\xa9", true},
   };
   for (const Case& c : cases) {
@@ -560,6 +637,40 @@ TEST_F(EditorTest, SaveStoresTheBoxesByTheMapping) {
   EXPECT_EQ(slot(0).arborH[0], 0);
 }
 
+TEST_F(EditorTest, ASaveAfterALoadStoresTheRecordAsItWas) {
+  ToolRecord r = Tool(kKindCut, {10, 1, 4, 4, 3, 5, 30, 2});  // F is derived as D / 2 - R
+  r.name = "Round trip";
+  r.lengthKind = 3;
+  r.projLength = 60;
+  r.shankDiameter = 12;
+  r.shankN = 10;
+  r.shankT = 8;
+  r.shankNb = 15;
+  r.shankTb = 9;
+  r.arborKind = 3;
+  r.arborD = {25, 30, 40, 50, 0, 0, 0, 0, 0, 0, 0};
+  r.arborH = {30, 20, 10, 0, 0, 0, 0, 0, 0, 0};
+  r.arborFlag = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+  r.shiftOn = 1;
+  r.shift = -0.25f;
+  slot(0) = r;
+  Open(0);
+  form().UserClick("keepB");
+  EXPECT_EQ(slot(0), r);
+  EXPECT_TRUE(platform_.messages.shown.empty());
+}
+
+// The name box refuses control characters, but a name read from a file may hold a tab: the
+// save trims the spaces around the name and keeps the tab.
+TEST_F(EditorTest, SaveTrimsOnlySpacesFromALoadedName) {
+  ToolRecord r = Tool(kKindFla, {10, 0, 0, 0, 0, 0, 20, 0});
+  r.name = "  \tTab name\t  ";
+  slot(0) = r;
+  Open(0);
+  form().UserClick("keepB");
+  EXPECT_EQ(slot(0).name, "\tTab name\t");
+}
+
 TEST_F(EditorTest, SaveRefusesABoxWithoutANumberAndNumbersOutsideTheTable) {
   slot(0) = Tool(kKindFla, {10, 0, 0, 0, 0, 0, 20, 0});
   Open(0);
@@ -662,9 +773,9 @@ TEST_F(EditorTest, TheBatchArborIsEditedWithTheToolFieldsDisabled) {
   Open(0);
   form().SetMagazineNumber("0");
   EXPECT_EQ(form().ToolName.text(), "Batch");
-  EXPECT_TRUE(form().toolNameReadOnly);
-  for (const TextControl* box : {&form().Para[0], &form().Length, &form().ShNb, &form().ShTb,
-                                 &form().Shift, &form().Pen})
+  EXPECT_TRUE(form().ToolName.readOnly);
+  for (const TextControl* box :
+       {&form().Para[0], &form().Length, &form().ShNb, &form().ShTb, &form().Shift, &form().Pen})
     EXPECT_FALSE(box->state.enabled) << box->state.name;
   EXPECT_FALSE(form().Tool.state.enabled);
   EXPECT_FALSE(form().Command1.state.enabled);
@@ -680,7 +791,7 @@ TEST_F(EditorTest, TheBatchArborIsEditedWithTheToolFieldsDisabled) {
   // Leaving the mode makes the name editable again.
   Open(0);
   EXPECT_EQ(form().ToolName.text(), "kept");
-  EXPECT_FALSE(form().toolNameReadOnly);
+  EXPECT_FALSE(form().ToolName.readOnly);
 }
 
 }  // namespace
@@ -716,7 +827,7 @@ class EditorWithListTest : public EditorTest {
     form_->SetListLink(&commands_);
   }
   void Read(const std::string& name, const std::string& text) {
-    commands_.form().toolFileName = dir_.Write(name, text);
+    commands_.ToolFileName.SetText(dir_.Write(name, text));
     commands_.Read();
   }
 
@@ -745,7 +856,7 @@ TEST_F(EditorWithListTest, EveryReadAndEveryOpenLoadsTheTablesTool) {
 TEST_F(EditorWithListTest, OkRefreshesOnlyItsRowAndKeepsTheStartMagazineTyped) {
   Read("a.TTL", "INI = MAGAZINE01\r\nMAGAZINE01 = FLA/10,25\r\nMAGAZINE03 = BAL/6,30\r\n");
   const int rebuilds = listWindow_.rebuilds;
-  commands_.form().magIni = "7";
+  commands_.MagIni.SetText("7");
   commands_.RowClick(3);
   commands_.DetailAndEdit();
   EXPECT_EQ(listWindow_.hides, 1);
@@ -755,7 +866,7 @@ TEST_F(EditorWithListTest, OkRefreshesOnlyItsRowAndKeepsTheStartMagazineTyped) {
   EXPECT_EQ(listWindow_.changedRows, std::vector<int>{2});
   EXPECT_EQ(listWindow_.shownRow, 3);
   EXPECT_EQ(listWindow_.showsAgain, 1);
-  EXPECT_EQ(commands_.form().magIni, "7");
+  EXPECT_EQ(commands_.MagIni.text(), "7");
   EXPECT_EQ(slot(2).cutLength, 40);
 }
 
@@ -777,12 +888,12 @@ TEST_F(EditorWithListTest, DeleteClearsTheParameterTextAndThePreview) {
   Read("a.TTL", "MAGAZINE01 = FLA/10,25\r\nMAGAZINE02 = BAL/6,30\r\n");
   commands_.RowClick(2);
   ASSERT_FALSE(preview_.list().primitives.empty());
-  ASSERT_FALSE(commands_.form().param.empty());
+  ASSERT_FALSE(commands_.Param.text().empty());
   platform_.messages.Answer(MsgResult::Ok);
   commands_.DeleteTool();
   EXPECT_EQ(slot(1).kind, kKindEmpty);
   EXPECT_TRUE(preview_.list().primitives.empty());
-  EXPECT_TRUE(commands_.form().param.empty());
+  EXPECT_TRUE(commands_.Param.text().empty());
   EXPECT_EQ(listWindow_.changedRows, std::vector<int>{1});
 }
 

@@ -71,12 +71,12 @@ TEST(Projection, PointAndLineOntoPlane) {
 TEST(IntersectLinePlane, MeetsPlaneOrReportsParallel) {
   Vec3 out = kSentinel;
   EXPECT_EQ(IntersectLinePlane(Vec3{1, 0, 0}, Vec3{3, 0, 0}, Vec3{1, 1, 0}, Vec3{0, 0, 0}, out),
-            GeoStatus::kOk);
+            GeoStatus::Ok);
   ExpectNear(out, Vec3{3, 3, 0});
 
   out = kSentinel;
   EXPECT_EQ(IntersectLinePlane(Vec3{1, 0, 0}, Vec3{3, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 0}, out),
-            GeoStatus::kNoSolution);
+            GeoStatus::NoSolution);
   EXPECT_EQ(out, kSentinel);
 }
 
@@ -85,7 +85,7 @@ TEST(IntersectLines, XAxisWithTaperLine) {
   Vec3 out = kSentinel;
   ASSERT_EQ(IntersectLines(Vec3{1, 0, 0}, Vec3{}, Vec3{std::sin(b), std::cos(b), 0},
                            Vec3{5 * std::cos(b), -5 * std::sin(b), 0}, Vec3{0, 0, 1}, Vec3{}, out),
-            GeoStatus::kOk);
+            GeoStatus::Ok);
   ExpectNear(out, Vec3{5 / std::cos(b), 0, 0});
   EXPECT_NEAR(out.x, 5.0771, 1e-4);
 }
@@ -94,7 +94,7 @@ TEST(IntersectLines, LinesOutsideThePlaneAreProjectedFirst) {
   Vec3 out;
   ASSERT_EQ(IntersectLines(Vec3{1, 0, 0}, Vec3{0, 0, 5}, Vec3{0, 1, 0}, Vec3{2, 0, -3},
                            Vec3{0, 0, 1}, Vec3{}, out),
-            GeoStatus::kOk);
+            GeoStatus::Ok);
   ExpectNear(out, Vec3{2, 0, 0});
 }
 
@@ -103,7 +103,7 @@ TEST(IntersectLines, PlaneOtherThanXY) {
   Vec3 out;
   ASSERT_EQ(IntersectLines(Vec3{0, 1, 0}, Vec3{0, 0, 2}, Vec3{0, 0, 1}, Vec3{0, 3, 0},
                            Vec3{1, 0, 0}, Vec3{}, out),
-            GeoStatus::kOk);
+            GeoStatus::Ok);
   ExpectNear(out, Vec3{0, 3, 2});
 }
 
@@ -118,7 +118,7 @@ TEST(IntersectLines, ParallelLinesLeaveResultUnchanged) {
   for (const Case& c : cases) {
     Vec3 out = kSentinel;
     EXPECT_EQ(IntersectLines(c.d1, Vec3{}, c.d2, Vec3{0, 1, 0}, Vec3{0, 0, 1}, Vec3{}, out),
-              GeoStatus::kNoSolution);
+              GeoStatus::NoSolution);
     EXPECT_EQ(out, kSentinel);
   }
 }
@@ -129,7 +129,7 @@ TEST(IntersectLines, ParallelAfterProjection) {
   Vec3 out = kSentinel;
   EXPECT_EQ(IntersectLines(Vec3{1, 0, 1}, Vec3{}, Vec3{1, 0, -1}, Vec3{0, 1, 0}, Vec3{0, 0, 1},
                            Vec3{}, out),
-            GeoStatus::kNoSolution);
+            GeoStatus::NoSolution);
   EXPECT_EQ(out, kSentinel);
 }
 
@@ -172,16 +172,14 @@ struct FilletCase {
   Vec3 centre;
 };
 
-void PrintTo(const FilletCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const FilletCase& c, std::ostream* os) { *os << c.name; }
 
 class FilletCentreFound : public ::testing::TestWithParam<FilletCase> {};
 
 TEST_P(FilletCentreFound, CentreTouchesBothRays) {
   const FilletCase& c = GetParam();
   Vec3 out = kSentinel;
-  ASSERT_EQ(FilletCentre(c.d1, c.d2, c.p, c.r, out), GeoStatus::kOk);
+  ASSERT_EQ(FilletCentre(c.d1, c.d2, c.p, c.r, out), GeoStatus::Ok);
   ExpectNear(out, c.centre, 1e-9);
 }
 
@@ -193,7 +191,7 @@ TEST(FilletCentre, NearlyStraightCornerStillFillets) {
   Vec3 db{-std::cos(a), -std::sin(a), 0};
   Vec3 p{5, 5 * std::tan(a), 0};
   Vec3 out;
-  ASSERT_EQ(FilletCentre(ds, db, p, 1, out), GeoStatus::kOk);
+  ASSERT_EQ(FilletCentre(ds, db, p, 1, out), GeoStatus::Ok);
   // About one radius from the corner, towards the axis.
   EXPECT_NEAR(Length3(Vec3{out.x - p.x, out.y - p.y, 0}), 1, 1e-3);
   EXPECT_LT(out.x, p.x);
@@ -246,7 +244,7 @@ TEST(FilletCentre, NoCentreLeavesResultUnchanged) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Vec3 out = kSentinel;
-    EXPECT_EQ(FilletCentre(c.d1, c.d2, Vec3{5, 0, 0}, c.r, out), GeoStatus::kNoSolution);
+    EXPECT_EQ(FilletCentre(c.d1, c.d2, Vec3{5, 0, 0}, c.r, out), GeoStatus::NoSolution);
     EXPECT_EQ(out, kSentinel);
   }
 }

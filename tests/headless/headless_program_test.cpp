@@ -43,16 +43,17 @@ TEST_F(HeadlessTest, StartReadsTheFileAndLoadsItsStartSlotIntoTheHiddenEditor) {
   files_.Write("a.TTL", kTools);
   auto p = Open("a.TTL");  // relative to the current folder, as on the program's command line
   EXPECT_TRUE(p->messages().empty());
-  EXPECT_EQ(p->list().lastReadResult(), 0);
+  EXPECT_EQ(p->list().lastReadResult(), ReadResult::Read);
   EXPECT_EQ(p->list().SelectedRow(), 2);
   EXPECT_EQ(p->editor().MagNo.text(), "2");
   EXPECT_EQ(p->editor().ToolName.text(), "BALL 6");
   EXPECT_EQ(p->editor().Para[0].text(), "6");
   EXPECT_FALSE(p->editor().visible());
-  // The hidden editor draws its own view; the preview waits for a row click.
+  // The hidden editor draws its own view, and the list's preview the selected row's tool.
   EXPECT_FALSE(p->view().list().primitives.empty());
   EXPECT_TRUE(p->editor().lastDrawing(RedrawTarget::Editor).drawn);
-  EXPECT_TRUE(p->preview().list().primitives.empty());
+  EXPECT_FALSE(p->preview().list().primitives.empty());
+  EXPECT_TRUE(p->editor().lastDrawing(RedrawTarget::List).drawn);
   // Only read: the program folder has no settings file afterwards.
   EXPECT_FALSE(std::filesystem::exists(home_.File("Pelkano.INI")));
 }
@@ -102,7 +103,7 @@ TEST_F(HeadlessTest, WithoutTextsTheProgramEndsWithItsMessage) {
 TEST_F(HeadlessTest, QuestionsGetTheFixedAnswer) {
   // The new-file question of a missing file, answered No: nothing is created.
   auto p = Open(files_.File("missing.TTL"));
-  EXPECT_EQ(p->list().lastReadResult(), 1);
+  EXPECT_EQ(p->list().lastReadResult(), ReadResult::NoSuchFile);
   ASSERT_EQ(p->messages().size(), 1u);
   EXPECT_EQ(p->messages()[0].buttons, MsgButtons::YesNo);
   EXPECT_EQ(p->messages()[0].answer, MsgResult::No);
@@ -117,9 +118,9 @@ TEST_F(HeadlessTest, BatchArborPreviewAndEditPutTheEditorOnMagazineZero) {
   ListCommands& list = p->list();
 
   list.RowClick(1);
-  ASSERT_FALSE(list.form().param.empty());
+  ASSERT_FALSE(list.Param.text().empty());
   list.BatchArborFocus();
-  EXPECT_EQ(list.form().param, "");
+  EXPECT_EQ(list.Param.text(), "");
   EXPECT_EQ(e.MagNo.text(), "0");
   EXPECT_FALSE(p->preview().list().primitives.empty());
   EXPECT_TRUE(e.lastDrawing(RedrawTarget::List).drawn);
@@ -133,10 +134,36 @@ TEST_F(HeadlessTest, BatchArborPreviewAndEditPutTheEditorOnMagazineZero) {
   EXPECT_TRUE(e.visible());
   EXPECT_FALSE(p->listWindow().visible);
   EXPECT_EQ(e.Arbor.index(), 3);
-  EXPECT_TRUE(e.toolNameReadOnly);
+  EXPECT_TRUE(e.ToolName.readOnly);
   EXPECT_EQ(e.ToolName.text(), p->state().GetMsg("frmEditor", "Text50"));
   for (const TextControl& para : e.Para) EXPECT_FALSE(para.state.enabled) << para.state.name;
   EXPECT_FALSE(p->view().list().primitives.empty());
+}
+
+TEST_F(HeadlessTest, EveryReadPreviewsTheSelectedRowOfTheNewFile) {
+  files_.Write("a.TTL", kTools);
+  // Another start row, on an empty slot; then none at all.
+  files_.Write("empty_start.TTL", "INI = MAGAZINE03\r\nMAGAZINE01 = FLA/10,25\r\n");
+  files_.Write("no_start.TTL", "MAGAZINE01 = FLA/10,25\r\n");
+  auto p = Open(files_.File("a.TTL"));
+  ListCommands& list = p->list();
+  ASSERT_FALSE(p->preview().list().primitives.empty());
+
+  const auto read = [&](const std::string& name) {
+    list.ToolFileName.SetText(files_.File(name));
+    list.Read();
+    ASSERT_TRUE(p->messages().empty()) << p->messages().front().text;
+  };
+  read("empty_start.TTL");
+  EXPECT_EQ(list.SelectedRow(), 3);
+  EXPECT_TRUE(p->preview().list().primitives.empty());  // the previous file's tool is gone
+  read("a.TTL");
+  EXPECT_EQ(list.SelectedRow(), 2);
+  EXPECT_FALSE(p->preview().list().primitives.empty());
+  EXPECT_EQ(p->editor().ToolName.text(), "BALL 6");
+  read("no_start.TTL");
+  EXPECT_EQ(list.SelectedRow(), 0);
+  EXPECT_TRUE(p->preview().list().primitives.empty());
 }
 
 TEST_F(HeadlessTest, AnEmptySlotPreviewsNothingAndOpensWithTheDefaults) {

@@ -72,5 +72,37 @@ TEST(ToolTable, ClearTableEmptiesSlotsAndTheWholeBatchArbor) {
   for (uint8_t f : t.batchArborFlag) EXPECT_EQ(f, 0);
 }
 
+// The flag bits of the load limit as the file's LIMIT, LIMITS, LIMITP and LIMITSP give them.
+TEST(ToolTable, TheLimitFlagsHoldKindActionAndValueSet) {
+  struct Case {
+    LimitKind kind;
+    LimitAction action;
+    LimitValues values;
+    uint8_t flags;
+  };
+  using K = LimitKind;
+  using A = LimitAction;
+  using V = LimitValues;
+  const Case cases[] = {
+      {K::None, A::StopSimulation, V::Common, 0},
+      {K::PerMovement, A::StopSimulation, V::Common, 1},
+      {K::PerTime, A::StopSimulation, V::Common, 2},
+      {K::PerMovement, A::OutputToFile, V::Common, 129},
+      {K::PerTime, A::OutputToFile, V::PerArea, 194},
+      {K::PerMovement, A::StopSimulation, V::PerArea, 65},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LimitFlags(c.kind, c.action, c.values), c.flags);
+    EXPECT_EQ(LimitKindOf(c.flags), c.kind) << int{c.flags};
+    EXPECT_EQ(LimitActionOf(c.flags), c.action) << int{c.flags};
+    EXPECT_EQ(LimitValuesOf(c.flags), c.values) << int{c.flags};
+  }
+  // A kind of a file's own is no kind the program names; its bits are still there.
+  EXPECT_EQ(LimitKindOf(3), std::nullopt);
+  EXPECT_EQ(LimitKindOf(128 | 63), std::nullopt);
+  EXPECT_EQ(LimitKindCode(128 | 64 | 5), 5);
+  EXPECT_EQ(LimitActionOf(128 | 5), LimitAction::OutputToFile);
+}
+
 }  // namespace
 }  // namespace pelkano

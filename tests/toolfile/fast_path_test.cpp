@@ -101,7 +101,7 @@ TEST(FastPaths, LineByLineDecodingReadsAsTheDecodedFile) {
     whole.AllocToolTable(5);
     direct.AllocToolTable(5);
     ReadReport wholeReport, directReport;
-    const int16_t expected = ReadToolText(DecodeLines(c.bytes, c.codePage), whole, &wholeReport);
+    const ReadResult expected = ReadToolText(DecodeLines(c.bytes, c.codePage), whole, &wholeReport);
     EXPECT_EQ(ReadToolBytes(c.bytes, direct, c.codePage, &directReport), expected) << c.what;
     for (size_t i = 0; i < whole.records.size(); ++i)
       EXPECT_EQ(direct.records[i].name, whole.records[i].name) << c.what;

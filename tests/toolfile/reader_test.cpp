@@ -19,7 +19,7 @@ using test::ReadText;
 
 TEST(ReadToolFile, CommentsAndStartMagazineOnly) {
   auto o = ReadText("# a comment\r\n#another\r\nINI = MAGAZINE05\r\n");
-  EXPECT_EQ(o.result, 0);
+  EXPECT_EQ(o.result, ReadResult::Read);
   for (const auto& r : o.table.records) EXPECT_EQ(r.kind, kKindEmpty);
   EXPECT_EQ(o.table.iniMagazine, 5);
   EXPECT_EQ(o.table.curSlot, 4);
@@ -51,7 +51,7 @@ TEST(ReadToolFile, SlotsBeyondTheTableAreSkippedToTheNextMagazine) {
       "MAGAZINE101 = BAL/6,20\r\n"
       "             LENGTH/30\r\n"
       "MAGAZINE02 = FLA/10,25\r\n");
-  EXPECT_EQ(o.result, 0);
+  EXPECT_EQ(o.result, ReadResult::Read);
   EXPECT_EQ(o.table.records[1].kind, kKindFla);
   EXPECT_EQ(o.table.records[1].diameter, 10);
   for (size_t s = 0; s < o.table.records.size(); ++s) {
@@ -81,13 +81,13 @@ TEST(ReadToolFile, SkippedSlotsAreCountedOncePerMagazineNumber) {
   };
   for (const auto& c : cases) {
     auto o = ReadText(c.text);
-    EXPECT_EQ(o.result, 0) << c.text;
+    EXPECT_EQ(o.result, ReadResult::Read) << c.text;
     EXPECT_EQ(o.report.skippedSlots, c.skipped) << c.text;
     EXPECT_EQ(o.report.highestMagazine, c.highest) << c.text;
   }
   // Counted up to a format error, as the table is read up to it.
   auto fault = ReadText("MAGAZINE120 = FLA/1,2\r\nMAGAZINE02 = FLA 1,2\r\nMAGAZINE140 =\r\n");
-  EXPECT_EQ(fault.result, 2);
+  EXPECT_EQ(fault.result, ReadResult::Failed);
   EXPECT_EQ(fault.report.skippedSlots, 1);
   EXPECT_EQ(fault.report.highestMagazine, 120);
   EXPECT_TRUE(fault.table.foreignFile);
@@ -99,7 +99,7 @@ TEST(ReadToolFile, MissingSlashStopsWithCodeTwoAndKeepsEarlierSlots) {
       "MAGAZINE01 = FLA/10,25\r\n"
       "MAGAZINE02 = BAL 6,20\r\n"
       "MAGAZINE03 = FLA/12,30\r\n");
-  EXPECT_EQ(o.result, 2);
+  EXPECT_EQ(o.result, ReadResult::Failed);
   EXPECT_EQ(o.table.records[0].kind, kKindFla);
   EXPECT_EQ(o.table.records[2].kind, kKindEmpty);  // after the fault nothing is read
   EXPECT_EQ(o.report.errorLine, 3);
@@ -171,7 +171,7 @@ TEST(ReadToolFile, SlotNumberStartsAtTheNinthCharacter) {
 
 TEST(ReadToolFile, TabIndentedLineIsIgnored) {
   auto o = ReadText("\tMAGAZINE01 = BAL/6,20\r\n");
-  EXPECT_EQ(o.result, 0);
+  EXPECT_EQ(o.result, ReadResult::Read);
   EXPECT_EQ(o.table.records[0].kind, kKindEmpty);
   EXPECT_TRUE(HasWarning(o.report, 1, "unknown keyword"));
 }
@@ -229,7 +229,7 @@ TEST(ReadToolFile, EachKindReadsItsValuesInFileOrder) {
   for (const auto& c : cases) {
     auto o = ReadText(std::string("MAGAZINE01 = ") + c.line + "\r\n");
     const ToolRecord& r = o.table.records[0];
-    EXPECT_EQ(o.result, 0) << c.line;
+    EXPECT_EQ(o.result, ReadResult::Read) << c.line;
     EXPECT_EQ(r.kind, c.kind) << c.line;
     EXPECT_EQ(r.diameter, c.diameter) << c.line;
     EXPECT_EQ(r.radius, c.radius) << c.line;
@@ -429,7 +429,7 @@ TEST(ReadToolFile, MissingSeparatorsAreFormatErrors) {
   };
   for (const auto& c : cases) {
     auto o = ReadText(std::string("# header\r\n") + c.line + "\r\nMAGAZINE02 = FLA/1,2\r\n");
-    EXPECT_EQ(o.result, 2) << c.line;
+    EXPECT_EQ(o.result, ReadResult::Failed) << c.line;
     EXPECT_EQ(o.report.errorLine, 2) << c.line;
     EXPECT_EQ(o.report.errorColumn, c.column) << c.line;
     EXPECT_NE(o.report.errorText.find(c.text), std::string::npos)
@@ -445,11 +445,12 @@ TEST(ReadToolFile, MissingFileLeavesTheTableAlone) {
   t.iniMagazine = 4;
   t.curSlot = 3;
   ReadReport report;
-  EXPECT_EQ(ReadToolFile(dir.File("none.TTL"), t, kDefaultCodePage, &report), 1);
+  EXPECT_EQ(ReadToolFile(dir.File("none.TTL"), t, kDefaultCodePage, &report),
+            ReadResult::NoSuchFile);
   EXPECT_EQ(t.records[3].kind, kKindBal);
   EXPECT_EQ(t.curSlot, 3);
   EXPECT_EQ(t.iniMagazine, 4);
-  EXPECT_EQ(ReadToolFile(dir.File("no/such/folder/a.TTL"), t), 1);
+  EXPECT_EQ(ReadToolFile(dir.File("no/such/folder/a.TTL"), t), ReadResult::NoSuchFile);
   EXPECT_EQ(t.records[3].kind, kKindBal);
 }
 
@@ -459,14 +460,14 @@ TEST(ReadToolFile, AFileNotReadLeavesTheForeignMarkAsItWas) {
   test::TempDir dir;
   struct Case {
     std::string path;
-    int16_t result;
+    ReadResult result;
     FileProblem problem;
   } cases[] = {
-      {dir.File("none.TTL"), 1, FileProblem::None},
-      {dir.File("no/such/folder/a.TTL"), 1, FileProblem::None},
-      {dir.path(), 2, FileProblem::IsFolder},
-      {"", 2, FileProblem::EmptyName},
-      {std::string("a\0b.TTL", 7), 2, FileProblem::InvalidName},
+      {dir.File("none.TTL"), ReadResult::NoSuchFile, FileProblem::None},
+      {dir.File("no/such/folder/a.TTL"), ReadResult::NoSuchFile, FileProblem::None},
+      {dir.path(), ReadResult::Failed, FileProblem::IsFolder},
+      {"", ReadResult::Failed, FileProblem::EmptyName},
+      {std::string("a\0b.TTL", 7), ReadResult::Failed, FileProblem::InvalidName},
   };
   for (const auto& c : cases) {
     for (bool foreign : {false, true}) {
@@ -488,11 +489,13 @@ TEST(ReadToolFile, UnreadablePathIsCodeTwoAndLeavesTheTableAlone) {
   ToolTable t = test::EmptyTable();
   t.records[3].kind = kKindBal;
   ReadReport report;
-  EXPECT_EQ(ReadToolFile(dir.path(), t, kDefaultCodePage, &report), 2);  // a folder
+  // A folder.
+  EXPECT_EQ(ReadToolFile(dir.path(), t, kDefaultCodePage, &report), ReadResult::Failed);
   EXPECT_FALSE(report.errorText.empty());
   EXPECT_EQ(report.errorLine, 0);
-  EXPECT_EQ(ReadToolFile("", t), 2);
-  EXPECT_EQ(ReadToolFile(std::string(5000, 'x'), t), 2);  // the existence test itself fails
+  EXPECT_EQ(ReadToolFile("", t), ReadResult::Failed);
+  // The existence test itself fails.
+  EXPECT_EQ(ReadToolFile(std::string(5000, 'x'), t), ReadResult::Failed);
   EXPECT_EQ(t.records[3].kind, kKindBal);
 }
 
@@ -525,7 +528,7 @@ TEST(ReadToolFile, MagazineTokenWithoutAUsableNumberDesignatesNoSlot) {
   for (const char* head : heads) {
     auto o = ReadText(std::string("MAGAZINE01 = FLA/1,2\r\n") + head +
                       "BAL/6,20 PEN/7\r\n LENGTH/30\r\nMAGAZINE03 = FLA/3,4\r\n");
-    EXPECT_EQ(o.result, 0) << head;
+    EXPECT_EQ(o.result, ReadResult::Read) << head;
     EXPECT_EQ(o.table.records[0].kind, kKindFla) << head;  // not overwritten
     EXPECT_EQ(o.table.records[0].pen, 0) << head;
     EXPECT_EQ(o.table.records[0].lengthKind, 0) << head;
@@ -576,7 +579,7 @@ TEST(ReadToolFile, LineFeedOnlyLineEnds) {
   test::TempDir dir;
   std::string path = dir.Write("lf.TTL", "INI = MAGAZINE02\nMAGAZINE02 = BAL/6,20\n PEN/5\n");
   ToolTable t = test::EmptyTable();
-  EXPECT_EQ(ReadToolFile(path, t), 0);
+  EXPECT_EQ(ReadToolFile(path, t), ReadResult::Read);
   EXPECT_EQ(t.records[1].kind, kKindBal);
   EXPECT_EQ(t.records[1].pen, 5);
   EXPECT_EQ(t.curSlot, 1);
@@ -656,7 +659,7 @@ TEST(ReadToolFile, WarningsCarryLineNumbersAndDoNotChangeTheResult) {
       "MAGAZINE01 = BAL/6,20 xyz\r\n"
       "INI = MAGAZINE99999\r\n"
       "MAGAZINE01 = FLA/1,2 7\r\n");
-  EXPECT_EQ(o.result, 0);
+  EXPECT_EQ(o.result, ReadResult::Read);
   EXPECT_TRUE(HasWarning(o.report, 2, "unknown keyword"));
   EXPECT_TRUE(HasWarning(o.report, 3, "rest of line ignored: \"xyz\""));
   EXPECT_TRUE(HasWarning(o.report, 4, "out of range"));
@@ -671,7 +674,7 @@ TEST(ReadToolFile, WarningsAreCountedBeyondTheListLimit) {
   auto o = ReadText(text);
   EXPECT_EQ(o.report.warnings.size(), kMaxReadWarnings);
   EXPECT_EQ(o.report.moreWarnings, 5);
-  EXPECT_EQ(o.result, 0);
+  EXPECT_EQ(o.result, ReadResult::Read);
 }
 
 TEST(ReadToolFile, LongWarningTextsAreCut) {
@@ -716,7 +719,7 @@ TEST(ReadToolFile, ManyTokensOnOneLine) {
   std::string line = "MAGAZINE01 = BAL/6,20";
   for (int i = 0; i < 200000; ++i) line += " PEN/" + std::to_string(i % 1000);
   auto o = ReadText(line + "\r\n");
-  EXPECT_EQ(o.result, 0);
+  EXPECT_EQ(o.result, ReadResult::Read);
   EXPECT_EQ(o.table.records[0].pen, 199999 % 1000);
 }
 
@@ -757,7 +760,7 @@ TEST(ReadToolFile, NamesTheLinesKeptAsBytes) {
     o.table = test::EmptyTable();
     o.result = c.decodedFirst ? ReadToolText(DecodeLines(bytes), o.table, &o.report)
                               : ReadToolBytes(bytes, o.table, kDefaultCodePage, &o.report);
-    EXPECT_EQ(o.result, 0) << c.what;
+    EXPECT_EQ(o.result, ReadResult::Read) << c.what;
     EXPECT_EQ(o.table.fileEncoding.kind, TextEncodingKind::CodePage) << c.what;
     EXPECT_EQ(o.table.records[0].name, "\xE3\x83\x9C\xE3\x83\xBC\xE3\x83\xAB") << c.what;
     EXPECT_EQ(o.table.records[1].name, "\xEE\xBE\x83{\xEE\xBF\xBF") << c.what;

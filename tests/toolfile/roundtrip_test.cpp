@@ -19,15 +19,15 @@ const std::string kGolden = std::string(PELKANO_SOURCE_DIR) + "/tests/toolfile/g
 ToolTable ReadFile(const std::string& path) {
   ToolTable t = test::EmptyTable();
   ReadReport report;
-  int16_t result = ReadToolFile(path, t, kDefaultCodePage, &report);
-  EXPECT_EQ(result, 0) << path << ": " << report.errorText;
+  const ReadResult result = ReadToolFile(path, t, kDefaultCodePage, &report);
+  EXPECT_EQ(result, ReadResult::Read) << path << ": " << report.errorText;
   EXPECT_TRUE(report.warnings.empty()) << path << ": " << report.warnings.front().text;
   return t;
 }
 
 ToolTable ReadBytes(const std::string& bytes) {
   ToolTable t = test::EmptyTable();
-  EXPECT_EQ(ReadToolText(DecodeLines(bytes), t), 0);
+  EXPECT_EQ(ReadToolText(DecodeLines(bytes), t), ReadResult::Read);
   return t;
 }
 
@@ -94,22 +94,17 @@ TEST(RoundTrip, FileWrittenThroughWriteToolFileReadsBack) {
 // back to a table that is written as the very same file, and reads back to the same table.
 float RandomValue(std::mt19937& gen) {
   switch (gen() % 8) {
-    case 0:
-      return 0;
-    case 1:
-      return static_cast<float>(gen() % 2000) / 4.0f - 100;
-    case 2:
-      return static_cast<float>(gen() % 100000) / 1000.0f;
+    case 0: return 0;
+    case 1: return static_cast<float>(gen() % 2000) / 4.0f - 100;
+    case 2: return static_cast<float>(gen() % 100000) / 1000.0f;
     case 3: {
       uint32_t bits = gen();
       float v;
       std::memcpy(&v, &bits, sizeof v);
       return std::isfinite(v) ? v : FLT_MAX;
     }
-    case 4:
-      return std::ldexp(static_cast<float>(gen() % 1000), static_cast<int>(gen() % 60) - 30);
-    default:
-      return static_cast<float>(gen() % 500);
+    case 4: return std::ldexp(static_cast<float>(gen() % 1000), static_cast<int>(gen() % 60) - 30);
+    default: return static_cast<float>(gen() % 500);
   }
 }
 

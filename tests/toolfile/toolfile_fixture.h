@@ -2,6 +2,7 @@
 // Small helpers for the tool file tests: a fresh table read from a text, and the kind texts of a
 // text definition file whose keywords are the three-letter codes.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,7 @@ inline ToolTable EmptyTable(int16_t magazineMax = 100) {
 }
 
 struct ReadOutcome {
-  int16_t result = -1;
+  std::optional<ReadResult> result;  // none before the read
   ToolTable table;
   ReadReport report;
 };

@@ -444,7 +444,7 @@ TEST(WriteToolFile, NameOnALineKeptAsBytesIsWrittenAsItsBytes) {
   const std::string path = dir.Write(
       "a.TTL", "MAGAZINE01 = BAL/6,20,\"\x83\x7b\xFF\"\r\nMAGAZINE02 = FLA/1,2,\"\x8D\x48\"\r\n");
   ToolTable t = EmptyTable();
-  ASSERT_EQ(ReadToolFile(path, t), 0);
+  ASSERT_EQ(ReadToolFile(path, t), ReadResult::Read);
   EXPECT_EQ(t.records[1].name, "\xE5\xB7\xA5");  // the other line is read as text
   t.foreignFile = false;
   ASSERT_TRUE(WriteToolFile(path, t, ToolWriteOptions{}).ok);

@@ -1,48 +1,21 @@
 // pelkano-tool draw, run as a separate program the way scripts use it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "cli/run_tool.h"
 #include "support/temp_dir.h"
 
 namespace pelkano {
 namespace {
 
 using nlohmann::json;
-
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-RunResult RunTool(const test::TempDir& dir, const std::vector<std::string>& args) {
-  std::string command = Quote(PELKANO_TOOL_PATH);
-  for (const std::string& a : args) command += " " + Quote(a);
-  command += " 2>" + Quote(dir.File("stderr.txt"));
-  RunResult r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-  int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.err = dir.Read("stderr.txt");
-  return r;
-}
+using test::RunTool;
+using test::ToolRun;
 
 std::string SourceFile(const std::string& relative) {
   return std::string(PELKANO_SOURCE_DIR) + "/" + relative;
@@ -82,7 +55,7 @@ TEST(DrawCommand, BadSnapshotsAreUsageErrors) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string path = dir.Write("snapshot.json", c.snapshot);
-    RunResult r = RunTool(dir, {"draw", path, "--record"});
+    ToolRun r = RunTool({"draw", path, "--record"}, dir.path());
     EXPECT_EQ(r.status, 64);
     EXPECT_TRUE(r.out.empty()) << r.out;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
@@ -103,7 +76,7 @@ TEST(DrawCommand, BadArgumentsAreUsageErrors) {
       {{"draw", path, path}, "more than one snapshot"},
   };
   for (const Case& c : cases) {
-    RunResult r = RunTool(dir, c.args);
+    ToolRun r = RunTool(c.args, dir.path());
     EXPECT_EQ(r.status, 64) << c.message;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
@@ -119,7 +92,7 @@ TEST(DrawCommand, RecordOfTheExampleSnapshot) {
     "editArborFlag": [0,0,0,0,0,0,0,0,0,0], "batchArborKind": 0,
     "batchArborD": [0,0,0,0,0,0,0,0,0,0,0], "batchArborH": [0,0,0,0,0,0,0,0,0,0],
     "batchArborFlag": [0,0,0,0,0,0,0,0,0,0], "width": 400, "height": 440, "fromList": false})");
-  RunResult r = RunTool(dir, {"draw", path, "--record"});
+  ToolRun r = RunTool({"draw", path, "--record"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
   json doc = json::parse(r.out);
   EXPECT_NEAR(doc["scale"].get<double>(), 8.36, 1e-5);
@@ -146,7 +119,7 @@ TEST(DrawCommand, MissingMembersTakeTheEditorDefaults) {
   test::TempDir dir;
   // A new tool: BAL with D 10, so two quarter circles of radius 5 and no holder.
   std::string path = dir.Write("snapshot.json", "{}");
-  RunResult r = RunTool(dir, {"draw", path});
+  ToolRun r = RunTool({"draw", path}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
   json doc = json::parse(r.out);
   double s = doc["scale"].get<double>();
@@ -166,8 +139,8 @@ TEST(DrawCommand, NumbersAreAcceptedForTextFields) {
       "Tool": 3, "LenDef": 1, "Length": "50"})");
   std::string numbers = dir.Write("numbers.json", R"({"Para": [10, 0, 0, 0, 0, 0, 20, 0],
       "Tool": 3, "LenDef": 1, "Length": 50})");
-  RunResult a = RunTool(dir, {"draw", texts, "--record"});
-  RunResult b = RunTool(dir, {"draw", numbers, "--record"});
+  ToolRun a = RunTool({"draw", texts, "--record"}, dir.path());
+  ToolRun b = RunTool({"draw", numbers, "--record"}, dir.path());
   ASSERT_EQ(a.status, 0) << a.err;
   EXPECT_EQ(a.out, b.out);
 }
@@ -175,10 +148,10 @@ TEST(DrawCommand, NumbersAreAcceptedForTextFields) {
 TEST(DrawCommand, ViewWithoutSizeRecordsNothingAndCannotBeExported) {
   test::TempDir dir;
   std::string path = dir.Write("snapshot.json", R"({"width": 0, "height": 0})");
-  RunResult r = RunTool(dir, {"draw", path, "--record"});
+  ToolRun r = RunTool({"draw", path, "--record"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(json::parse(r.out)["primitives"].empty());
-  RunResult png = RunTool(dir, {"draw", path, "--png", dir.File("out.png")});
+  ToolRun png = RunTool({"draw", path, "--png", dir.File("out.png")}, dir.path());
   EXPECT_EQ(png.status, 73);
   EXPECT_NE(png.err.find("no size"), std::string::npos) << png.err;
 }
@@ -186,8 +159,8 @@ TEST(DrawCommand, ViewWithoutSizeRecordsNothingAndCannotBeExported) {
 TEST(DrawCommand, WritesSvgAndPng) {
   test::TempDir dir;
   std::string path = dir.Write("snapshot.json", R"({"width": 120, "height": 90})");
-  RunResult r =
-      RunTool(dir, {"draw", path, "--svg", dir.File("out.svg"), "--png", dir.File("out.png")});
+  ToolRun r = RunTool({"draw", path, "--svg", dir.File("out.svg"), "--png", dir.File("out.png")},
+                      dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.out.empty());  // no --record: nothing on stdout
   EXPECT_NE(dir.Read("out.svg").find("<svg"), std::string::npos);
@@ -206,7 +179,7 @@ TEST(DrawCommand, WritesSvgAndPng) {
 TEST(DrawCommand, ExportFailureIsNotSuccess) {
   test::TempDir dir;
   std::string path = dir.Write("snapshot.json", "{}");
-  RunResult r = RunTool(dir, {"draw", path, "--svg", dir.File("no/such/folder/out.svg")});
+  ToolRun r = RunTool({"draw", path, "--svg", dir.File("no/such/folder/out.svg")}, dir.path());
   EXPECT_EQ(r.status, 73);
   EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
 }
@@ -256,8 +229,8 @@ class GoldenRecord : public ::testing::TestWithParam<const char*> {};
 TEST_P(GoldenRecord, MatchesTheExpectedDisplayList) {
   const std::string name = GetParam();
   test::TempDir dir;
-  RunResult r =
-      RunTool(dir, {"draw", SourceFile("tests/view/data/" + name + ".snapshot.json"), "--record"});
+  ToolRun r = RunTool(
+      {"draw", SourceFile("tests/view/data/" + name + ".snapshot.json"), "--record"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
   json expected =
       json::parse(test::ReadAll(SourceFile("tests/view/data/" + name + ".record.json")));

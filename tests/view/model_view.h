@@ -37,31 +37,27 @@ inline ModelDrawing ToModel(const DisplayList& list, double s, double x0, double
   ModelDrawing m;
   for (const Primitive& p : list.primitives) {
     switch (p.op) {
-      case PrimitiveOp::kLine:
+      case PrimitiveOp::Line:
         m.lines.push_back(
             {(p.x1 - x0) / s, (p.y1 - y0) / s, (p.x2 - x0) / s, (p.y2 - y0) / s, p.width});
         break;
-      case PrimitiveOp::kArc:
+      case PrimitiveOp::Arc:
         m.arcs.push_back({(p.cx - x0) / s, (p.cy - y0) / s, p.r / s, p.start, p.end, p.aspect});
         break;
-      case PrimitiveOp::kCircle:
+      case PrimitiveOp::Circle:
         m.circles.push_back({(p.cx - x0) / s, (p.cy - y0) / s, p.r / s});
         break;
-      case PrimitiveOp::kPoint:
-        m.points.push_back(p);
-        break;
+      case PrimitiveOp::Point: m.points.push_back(p); break;
     }
   }
   return m;
 }
 
 inline ModelDrawing ToModel(const DisplayList& list, const ToolViewResult& r) {
-  return ToModel(list, r.s, r.x0, r.y0);
+  return ToModel(list, r.mapping.s, r.mapping.x0, r.mapping.y0);
 }
 
-inline bool Near(double a, double b, double tol) {
-  return std::fabs(a - b) <= tol;
-}
+inline bool Near(double a, double b, double tol) { return std::fabs(a - b) <= tol; }
 
 // A line in either direction.
 inline bool SameLine(const ModelLine& a, const ModelLine& b, double tol) {

@@ -9,8 +9,8 @@
 #include <limits>
 
 #include "model_view.h"
-#include "support/temp_dir.h"
 #include "render/display_list_painter.h"
+#include "support/temp_dir.h"
 #include "view/display_list.h"
 #include "view/tool_view.h"
 
@@ -21,12 +21,8 @@ constexpr double k3Pi2 = 9.42477796076937 / 2;
 // The view's background, as every picture shows it.
 const QRgb kBackground = qRgb(0xE0, 0xE0, 0xE0);
 
-bool IsDark(QRgb c) {
-  return qGray(c) < 128;
-}
-bool IsRed(QRgb c) {
-  return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
-}
+bool IsDark(QRgb c) { return qGray(c) < 128; }
+bool IsRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
 
 int CountDark(const QImage& image) {
   int n = 0;
@@ -77,16 +73,16 @@ TEST(RenderPng, ToolDrawingIsNotBlankAndHasTheRedPoint) {
   EXPECT_EQ(image.size(), QSize(400, 440));
   EXPECT_GT(CountDark(image), 500);
   // y up: the command position 4 above the tip lies in the lower part of the image.
-  int px = 200 + static_cast<int>(std::lround(r.x0));
-  int py = 220 - static_cast<int>(std::lround(4.0 * r.s + r.y0));
+  int px = 200 + static_cast<int>(std::lround(r.mapping.x0));
+  int py = 220 - static_cast<int>(std::lround(4.0 * r.mapping.s + r.mapping.y0));
   EXPECT_GT(py, 220);
   EXPECT_TRUE(HasRedNear(image, px, py)) << px << ", " << py;
   // The flank at model x = 5, halfway up the cutting part.
-  int fx = 200 + static_cast<int>(5.0 * r.s);
-  int fy = 220 - static_cast<int>(std::lround(10.0 * r.s + r.y0));
+  int fx = 200 + static_cast<int>(5.0 * r.mapping.s);
+  int fy = 220 - static_cast<int>(std::lround(10.0 * r.mapping.s + r.mapping.y0));
   EXPECT_TRUE(IsDark(image.pixel(fx, fy)) || IsDark(image.pixel(fx + 1, fy)));
   // Its mirror on the left.
-  int mx = 200 - static_cast<int>(5.0 * r.s);
+  int mx = 200 - static_cast<int>(5.0 * r.mapping.s);
   EXPECT_TRUE(IsDark(image.pixel(mx, fy)) || IsDark(image.pixel(mx - 1, fy)));
 }
 
@@ -192,7 +188,7 @@ TEST(RenderExtremes, HugeAndNonFiniteCoordinatesAreSafe) {
   DisplayList list = CentredCanvas().list();
   auto line = [&](double x1, double y1, double x2, double y2) {
     Primitive p;
-    p.op = PrimitiveOp::kLine;
+    p.op = PrimitiveOp::Line;
     p.x1 = x1;
     p.y1 = y1;
     p.x2 = x2;
@@ -205,7 +201,7 @@ TEST(RenderExtremes, HugeAndNonFiniteCoordinatesAreSafe) {
   line(inf, 0, 0, 0);
   line(std::nan(""), 1, 2, 3);
   Primitive arc;
-  arc.op = PrimitiveOp::kArc;
+  arc.op = PrimitiveOp::Arc;
   arc.cx = 1e200;
   arc.r = 1e200;
   arc.start = 1;
@@ -216,18 +212,18 @@ TEST(RenderExtremes, HugeAndNonFiniteCoordinatesAreSafe) {
   list.primitives.push_back(arc);
   arc.r = inf;
   list.primitives.push_back(arc);
-  arc.op = PrimitiveOp::kCircle;
+  arc.op = PrimitiveOp::Circle;
   arc.r = 1e9;
   list.primitives.push_back(arc);
   Primitive point;
-  point.op = PrimitiveOp::kPoint;
+  point.op = PrimitiveOp::Point;
   point.x1 = 1e300;
   list.primitives.push_back(point);
 
   QImage image = RenderDisplayList(list);
   ASSERT_FALSE(image.isNull());
-  EXPECT_GT(InkInRow(image, 100), 190);                   // the endless horizontal line
-  EXPECT_TRUE(IsDark(image.pixel(100, 10)));              // the endless vertical line
+  EXPECT_GT(InkInRow(image, 100), 190);           // the endless horizontal line
+  EXPECT_TRUE(IsDark(image.pixel(100, 10)));      // the endless vertical line
   EXPECT_EQ(image.pixel(150, 150), kBackground);  // nothing else
 }
 
@@ -249,7 +245,7 @@ TEST(RenderSvg, SameDrawingAsTheImage) {
   painter.end();
   EXPECT_TRUE(IsDark(image.pixel(150, 50)) || IsDark(image.pixel(151, 49)));  // line end, y up
   EXPECT_TRUE(IsDark(image.pixel(100, 60)));                                  // top of the arc
-  EXPECT_EQ(image.pixel(100, 140), kBackground);                      // no lower half
+  EXPECT_EQ(image.pixel(100, 140), kBackground);                              // no lower half
   EXPECT_TRUE(HasRedNear(image, 40, 40, 1));
 }
 

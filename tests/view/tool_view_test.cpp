@@ -2,6 +2,7 @@
 #include "view/tool_view.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,8 @@ void ExpectLines(const ModelDrawing& m, const std::vector<ModelLine>& want, doub
   ASSERT_EQ(m.lines.size(), want.size()) << test::Describe(m);
   for (size_t i = 0; i < want.size(); ++i) {
     EXPECT_TRUE(test::SameLine(m.lines[i], want[i], tol))
-        << "line " << i << " expected (" << want[i].x1 << ", " << want[i].y1 << ")-("
-        << want[i].x2 << ", " << want[i].y2 << ")\n"
+        << "line " << i << " expected (" << want[i].x1 << ", " << want[i].y1 << ")-(" << want[i].x2
+        << ", " << want[i].y2 << ")\n"
         << test::Describe(m);
   }
 }
@@ -35,9 +36,9 @@ struct ShankCase {
   int16_t lengthKind;
   float projLength, shankDiameter, shankN, shankT, shankNb, shankTb;
   float s, y0;
-  double startX, startY;                // model
-  std::vector<ModelLine> rightSide;     // model, in drawing order; each is followed by its mirror
-  double endX, endY;                    // model
+  double startX, startY;             // model
+  std::vector<ModelLine> rightSide;  // model, in drawing order; each is followed by its mirror
+  double endX, endY;                 // model
 };
 
 void PrintTo(const ShankCase& c, std::ostream* os) { *os << c.name; }
@@ -55,9 +56,8 @@ TEST_P(Shank, LinesAndEnd) {
   v.shankNb = c.shankNb;
   v.shankTb = c.shankTb;
   RecordingCanvas canvas(400, 440);
-  double x = c.startX * c.s;
-  double y = c.startY * c.s + c.y0;
-  DrawShank(canvas, v, c.s, 0, c.y0, x, y, 0);
+  const ViewMapping mapping{c.s, 0, c.y0};
+  ViewPoint end = DrawShank(canvas, v, mapping, {c.startX * c.s, c.startY * c.s + c.y0}, 0);
   ModelDrawing m = test::ToModel(canvas.list(), c.s, 0, c.y0);
   std::vector<ModelLine> want;
   for (const ModelLine& l : c.rightSide) {
@@ -65,8 +65,8 @@ TEST_P(Shank, LinesAndEnd) {
     want.push_back({-l.x1, l.y1, -l.x2, l.y2});
   }
   ExpectLines(m, want);
-  EXPECT_NEAR((x) / c.s, c.endX, 1e-4);
-  EXPECT_NEAR((y - c.y0) / c.s, c.endY, 1e-4);
+  EXPECT_NEAR((end.x) / c.s, c.endX, 1e-4);
+  EXPECT_NEAR((end.y - c.y0) / c.s, c.endY, 1e-4);
 }
 
 const float kTan30 = std::tan(Rad(30));
@@ -76,43 +76,130 @@ INSTANTIATE_TEST_SUITE_P(
     Forms, Shank,
     ::testing::Values(
         ShankCase{"ProjectionOnly", 1, 50, 10, 50, 0, 0, 0, 1, 0, 5, 30, {{5, 30, 5, 50}}, 5, 50},
-        ShankCase{"OneTaper", 2, 60, 16, 40, 5, 0, 0, 1, 0, 5, 30,
-                  {{5, 30, 5, 40}, {5, 40, 8, 45}, {8, 45, 8, 60}}, 8, 60},
-        ShankCase{"OneTaperScaled", 2, 60, 16, 40, 5, 0, 0, 2, -50, 5, 30,
-                  {{5, 30, 5, 40}, {5, 40, 8, 45}, {8, 45, 8, 60}}, 8, 60},
-        ShankCase{"NeckUpToProjection", 2, 60, 16, 60, 5, 0, 0, 1, 0, 5, 30, {{5, 30, 5, 60}}, 5,
+        ShankCase{"OneTaper",
+                  2,
+                  60,
+                  16,
+                  40,
+                  5,
+                  0,
+                  0,
+                  1,
+                  0,
+                  5,
+                  30,
+                  {{5, 30, 5, 40}, {5, 40, 8, 45}, {8, 45, 8, 60}},
+                  8,
                   60},
-        ShankCase{"TwoTapers", 3, 80, 16, Rad(30), 40, Rad(45), 5, 1, 0, 5, 30,
+        ShankCase{"OneTaperScaled",
+                  2,
+                  60,
+                  16,
+                  40,
+                  5,
+                  0,
+                  0,
+                  2,
+                  -50,
+                  5,
+                  30,
+                  {{5, 30, 5, 40}, {5, 40, 8, 45}, {8, 45, 8, 60}},
+                  8,
+                  60},
+        ShankCase{
+            "NeckUpToProjection", 2, 60, 16, 60, 5, 0, 0, 1, 0, 5, 30, {{5, 30, 5, 60}}, 5, 60},
+        ShankCase{"TwoTapers",
+                  3,
+                  80,
+                  16,
+                  Rad(30),
+                  40,
+                  Rad(45),
+                  5,
+                  1,
+                  0,
+                  5,
+                  30,
                   {{5, 30, 5, 40},
                    {5, 40, kFirstTaperX, 45},
                    {kFirstTaperX, 45, 8, 45 + (8 - kFirstTaperX) / std::tan(Rad(45))},
                    {8, 45 + (8 - kFirstTaperX) / std::tan(Rad(45)), 8, 80}},
-                  8, 80},
+                  8,
+                  80},
         // The first taper already ends at the shank diameter: no second taper.
-        ShankCase{"FirstTaperReachesShank", 3, 80, 16, Rad(45), 40, Rad(45), 3, 1, 0, 5, 30,
-                  {{5, 30, 5, 40}, {5, 40, 8, 43}, {8, 43, 8, 80}}, 8, 80},
+        ShankCase{"FirstTaperReachesShank",
+                  3,
+                  80,
+                  16,
+                  Rad(45),
+                  40,
+                  Rad(45),
+                  3,
+                  1,
+                  0,
+                  5,
+                  30,
+                  {{5, 30, 5, 40}, {5, 40, 8, 43}, {8, 43, 8, 80}},
+                  8,
+                  80},
         // A second taper of angle 0 cannot join the radii: lines run off the view, upwards
         // when the shank is wider, downwards when it is narrower.
-        ShankCase{"RunawayUp", 3, 80, 16, Rad(30), 40, 0, 5, 1, 0, 5, 30,
+        ShankCase{"RunawayUp",
+                  3,
+                  80,
+                  16,
+                  Rad(30),
+                  40,
+                  0,
+                  5,
+                  1,
+                  0,
+                  5,
+                  30,
                   {{5, 30, 5, 40},
                    {5, 40, kFirstTaperX, 45},
                    {kFirstTaperX, 45, kFirstTaperX, 1000},
                    {8, 1000, 8, 80}},
-                  8, 80},
-        ShankCase{"RunawayDown", 3, 80, 12, Rad(30), 40, 0, 5, 1, 0, 5, 30,
+                  8,
+                  80},
+        ShankCase{"RunawayDown",
+                  3,
+                  80,
+                  12,
+                  Rad(30),
+                  40,
+                  0,
+                  5,
+                  1,
+                  0,
+                  5,
+                  30,
                   {{5, 30, 5, 40},
                    {5, 40, kFirstTaperX, 45},
                    {kFirstTaperX, 45, kFirstTaperX, -100},
                    {6, -100, 6, 80}},
-                  6, 80},
+                  6,
+                  80},
         // The runaway heights are view units: with s = 2 and y0 = -50 the line still ends at
         // view height 1000, model (1000 + 50) / 2.
-        ShankCase{"RunawayScaled", 3, 80, 16, Rad(30), 40, 0, 5, 2, -50, 5, 30,
+        ShankCase{"RunawayScaled",
+                  3,
+                  80,
+                  16,
+                  Rad(30),
+                  40,
+                  0,
+                  5,
+                  2,
+                  -50,
+                  5,
+                  30,
                   {{5, 30, 5, 40},
                    {5, 40, kFirstTaperX, 45},
                    {kFirstTaperX, 45, kFirstTaperX, 525},
                    {8, 525, 8, 80}},
-                  8, 80}),
+                  8,
+                  80}),
     [](const ::testing::TestParamInfo<ShankCase>& info) { return info.param.name; });
 
 // ---- holder ----
@@ -140,7 +227,7 @@ TEST_P(Holder, Stages) {
   for (size_t i = 0; i < c.h.size(); ++i) v.stageH[i] = c.h[i];
   for (size_t i = 0; i < c.flags.size(); ++i) v.stageFlag[i] = c.flags[i];
   RecordingCanvas canvas(400, 440);
-  DrawHolder(canvas, v, 1, 0, 0, c.topX);
+  DrawHolder(canvas, v, ViewMapping{1, 0, 0}, c.topX);
   ExpectLines(test::ToModel(canvas.list(), 1, 0, 0), c.lines);
 }
 
@@ -148,8 +235,7 @@ std::vector<ModelLine> Stage(double xb, double yb, double xt, double yt) {
   return {{-xb, yb, xb, yb}, {xb, yb, xt, yt}, {-xb, yb, -xt, yt}};
 }
 
-std::vector<ModelLine> Stages(std::initializer_list<std::vector<ModelLine>> stages,
-                              ModelLine top) {
+std::vector<ModelLine> Stages(std::initializer_list<std::vector<ModelLine>> stages, ModelLine top) {
   std::vector<ModelLine> all;
   for (const auto& s : stages) all.insert(all.end(), s.begin(), s.end());
   all.push_back(top);
@@ -179,17 +265,42 @@ std::vector<HolderCase> HolderCases() {
   flaggedLast.push_back({-20, 70, 20, 70});
 
   return {
-      {"SteppedTwoStages", 1, {30, 40, 0}, {10, 20}, {}, 8,
+      {"SteppedTwoStages",
+       1,
+       {30, 40, 0},
+       {10, 20},
+       {},
+       8,
        Stages({Stage(15, 50, 15, 60), Stage(20, 60, 20, 80)}, {-20, 80, 20, 80})},
-      {"InclinedFromTheShank", 2, {30, 40, 0}, {10, 20}, {}, 8,
+      {"InclinedFromTheShank",
+       2,
+       {30, 40, 0},
+       {10, 20},
+       {},
+       8,
        Stages({Stage(8, 50, 15, 60), Stage(15, 60, 20, 80)}, {-20, 80, 20, 80})},
-      {"FlaggedTaperThenCylinder", 3, {30, 40, 0}, {10, 20}, {1, 0}, 8,
+      {"FlaggedTaperThenCylinder",
+       3,
+       {30, 40, 0},
+       {10, 20},
+       {1, 0},
+       8,
        Stages({Stage(15, 50, 20, 60), Stage(20, 60, 20, 80)}, {-20, 80, 20, 80})},
-      {"DescendingDiameterStops", 1, {40, 30}, {10, 20}, {}, 8,
+      {"DescendingDiameterStops",
+       1,
+       {40, 30},
+       {10, 20},
+       {},
+       8,
        Stages({Stage(20, 50, 20, 60)}, {-20, 60, 20, 60})},
       {"NothingDefinedClosesTheShank", 0, {}, {}, {}, 5, closing},
-      {"EleventhDiameterTopsFlaggedStageTen", 3, tenD, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
-       {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 5, flaggedLast},
+      {"EleventhDiameterTopsFlaggedStageTen",
+       3,
+       tenD,
+       {2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+       5,
+       flaggedLast},
   };
 }
 
@@ -204,11 +315,11 @@ TEST(FitScale, HeightBound) {
   ViewParams v;
   v.projLength = 50;
   v.D = 10;
-  float s = 0, x0 = 1, y0 = 0;
-  ASSERT_TRUE(FitScale(v, 400, 440, s, x0, y0));
-  EXPECT_NEAR(s, 8.36, 1e-5);
-  EXPECT_EQ(x0, 0);
-  EXPECT_NEAR(y0, -209, 1e-3);
+  std::optional<ViewMapping> m = FitScale(v, 400, 440);
+  ASSERT_TRUE(m.has_value());
+  EXPECT_NEAR(m->s, 8.36, 1e-5);
+  EXPECT_EQ(m->x0, 0);
+  EXPECT_NEAR(m->y0, -209, 1e-3);
 }
 
 TEST(FitScale, WidthBoundAndStagesCount) {
@@ -219,9 +330,19 @@ TEST(FitScale, WidthBoundAndStagesCount) {
     double s, y0;
   } cases[] = {
       {"tool wider than tall", 50, 100, {}, {}, 400.0 / 100 * 0.95, -50 * 3.8 / 2},
-      {"holder heights add up", 50, 10, {30, 40}, {10, 20}, 440.0 / 80 * 0.95,
+      {"holder heights add up",
+       50,
+       10,
+       {30, 40},
+       {10, 20},
+       440.0 / 80 * 0.95,
        -80 * (440.0 / 80 * 0.95) / 2},
-      {"holder wider than the tool", 20, 10, {300}, {10}, 400.0 / 300 * 0.95,
+      {"holder wider than the tool",
+       20,
+       10,
+       {300},
+       {10},
+       400.0 / 300 * 0.95,
        -30 * (400.0 / 300 * 0.95) / 2},
       // The eleventh diameter only tops a flagged stage; it does not widen the fit.
       {"eleventh diameter ignored", 50, 10, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 900}, {}, 8.36, -209},
@@ -233,14 +354,14 @@ TEST(FitScale, WidthBoundAndStagesCount) {
     v.D = c.D;
     for (size_t i = 0; i < c.d.size(); ++i) v.stageD[i] = c.d[i];
     for (size_t i = 0; i < c.h.size(); ++i) v.stageH[i] = c.h[i];
-    float s = 0, x0 = 0, y0 = 0;
-    ASSERT_TRUE(FitScale(v, 400, 440, s, x0, y0));
-    EXPECT_NEAR(s, c.s, 1e-5);
-    EXPECT_NEAR(y0, c.y0, 1e-3);
+    std::optional<ViewMapping> m = FitScale(v, 400, 440);
+    ASSERT_TRUE(m.has_value());
+    EXPECT_NEAR(m->s, c.s, 1e-5);
+    EXPECT_NEAR(m->y0, c.y0, 1e-3);
   }
 }
 
-TEST(FitScale, NothingToFitOrNoViewLeavesOutputs) {
+TEST(FitScale, NothingToFitOrNoViewGivesNoMapping) {
   struct Case {
     const char* name;
     float projLength, D;
@@ -256,11 +377,7 @@ TEST(FitScale, NothingToFitOrNoViewLeavesOutputs) {
     ViewParams v;
     v.projLength = c.projLength;
     v.D = c.D;
-    float s = 3, x0 = 4, y0 = 5;
-    EXPECT_FALSE(FitScale(v, c.w, c.h, s, x0, y0));
-    EXPECT_EQ(s, 3);
-    EXPECT_EQ(x0, 4);
-    EXPECT_EQ(y0, 5);
+    EXPECT_FALSE(FitScale(v, c.w, c.h).has_value());
   }
 }
 
@@ -268,25 +385,25 @@ TEST(FitScale, OnlyHeightOrOnlyWidth) {
   ViewParams v;
   v.projLength = 0;
   v.D = 10;
-  float s = 0, x0 = 0, y0 = 0;
-  ASSERT_TRUE(FitScale(v, 400, 440, s, x0, y0));
-  EXPECT_NEAR(s, 38, 1e-4);
-  EXPECT_EQ(y0, 0);
+  std::optional<ViewMapping> m = FitScale(v, 400, 440);
+  ASSERT_TRUE(m.has_value());
+  EXPECT_NEAR(m->s, 38, 1e-4);
+  EXPECT_EQ(m->y0, 0);
   v.projLength = 50;
   v.D = 0;
-  ASSERT_TRUE(FitScale(v, 400, 440, s, x0, y0));
-  EXPECT_NEAR(s, 8.36, 1e-5);
+  m = FitScale(v, 400, 440);
+  ASSERT_TRUE(m.has_value());
+  EXPECT_NEAR(m->s, 8.36, 1e-5);
 }
 
 TEST(FixedScale, CentresOnTheFirstFourStages) {
   ViewParams v;
   v.projLength = 50;
   v.stageH = {10, 20, 30, 40, 50, 60, 0, 0, 0, 0};
-  float s = 0, x0 = 1, y0 = 0;
-  FixedScale(v, 400, 440, s, x0, y0);
-  EXPECT_EQ(s, 1);
-  EXPECT_EQ(x0, 0);
-  EXPECT_EQ(y0, -75);
+  ViewMapping m = FixedScale(v);
+  EXPECT_EQ(m.s, 1);
+  EXPECT_EQ(m.x0, 0);
+  EXPECT_EQ(m.y0, -75);
 }
 
 // ---- the whole drawing ----
@@ -320,13 +437,13 @@ TEST(DrawToolView, OrderAndLineWidths) {
   for (int i = 4; i < 6; ++i) EXPECT_EQ(prims[i].width, 1) << i;
   for (int i = 6; i < 10; ++i) EXPECT_EQ(prims[i].width, 2) << i;
   const Primitive& point = prims.back();
-  EXPECT_EQ(point.op, PrimitiveOp::kPoint);
+  EXPECT_EQ(point.op, PrimitiveOp::Point);
   EXPECT_EQ(point.colour, kRed);
-  EXPECT_DOUBLE_EQ(point.x1, r.x0);
-  EXPECT_NEAR(point.y1, 4.0 * r.s + r.y0, 1e-9);
+  EXPECT_DOUBLE_EQ(point.x1, r.mapping.x0);
+  EXPECT_NEAR(point.y1, 4.0 * r.mapping.s + r.mapping.y0, 1e-9);
   for (size_t i = 0; i + 1 < prims.size(); ++i) EXPECT_EQ(prims[i].colour, kBlack) << i;
-  EXPECT_NEAR(r.topX, 5.0 * r.s, 1e-9);
-  EXPECT_NEAR(r.topY, 50 * r.s + r.y0, 1e-4);
+  EXPECT_NEAR(r.shankEnd.x, 5.0 * r.mapping.s, 1e-9);
+  EXPECT_NEAR(r.shankEnd.y, 50 * r.mapping.s + r.mapping.y0, 1e-4);
 }
 
 TEST(DrawToolView, ListPreviewSetsNoWidthTwo) {
@@ -391,8 +508,8 @@ TEST(DrawToolView, FixedScaleDrawsOneUnitPerBaseUnit) {
   in.viewScale = 1;
   RecordingCanvas canvas(400, 440);
   ToolViewResult r = DrawToolView(in, canvas, false);
-  EXPECT_EQ(r.s, 1);
-  EXPECT_EQ(r.y0, -30);  // (50 + 10) / 2
+  EXPECT_EQ(r.mapping.s, 1);
+  EXPECT_EQ(r.mapping.y0, -30);  // (50 + 10) / 2
   EXPECT_EQ(canvas.list().primitives[0].x2, 5);
 }
 
@@ -404,7 +521,7 @@ TEST(DrawToolView, NoHolderNoLengthUsesTheDefaultProjection) {
   RecordingCanvas canvas(400, 440);
   ToolViewResult r = DrawToolView(in, canvas, false);
   EXPECT_EQ(r.params.projLength, 70);
-  EXPECT_NEAR(r.topY, 70 * r.s + r.y0, 1e-4);
+  EXPECT_NEAR(r.shankEnd.y, 70 * r.mapping.s + r.mapping.y0, 1e-4);
   EXPECT_FALSE(r.params.drawHolder);
 }
 
@@ -426,9 +543,15 @@ TEST(DrawToolView, DegenerateInputStaysFinite) {
       {"radius above half D", 4, 0, {"10", "8", "0", "0", "0", "0", "20", "0"}, plain},
       {"huge radius", 0, 0, {"10", "1e38", "0", "0", "0", "0", "20", "0"}, plain},
       {"float overflow", 0, 0, {"1e39", "1e39", "0", "0", "0", "0", "1e39", "0"}, plain},
-      {"taper angle 90", 0, 3, {"10", "0", "0", "0", "0", "0", "20", "0"},
+      {"taper angle 90",
+       0,
+       3,
+       {"10", "0", "0", "0", "0", "0", "20", "0"},
        {"90", "30", "90", "10", "16", "80"}},
-      {"second taper 180", 0, 3, {"10", "0", "0", "0", "0", "0", "20", "0"},
+      {"second taper 180",
+       0,
+       3,
+       {"10", "0", "0", "0", "0", "0", "20", "0"},
        {"10", "30", "180", "10", "16", "80"}},
       {"oval negative radius", 7, 0, {"10", "-3", "0", "0", "0", "0", "20", "5"}, plain},
       {"rad negative radius", 8, 0, {"10", "-3", "0", "0", "0", "0", "20", "1"}, plain},
@@ -455,11 +578,11 @@ TEST(DrawToolView, DegenerateInputStaysFinite) {
       in.viewScale = scale;
       RecordingCanvas canvas(400, 440);
       ToolViewResult r = DrawToolView(in, canvas, false);
-      EXPECT_TRUE(std::isfinite(r.s) && std::isfinite(r.y0) && std::isfinite(r.topX) &&
-                  std::isfinite(r.topY));
+      EXPECT_TRUE(std::isfinite(r.mapping.s) && std::isfinite(r.mapping.y0) &&
+                  std::isfinite(r.shankEnd.x) && std::isfinite(r.shankEnd.y));
       const auto& prims = canvas.list().primitives;
       ASSERT_FALSE(prims.empty());
-      EXPECT_EQ(prims.back().op, PrimitiveOp::kPoint);
+      EXPECT_EQ(prims.back().op, PrimitiveOp::Point);
       for (const Primitive& p : prims) {
         for (double value : {p.x1, p.y1, p.x2, p.y2, p.cx, p.cy, p.r, p.start, p.end, p.aspect}) {
           EXPECT_TRUE(std::isfinite(value));
@@ -510,7 +633,7 @@ TEST(RecordingCanvas, DropsPrimitivesThatAreNotFinite) {
   canvas.Circle(1, 2, 3, kBlack, 0.5, 1.5, 0.25);
   ASSERT_EQ(canvas.list().primitives.size(), 1u);
   const Primitive& p = canvas.list().primitives[0];
-  EXPECT_EQ(p.op, PrimitiveOp::kArc);
+  EXPECT_EQ(p.op, PrimitiveOp::Arc);
   EXPECT_EQ(p.aspect, 0.25);
   EXPECT_EQ(p.end, 1.5);
 }

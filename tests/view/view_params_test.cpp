@@ -24,10 +24,19 @@ TEST(FieldValue, TextsWithoutANumberDrawAsZero) {
     const char* text;
     float expected;
   } cases[] = {
-      {"2.5", 2.5f}, {" 7 ", 7.0f}, {"-3", -3.0f}, {"1e2", 100.0f},
-      {"-", 0},      {".", 0},      {"", 0},       {"abc", 0},   {"1.2.3", 0},
+      {"2.5", 2.5f},
+      {" 7 ", 7.0f},
+      {"-3", -3.0f},
+      {"1e2", 100.0f},
+      {"-", 0},
+      {".", 0},
+      {"", 0},
+      {"abc", 0},
+      {"1.2.3", 0},
       // Fits a double but no float: it would turn every coordinate into infinity.
-      {"1e39", 0},   {"-1e39", 0},  {"1e400", 0},
+      {"1e39", 0},
+      {"-1e39", 0},
+      {"1e400", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(FieldValue(c.text), c.expected) << "'" << c.text << "'";
 }
@@ -109,11 +118,11 @@ TEST(CollectViewParams, HolderChoice) {
     float stageD0, stageH0;
     ArborLabel label;
   } cases[] = {
-      {"own holder", 2, 0, 1, true, 2, 30, 10, ArborLabel::kHide},
-      {"own holder with length", 3, 1, 1, true, 3, 30, 10, ArborLabel::kHide},
-      {"batch holder", 0, 1, 2, true, 2, 44, 22, ArborLabel::kShow},
-      {"batch holder of kind 0", 0, 2, 0, true, 0, 44, 22, ArborLabel::kKeep},
-      {"no holder", 0, 0, 2, false, 0, 0, 0, ArborLabel::kHide},
+      {"own holder", 2, 0, 1, true, 2, 30, 10, ArborLabel::Hide},
+      {"own holder with length", 3, 1, 1, true, 3, 30, 10, ArborLabel::Hide},
+      {"batch holder", 0, 1, 2, true, 2, 44, 22, ArborLabel::Show},
+      {"batch holder of kind 0", 0, 2, 0, true, 0, 44, 22, ArborLabel::Keep},
+      {"no holder", 0, 0, 2, false, 0, 0, 0, ArborLabel::Hide},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,12 +155,12 @@ TEST(CollectViewParams, DefaultProjectionLength) {
     float defaultLength;
     float projLength;
   } cases[] = {
-      {"10", "0", "30", "50", 70, 70},     // max(70, 60) = 70; the 50 in the field is raised
-      {"30", "0", "10", "50", 150, 150},   // max(210, 20) limited to 150
-      {"60", "0", "10", "50", 180, 180},   // 150, then raised to 3 D
-      {"2", "0", "40", "50", 80, 80},      // 2 L wins
-      {"2", "0", "10", "200", 20, 200},    // a longer projection in the field stays
-      {"10", "50", "5", "50", 70, 70},     // the L as entered (5), not the L raised to R (50)
+      {"10", "0", "30", "50", 70, 70},    // max(70, 60) = 70; the 50 in the field is raised
+      {"30", "0", "10", "50", 150, 150},  // max(210, 20) limited to 150
+      {"60", "0", "10", "50", 180, 180},  // 150, then raised to 3 D
+      {"2", "0", "40", "50", 80, 80},     // 2 L wins
+      {"2", "0", "10", "200", 20, 200},   // a longer projection in the field stays
+      {"10", "50", "5", "50", 70, 70},    // the L as entered (5), not the L raised to R (50)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.d) + " " + c.r + " " + c.l + " " + c.length);

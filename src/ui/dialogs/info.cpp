@@ -11,7 +11,8 @@
 
 namespace pelkano {
 
-Info::Info(InfoForm& form, QWidget* parent) : QDialog(parent), form_(form) {
+Info::Info(InfoForm& form, QWidget* parent)
+    : QDialog(parent), form_(form), widgets_(form, *this, true) {
   setObjectName("Info");
   setModal(false);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -23,29 +24,27 @@ Info::Info(InfoForm& form, QWidget* parent) : QDialog(parent), form_(form) {
   title.setBold(true);
   if (title.pointSizeF() > 0) title.setPointSizeF(title.pointSizeF() * 1.4);
   for (size_t i : {1, 2}) {
-    QLabel* l = NewLabel(form_.Label[i]);
+    auto* l = widgets_.Make<QLabel>(form_.Label[i].state.name, this);
     l->setFont(title);
     l->setAlignment(Qt::AlignHCenter);
     column->addWidget(l);
   }
-  QLabel* version = NewLabel(form_.Version);
+  auto* version = widgets_.Make<QLabel>(form_.Version.state.name, this);
   version->setAlignment(Qt::AlignHCenter);
   column->addWidget(version);
   column->addSpacing(10);
-  for (size_t i : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) column->addWidget(NewLabel(form_.Label[i]));
+  for (size_t i : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
+    column->addWidget(widgets_.Make(form_.Label[i].state.name, this));
   column->addSpacing(10);
 
   auto* language = new QHBoxLayout;
-  rangage_ = new QLabel(this);
-  rangage_->setObjectName("Rangage");
-  rangage_->setTextFormat(Qt::PlainText);
-  rangage_->setFrameShape(QFrame::StyledPanel);
-  rangage_->setMinimumWidth(QFontMetrics(rangage_->font()).horizontalAdvance(QString(16, 'M')));
-  language->addWidget(rangage_, 1);
-  rangB_ = new QPushButton(this);
-  rangB_->setObjectName("RangB");
-  rangB_->setAutoDefault(false);
-  language->addWidget(rangB_);
+  auto* rangage = new QLabel(this);
+  rangage->setTextFormat(Qt::PlainText);
+  rangage->setFrameShape(QFrame::StyledPanel);
+  rangage->setMinimumWidth(QFontMetrics(rangage->font()).horizontalAdvance(QString(16, 'M')));
+  widgets_.Adopt(form_.Rangage.state.name, rangage);
+  language->addWidget(rangage, 1);
+  language->addWidget(widgets_.Make(form_.RangB.state.name, this));
   column->addLayout(language);
 
   // The focus holder: takes the focus without showing it.
@@ -55,46 +54,20 @@ Info::Info(InfoForm& form, QWidget* parent) : QDialog(parent), form_(form) {
   dummy_->setFixedSize(1, 1);
   column->addWidget(dummy_);
 
-  connect(rangB_, &QPushButton::clicked, this,
-          [this] { form_.UserClick(form_.RangB.state.name); });
+  widgets_.Wire([this] { Mirror(); });
   Mirror();
-}
-
-QLabel* Info::NewLabel(LabelControl& control) {
-  auto* w = new QLabel(this);
-  w->setTextFormat(Qt::PlainText);
-  w->setObjectName(Q(control.state.name));
-  labels_.emplace_back(&control, w);
-  return w;
 }
 
 QWidget* Info::control(const std::string& name) const {
-  if (name == form_.Rangage.state.name) return rangage_;
-  if (name == form_.RangB.state.name) return rangB_;
-  if (name == "Dummy") return dummy_;
-  for (const auto& [c, w] : labels_) {
-    if (c->state.name == name) return w;
-  }
-  return nullptr;
+  return name == "Dummy" ? dummy_ : widgets_.Widget(name);
 }
 
-void Info::FormChanged() {
-  Mirror();
-}
+void Info::FormChanged() { Mirror(); }
 
 void Info::Mirror() {
   const QString title = Q(form_.window.caption);
   if (windowTitle() != title) setWindowTitle(title);
-  for (const auto& [c, w] : labels_) {
-    MirrorState(w, c->state);
-    const QString caption = Q(c->state.caption);
-    if (w->text() != caption) w->setText(caption);
-  }
-  const QString name = Q(form_.Rangage.text());
-  if (rangage_->text() != name) rangage_->setText(name);
-  MirrorState(rangB_, form_.RangB.state);
-  const QString caption = Q(form_.RangB.state.caption);
-  if (rangB_->text() != caption) rangB_->setText(caption);
+  widgets_.Mirror();
 }
 
 void Info::FocusControl(const std::string& name) {
@@ -112,13 +85,9 @@ void Info::ShowDialog() {
   activateWindow();
 }
 
-void Info::HideDialog() {
-  hide();
-}
+void Info::HideDialog() { hide(); }
 
-void Info::reject() {
-  form_.Hide();
-}
+void Info::reject() { form_.Hide(); }
 
 void Info::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/info_form.h"
+#include "ui/form_widgets.h"
 
 class QLabel;
 class QPushButton;
@@ -41,13 +42,10 @@ class Info : public QDialog, public SideDialogWindow {
 
  private:
   void Mirror();
-  QLabel* NewLabel(LabelControl& control);
 
   InfoForm& form_;
-  std::vector<std::pair<LabelControl*, QLabel*>> labels_;
-  QLabel* rangage_ = nullptr;
-  QPushButton* rangB_ = nullptr;
   QWidget* dummy_ = nullptr;
+  FormWidgets widgets_;
 };
 
 }  // namespace pelkano

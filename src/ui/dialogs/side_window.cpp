@@ -39,17 +39,7 @@ QWidget* WidgetOf(const QWindow* window) {
 }  // namespace
 
 SideWindow::SideWindow(SideDialogForm& form, const AppState& state, QWidget* editor)
-    : QDialog(editor),
-      form_(form),
-      state_(state),
-      input_(*this,
-             {[this](const std::string& n, const std::string& k) { return form_.AcceptKey(n, k); },
-              [this](const std::string& n, const std::string& t) {
-                return form_.AcceptPaste(n, t);
-              },
-              [this](const std::string& n, std::string t) { UserEdit(n, std::move(t)); },
-              [this](const std::string& n) { return Leave(n); }},
-             true) {
+    : QDialog(editor), form_(form), state_(state), widgets_(form, *this, true) {
   setModal(false);
   // Only the close box: no help button.
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -61,78 +51,32 @@ SideWindow::~SideWindow() = default;
 
 // ---- building ----------------------------------------------------------------------------------
 
-void SideWindow::Register(const std::string& name, QWidget* widget) {
-  widget->setObjectName(Q(name));
-  byName_.emplace_back(name, widget);
-}
+QWidget* SideWindow::control(const std::string& name) const { return widgets_.Widget(name); }
 
-QWidget* SideWindow::control(const std::string& name) const {
-  for (const auto& [n, w] : byName_) {
-    if (n == name) return w;
-  }
-  return nullptr;
-}
-
-QLineEdit* SideWindow::NewBox(TextControl& control) {
-  auto* w = new QLineEdit(this);
-  Register(control.state.name, w);
-  boxes_.push_back({&control, w});
-  return w;
-}
-
-QLabel* SideWindow::NewLabel(LabelControl& control) {
-  auto* w = new QLabel(this);
-  w->setTextFormat(Qt::PlainText);
-  Register(control.state.name, w);
-  labels_.push_back({&control, w});
-  return w;
-}
-
-QPushButton* SideWindow::NewButton(ButtonControl& control) {
-  auto* w = new QPushButton(this);
-  Register(control.state.name, w);
-  w->setAutoDefault(false);
-  w->setDefault(false);
-  QFont font = w->font();
+void SideWindow::UseButtonFont(QWidget* button) const {
+  QFont font = button->font();
   // The settings bound the size; a font without a size of its own keeps the base.
   if (state_.buttonFontSize > 0) font.setPointSize(state_.buttonFontSize);
   font.setBold(state_.buttonFontBold);
-  w->setFont(font);
-  return w;
+  button->setFont(font);
 }
 
-QComboBox* SideWindow::NewList(ListControl& control) {
-  auto* w = new QComboBox(this);
-  Register(control.state.name, w);
-  input_.AddList(w);
-  return w;
-}
-
-void SideWindow::WireBoxes() {
-  for (const TextBox& box : boxes_) input_.AddBox(*box.control, box.widget);
-}
-
-void SideWindow::SetTabOrder(const std::vector<std::string>& order) {
-  QWidget* previous = nullptr;
-  for (const std::string& name : order) {
-    QWidget* w = control(name);
-    if (w == nullptr) continue;
-    if (previous) setTabOrder(previous, w);
-    previous = w;
-  }
+void SideWindow::Wire() {
+  widgets_.Wire([this] { Mirror(); });
 }
 
 // ---- mirroring ---------------------------------------------------------------------------------
 
-void SideWindow::MirrorBoxesAndLabels() {
-  for (const TextBox& b : boxes_) MirrorBox(b.widget, *b.control);
-  for (const Label& l : labels_) MirrorLabel(l.widget, *l.control);
+void SideWindow::Mirror() {
+  const QString title = Q(form_.window.caption);
+  if (windowTitle() != title) setWindowTitle(title);
+  widgets_.Mirror();
 }
 
 // ---- the form's requests -----------------------------------------------------------------------
 
 void SideWindow::FocusControl(const std::string& name) {
-  if (QWidget* w = control(name)) input_.Refocus(w);
+  if (QWidget* w = control(name)) widgets_.input().Refocus(w);
 }
 
 void SideWindow::ShowDialog() {
@@ -158,18 +102,16 @@ void SideWindow::ShowDialog() {
 }
 
 void SideWindow::HideDialog() {
-  input_.DropPendingLeave();
+  widgets_.input().DropPendingLeave();
   hide();
 }
 
 void SideWindow::HideByUser() {
-  input_.DropPendingLeave();
+  widgets_.input().DropPendingLeave();
   form_.Hide();
 }
 
-void SideWindow::reject() {
-  HideByUser();
-}
+void SideWindow::reject() { HideByUser(); }
 
 // ---- activation and closing -------------------------------------------------------------------
 
@@ -206,8 +148,7 @@ void SideWindow::keyPressEvent(QKeyEvent* event) {
       // No default button.
       event->accept();
       return;
-    default:
-      QDialog::keyPressEvent(event);
+    default: QDialog::keyPressEvent(event);
   }
 }
 

@@ -7,17 +7,13 @@
 
 #include <QDialog>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "app/app_state.h"
 #include "editor/side_dialog.h"
-#include "ui/box_input.h"
+#include "ui/form_widgets.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QWindow;
 
 namespace pelkano {
@@ -45,42 +41,21 @@ class SideWindow : public QDialog, public SideDialogWindow {
   void reject() override;
 
  protected:
-  struct TextBox {
-    TextControl* control;
-    QLineEdit* widget;
-  };
-  struct Label {
-    LabelControl* control;
-    QLabel* widget;
-  };
+  // The form's state onto the widgets; a dialog adds what is its own.
+  virtual void Mirror();
 
-  virtual void Mirror() = 0;
-  virtual void UserEdit(const std::string& name, std::string text) = 0;
-  virtual bool Leave(const std::string& name) = 0;
-
-  void Register(const std::string& name, QWidget* widget);
-  QLineEdit* NewBox(TextControl& control);
-  QLabel* NewLabel(LabelControl& control);
-  // A button in the settings' button font that Enter does not press.
-  QPushButton* NewButton(ButtonControl& control);
-  // A list that only a focused wheel turns.
-  QComboBox* NewList(ListControl& control);
-  // Key filter, pastes and leaves of every box made so far.
-  void WireBoxes();
-  void SetTabOrder(const std::vector<std::string>& order);
-  // The boxes' state, background and text, and the labels' captions.
-  void MirrorBoxesAndLabels();
-
-  // A click, pick or toggle of the user, after the box left has been checked.
-  template <class F>
-  void AfterLeave(F&& deliver) {
-    // The control clicked then shows the form's state again when the box kept the focus.
-    if (!input_.RunPendingLeave()) {
-      Mirror();
-      return;
-    }
-    deliver();
+  // The widget of a control, made in the dialog; a button in the settings' button font.
+  template <class W = QWidget>
+  W* New(std::string_view name) {
+    W* w = widgets_.Make<W>(name, this);
+    if (form_.FindButton(name) != nullptr) UseButtonFont(w);
+    return w;
   }
+  // A widget made by the dialog itself for a control.
+  void Adopt(std::string_view name, QWidget* widget) { widgets_.Adopt(name, widget); }
+  // The user's input of every widget made so far reaches the form.
+  void Wire();
+  void SetTabOrder(const std::vector<std::string>& order) { widgets_.SetTabOrder(order); }
 
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -88,19 +63,17 @@ class SideWindow : public QDialog, public SideDialogWindow {
 
   SideDialogForm& form_;
   const AppState& state_;
-  std::vector<TextBox> boxes_;
-  std::vector<Label> labels_;
 
  private:
   void HideByUser();
   // The program got the activation back after another program had it.
   void BackFromOtherApplication(QWindow* now);
+  void UseButtonFont(QWidget* button) const;
 
-  std::vector<std::pair<std::string, QWidget*>> byName_;
   bool placed_ = false;
   bool awayFromProgram_ = false;  // this was the program's active window when another took over
   // Last, so that it goes first: the boxes' last focus-outs reach no check.
-  BoxInput input_;
+  FormWidgets widgets_;
 };
 
 }  // namespace pelkano

@@ -21,15 +21,11 @@ class ToolFSet : public SideWindow {
   ToolFSet(ToolFSetForm& form, const AppState& state, QWidget* editor);
 
  protected:
+  // Also greys what the file would lose.
   void Mirror() override;
-  void UserEdit(const std::string& name, std::string text) override;
-  bool Leave(const std::string& name) override;
 
  private:
   ToolFSetForm& feed_;
-  std::array<QCheckBox*, kFeedAreas> checks_{};
-  std::array<QScrollBar*, kFeedAreas> bars_{};
-  QPushButton* canB_ = nullptr;
 };
 
 }  // namespace pelkano

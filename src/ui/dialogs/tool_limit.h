@@ -18,19 +18,6 @@ class ToolLimit : public SideWindow {
   ToolLimit(ToolLimitForm& form, const AppState& state, QWidget* editor);
 
  protected:
-  void Mirror() override;
-  void UserEdit(const std::string& name, std::string text) override;
-  bool Leave(const std::string& name) override;
-
- private:
-  struct List {
-    ListControl* control;
-    QComboBox* widget;
-  };
-
-  ToolLimitForm& limit_;
-  std::array<List, 3> lists_{};
-  QPushButton* closeB_ = nullptr;
 };
 
 }  // namespace pelkano

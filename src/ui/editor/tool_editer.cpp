@@ -32,17 +32,7 @@ constexpr double kTitleScale = 1.2;  // the section titles, about 11 points over
 }  // namespace
 
 ToolEditer::ToolEditer(ToolEditerForm& form, const AppState& state, QWidget* parent)
-    : QDialog(parent, Qt::Window),
-      form_(form),
-      state_(state),
-      input_(*this,
-             {[this](const std::string& n, const std::string& k) { return form_.AcceptKey(n, k); },
-              [this](const std::string& n, const std::string& t) {
-                return form_.AcceptPaste(n, t);
-              },
-              [this](const std::string& n, std::string t) { form_.UserEdit(n, std::move(t)); },
-              [this](const std::string& n) { return form_.Leave(n); }},
-             false) {
+    : QDialog(parent, Qt::Window), form_(form), state_(state), widgets_(form, *this, false) {
   setObjectName("ToolEditer");
   setModal(false);
   BuildControls();
@@ -59,52 +49,7 @@ ToolEditer::~ToolEditer() {
 
 // ---- building ----------------------------------------------------------------------------------
 
-void ToolEditer::Register(const std::string& name, QWidget* widget) {
-  widget->setObjectName(Q(name));
-  byName_.emplace_back(name, widget);
-}
-
-QLineEdit* ToolEditer::NewBox(TextControl& control) {
-  auto* w = new QLineEdit(content_);
-  Register(control.state.name, w);
-  boxes_.push_back({&control, w});
-  return w;
-}
-
-QComboBox* ToolEditer::NewList(ListControl& control) {
-  auto* w = new QComboBox(content_);
-  Register(control.state.name, w);
-  lists_.push_back({&control, w});
-  return w;
-}
-
-QCheckBox* ToolEditer::NewCheck(CheckControl& control) {
-  auto* w = new QCheckBox(content_);
-  Register(control.state.name, w);
-  checks_.push_back({&control, w});
-  return w;
-}
-
-QPushButton* ToolEditer::NewButton(ButtonControl& control) {
-  auto* w = new QPushButton(content_);
-  Register(control.state.name, w);
-  buttons_.push_back({&control, w});
-  // Enter and Escape press no button of this dialog.
-  w->setAutoDefault(false);
-  w->setDefault(false);
-  return w;
-}
-
-QLabel* ToolEditer::NewLabel(LabelControl& control) {
-  auto* w = new QLabel(content_);
-  w->setTextFormat(Qt::PlainText);
-  Register(control.state.name, w);
-  labels_.push_back({&control, w});
-  return w;
-}
-
 void ToolEditer::BuildControls() {
-  ToolEditerForm& f = form_;
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   // Large fonts on a small screen scroll rather than cut a control.
@@ -118,20 +63,18 @@ void ToolEditer::BuildControls() {
 
   // Top row: the magazine number over the fields, the tool name over the drawing.
   auto* magRow = new QHBoxLayout;
-  magRow->addWidget(NewLabel(f.Label[20]));
-  QLineEdit* magNo = NewBox(f.MagNo);
-  magNo->setReadOnly(true);
-  magRow->addWidget(magNo);
+  magRow->addWidget(New("Label20"));
+  magRow->addWidget(New("MagNo"));
   magRow->addStretch(1);
   grid->addLayout(magRow, 0, 0);
   auto* nameRow = new QHBoxLayout;
   nameRow->addStretch(1);
-  nameRow->addWidget(NewLabel(f.Label[3]));
-  QLineEdit* toolName = NewBox(f.ToolName);
+  nameRow->addWidget(New("Label3"));
+  auto* toolName = New<QLineEdit>("ToolName");
   toolName->setMaxLength(static_cast<int>(kToolNameMax));
   nameRow->addWidget(toolName);
   grid->addLayout(nameRow, 0, 1);
-  NewBox(f.keepLD)->hide();
+  New("keepLD")->hide();
 
   // The fields stand as close as the design has them; the sections keep a small gap.
   constexpr int kRowGap = 2;
@@ -141,36 +84,35 @@ void ToolEditer::BuildControls() {
   grid->addLayout(left, 1, 0);
 
   auto* kindRow = new QHBoxLayout;
-  kindRow->addWidget(NewLabel(f.Label[2]));
-  kindRow->addWidget(NewList(f.Tool), 1);
+  kindRow->addWidget(New("Label2"));
+  kindRow->addWidget(New("Tool"), 1);
   left->addLayout(kindRow);
 
   auto* params = new QGridLayout;
   params->setVerticalSpacing(kRowGap);
   static constexpr int kParaLabels[kParaCount] = {4, 5, 6, 7, 8, 9, 10, 15};
   for (int i = 0; i < kParaCount; ++i) {
-    params->addWidget(NewLabel(f.Label[kParaLabels[i]]), i, 0);
-    params->addWidget(NewBox(f.Para[static_cast<size_t>(i)]), i, 1);
+    params->addWidget(New("Label" + std::to_string(kParaLabels[i])), i, 0);
+    params->addWidget(New(IndexedName("Para", i)), i, 1);
   }
   params->setColumnStretch(0, 1);
   left->addLayout(params);
   left->addSpacing(kSectionGap);
 
   auto* lengthTitle = new QHBoxLayout;
-  lengthTitle->addWidget(NewLabel(f.Label[24]));
-  lengthTitle->addWidget(NewList(f.LenDef), 1);
+  lengthTitle->addWidget(New("Label24"));
+  lengthTitle->addWidget(New("LenDef"), 1);
   left->addLayout(lengthTitle);
   auto* length = new QGridLayout;
   length->setVerticalSpacing(kRowGap);
-  const std::pair<int, TextControl*> lengthRows[3][2] = {{{26, &f.ShD}, {16, &f.Length}},
-                                                         {{27, &f.ShN}, {25, &f.ShT}},
-                                                         {{11, &f.ShNb}, {12, &f.ShTb}}};
+  const std::pair<int, const char*> lengthRows[3][2] = {
+      {{26, "ShD"}, {16, "Length"}}, {{27, "ShN"}, {25, "ShT"}}, {{11, "ShNb"}, {12, "ShTb"}}};
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 2; ++c) {
       const auto& [label, box] = lengthRows[r][c];
-      length->addWidget(NewLabel(f.Label[static_cast<size_t>(label)]), r, 2 * c,
+      length->addWidget(New("Label" + std::to_string(label)), r, 2 * c,
                         Qt::AlignRight | Qt::AlignVCenter);
-      length->addWidget(NewBox(*box), r, 2 * c + 1);
+      length->addWidget(New(box), r, 2 * c + 1);
     }
   }
   length->setColumnStretch(0, 1);
@@ -179,27 +121,25 @@ void ToolEditer::BuildControls() {
   left->addSpacing(kSectionGap);
 
   auto* holderTitle = new QHBoxLayout;
-  holderTitle->addWidget(NewLabel(f.Label[1]));
-  holderTitle->addWidget(NewList(f.Arbor), 1);
+  holderTitle->addWidget(New("Label1"));
+  holderTitle->addWidget(New("Arbor"), 1);
   left->addLayout(holderTitle);
   auto* holder = new QGridLayout;
   holder->setVerticalSpacing(kRowGap);
-  holder->addWidget(NewLabel(f.Label[18]), 0, 2, Qt::AlignHCenter);
-  holder->addWidget(NewLabel(f.Label[17]), 0, 3, Qt::AlignHCenter);
+  holder->addWidget(New("Label18"), 0, 2, Qt::AlignHCenter);
+  holder->addWidget(New("Label17"), 0, 3, Qt::AlignHCenter);
   for (int j = 0; j < kHolderRows; ++j) {
-    const auto u = static_cast<size_t>(j);
-    holder->addWidget(NewLabel(f.ArbLab[u]), j + 1, 0);
-    QPushButton* flag = NewButton(f.ArbFlgB[u]);
+    holder->addWidget(New(IndexedName("ArbLab", j)), j + 1, 0);
+    QWidget* flag = New(IndexedName("ArbFlgB", j));
     // The rows keep their places while the flag buttons come and go with the holder kind.
     QSizePolicy keep = flag->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     flag->setSizePolicy(keep);
     holder->addWidget(flag, j + 1, 1);
-    holder->addWidget(NewBox(f.ArbD[u]), j + 1, 2);
-    holder->addWidget(NewBox(f.ArbH[u]), j + 1, 3);
+    holder->addWidget(New(IndexedName("ArbD", j)), j + 1, 2);
+    holder->addWidget(New(IndexedName("ArbH", j)), j + 1, 3);
   }
-  vs1_ = new QScrollBar(Qt::Vertical, content_);
-  Register(f.VS1.state.name, vs1_);
+  vs1_ = New<QScrollBar>("VS1");
   holder->addWidget(vs1_, 1, 4, kHolderRows, 1);
   holder->setColumnStretch(0, 1);
   left->addLayout(holder);
@@ -207,14 +147,14 @@ void ToolEditer::BuildControls() {
 
   auto* command = new QGridLayout;
   command->setVerticalSpacing(kRowGap);
-  command->addWidget(NewLabel(f.Label[21]), 0, 0);
-  command->addWidget(NewCheck(f.Check1), 0, 1, 1, 2);
-  command->addWidget(NewLabel(f.Label[23]), 1, 0, 1, 2, Qt::AlignRight | Qt::AlignVCenter);
-  command->addWidget(NewBox(f.Shift), 1, 2);
-  command->addWidget(NewLabel(f.Label[22]), 2, 0);
-  command->addWidget(NewCheck(f.Check2), 2, 1);
-  command->addWidget(NewBox(f.Pen), 2, 2);
-  QLabel* drawArbLab = NewLabel(f.drawArbLab);
+  command->addWidget(New("Label21"), 0, 0);
+  command->addWidget(New("Check1"), 0, 1, 1, 2);
+  command->addWidget(New("Label23"), 1, 0, 1, 2, Qt::AlignRight | Qt::AlignVCenter);
+  command->addWidget(New("Shift"), 1, 2);
+  command->addWidget(New("Label22"), 2, 0);
+  command->addWidget(New("Check2"), 2, 1);
+  command->addWidget(New("Pen"), 2, 2);
+  QWidget* drawArbLab = New("drawArbLab");
   QSizePolicy keepLabel = drawArbLab->sizePolicy();
   keepLabel.setRetainSizeWhenHidden(true);
   drawArbLab->setSizePolicy(keepLabel);
@@ -224,8 +164,8 @@ void ToolEditer::BuildControls() {
 
   left->addStretch(1);
   auto* bottom = new QHBoxLayout;
-  bottom->addWidget(NewButton(f.Command2));
-  bottom->addWidget(NewButton(f.Command1));
+  bottom->addWidget(New("Command2"));
+  bottom->addWidget(New("Command1"));
   bottom->addStretch(1);
   left->addLayout(bottom);
 
@@ -236,40 +176,34 @@ void ToolEditer::BuildControls() {
   view_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   view_->setMinimumSize(240, 240);
   middle->addWidget(view_, 1);
-  QLabel* comment = NewLabel(f.txtT_ThrowComment);
+  auto* comment = New<QLabel>("txtT_ThrowComment");
   comment->setWordWrap(true);
   middle->addWidget(comment);
   grid->addLayout(middle, 1, 1);
 
   auto* right = new QVBoxLayout;
   right->addStretch(1);
-  right->addWidget(NewButton(f.NewB));
-  right->addWidget(NewButton(f.keepB));
+  right->addWidget(New("NewB"));
+  right->addWidget(New("keepB"));
   right->addStretch(3);
-  right->addWidget(NewButton(f.OKB));
-  right->addWidget(NewButton(f.CanB));
+  right->addWidget(New("OKB"));
+  right->addWidget(New("CanB"));
   right->addStretch(1);
-  right->addWidget(NewLabel(f.Label[19]));
-  right->addWidget(NewList(f.ViewScale));
+  right->addWidget(New("Label19"));
+  right->addWidget(New("ViewScale"));
   grid->addLayout(right, 1, 2);
 
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(1, 1);
 
   // The design's tab order; the scroll bar takes no focus and is left out.
-  const char* const order[] = {
-      "MagNo",      "ToolName",   "Tool",       "Para(0)",   "Para(1)",  "Para(2)", "Para(3)",
-      "Para(4)",    "Para(5)",    "Para(6)",    "Para(7)",   "LenDef",   "ShD",     "ShT",
-      "Arbor",      "ArbD(0)",    "ArbH(0)",    "ArbD(1)",   "ArbH(1)",  "ArbD(2)", "ArbH(2)",
-      "ArbD(3)",    "ArbH(3)",    "Check1",     "Shift",     "Check2",   "Pen",     "Command1",
-      "OKB",        "CanB",       "NewB",       "ViewScale", "ShN",      "Length",  "ArbFlgB(0)",
-      "ArbFlgB(1)", "ArbFlgB(2)", "ArbFlgB(3)", "keepB",     "Command2", "ShNb",    "ShTb"};
-  QWidget* previous = nullptr;
-  for (const char* name : order) {
-    QWidget* w = control(name);
-    if (previous) setTabOrder(previous, w);
-    previous = w;
-  }
+  widgets_.SetTabOrder(
+      {"MagNo",      "ToolName",   "Tool",       "Para(0)",   "Para(1)",  "Para(2)", "Para(3)",
+       "Para(4)",    "Para(5)",    "Para(6)",    "Para(7)",   "LenDef",   "ShD",     "ShT",
+       "Arbor",      "ArbD(0)",    "ArbH(0)",    "ArbD(1)",   "ArbH(1)",  "ArbD(2)", "ArbH(2)",
+       "ArbD(3)",    "ArbH(3)",    "Check1",     "Shift",     "Check2",   "Pen",     "Command1",
+       "OKB",        "CanB",       "NewB",       "ViewScale", "ShN",      "Length",  "ArbFlgB(0)",
+       "ArbFlgB(1)", "ArbFlgB(2)", "ArbFlgB(3)", "keepB",     "Command2", "ShNb",    "ShTb"});
   view_->setFocusPolicy(Qt::NoFocus);
 }
 
@@ -285,44 +219,28 @@ void ToolEditer::ApplyFonts() {
   QFont flag = base;
   flag.setPointSizeF(kHolderFlagPoints);
   for (const ButtonControl& b : form_.ArbFlgB) control(b.state.name)->setFont(flag);
-  for (const Label& l : labels_) {
-    if (!l.control->bold) continue;
+  for (const auto& [c, w] : widgets_.widgets()) {
+    const LabelControl* label = c->as<LabelControl>();
+    if (label == nullptr || !label->bold) continue;
     QFont bold = base;
     bold.setBold(true);
     // The field labels' titles are larger; the T-T comment keeps the labels' size.
-    if (l.control != &form_.txtT_ThrowComment && base.pointSizeF() > 0)
+    if (label != &form_.txtT_ThrowComment && base.pointSizeF() > 0)
       bold.setPointSizeF(base.pointSizeF() * kTitleScale);
-    l.widget->setFont(bold);
+    w->setFont(bold);
   }
   // Numeric boxes take ten digits of their own font; the name box its twenty characters.
-  for (const TextBox& b : boxes_) {
-    const QFontMetrics m(b.widget->font());
-    const int frame =
-        2 * b.widget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b.widget) + 8;
-    const int chars = b.control == &form_.ToolName ? 22 : 9;
-    b.widget->setFixedWidth(m.horizontalAdvance(QString(chars, '0')) + frame);
+  for (const auto& [c, w] : widgets_.widgets()) {
+    if (c->kind() != ControlKind::Text) continue;
+    const QFontMetrics m(w->font());
+    const int frame = 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w) + 8;
+    const int chars = c->as<TextControl>() == &form_.ToolName ? 22 : 9;
+    w->setFixedWidth(m.horizontalAdvance(QString(chars, '0')) + frame);
   }
 }
 
 void ToolEditer::WireInput() {
-  for (const TextBox& box : boxes_) input_.AddBox(*box.control, box.widget);
-  for (const List& list : lists_) {
-    input_.AddList(list.widget);
-    const std::string name = list.control->state.name;
-    connect(list.widget, &QComboBox::activated, this,
-            [this, name](int index) { AfterLeave([&] { form_.UserPick(name, index); }); });
-  }
-  for (const Check& check : checks_) {
-    const std::string name = check.control->state.name;
-    connect(check.widget, &QCheckBox::clicked, this,
-            [this, name] { AfterLeave([&] { form_.UserClick(name); }); });
-  }
-  for (const Button& button : buttons_) {
-    const std::string name = button.control->state.name;
-    connect(button.widget, &QPushButton::clicked, this,
-            [this, name] { AfterLeave([&] { form_.UserClick(name); }); });
-  }
-  connect(vs1_, &QScrollBar::valueChanged, this, [this](int value) { form_.UserScroll(value); });
+  widgets_.Wire([this] { FormChanged(); });
   connect(view_, &View::drawableSizeChanged, this, [this] {
     form_.RedrawTool(RedrawTarget::Editor);
     FormChanged();
@@ -338,40 +256,20 @@ QSize ToolEditer::FittedSize() const {
   return wanted.boundedTo(shownOn->availableGeometry().size() - frame);
 }
 
-QWidget* ToolEditer::control(const std::string& name) const {
-  for (const auto& [n, w] : byName_) {
-    if (n == name) return w;
-  }
-  return nullptr;
-}
+QWidget* ToolEditer::control(const std::string& name) const { return widgets_.Widget(name); }
 
 // ---- the form ----------------------------------------------------------------------------------
 
-void ToolEditer::FormChanged() {
-  Mirror();
-}
+void ToolEditer::FormChanged() { Mirror(); }
 
 void ToolEditer::Mirror() {
   const QString title = Q(form_.window.caption);
   if (windowTitle() != title) setWindowTitle(title);
-  for (const TextBox& b : boxes_) MirrorBox(b.widget, *b.control);
-  QLineEdit* toolName = static_cast<QLineEdit*>(control(form_.ToolName.state.name));
-  if (toolName->isReadOnly() != form_.toolNameReadOnly)
-    toolName->setReadOnly(form_.toolNameReadOnly);
-
-  for (const List& l : lists_) MirrorList(l.widget, *l.control);
-  for (const Check& c : checks_) MirrorCheck(c.widget, *c.control);
-  for (const Button& b : buttons_) MirrorButton(b.widget, *b.control);
-  for (const Label& l : labels_) MirrorLabel(l.widget, *l.control);
-
-  MirrorState(vs1_, form_.VS1.state);
-  const QSignalBlocker blocker(vs1_);
-  if (vs1_->maximum() != form_.VS1.maximum()) vs1_->setRange(0, form_.VS1.maximum());
-  if (vs1_->value() != form_.VS1.value()) vs1_->setValue(form_.VS1.value());
+  widgets_.Mirror();
 }
 
 void ToolEditer::FocusControl(const std::string& name) {
-  if (QWidget* w = control(name)) input_.Refocus(w);
+  if (QWidget* w = control(name)) widgets_.input().Refocus(w);
 }
 
 void ToolEditer::ShowDialog() {
@@ -382,7 +280,7 @@ void ToolEditer::ShowDialog() {
 }
 
 void ToolEditer::HideDialog() {
-  input_.DropPendingLeave();
+  widgets_.input().DropPendingLeave();
   hide();
 }
 
@@ -391,17 +289,6 @@ void ToolEditer::ViewChanged() {
 }
 
 // ---- the user's input --------------------------------------------------------------------------
-
-template <class F>
-void ToolEditer::AfterLeave(F&& deliver) {
-  // A click that took the focus from a box comes after that box's check, and only when the box
-  // let the focus go; the widget clicked then shows the form's state again.
-  if (!input_.RunPendingLeave()) {
-    FormChanged();
-    return;
-  }
-  deliver();
-}
 
 void ToolEditer::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
@@ -418,7 +305,7 @@ void ToolEditer::changeEvent(QEvent* event) {
 void ToolEditer::closeEvent(QCloseEvent* event) {
   // The close box is the cancel button: the form hides the dialog and shows the list window.
   event->ignore();
-  input_.DropPendingLeave();
+  widgets_.input().DropPendingLeave();
   form_.CloseBox();
 }
 
@@ -426,11 +313,8 @@ void ToolEditer::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      event->accept();
-      return;
-    default:
-      QDialog::keyPressEvent(event);
+    case Qt::Key_Enter: event->accept(); return;
+    default: QDialog::keyPressEvent(event);
   }
 }
 

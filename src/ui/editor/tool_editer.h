@@ -6,20 +6,13 @@
 // shown from then on.
 
 #include <QDialog>
-#include <array>
 #include <string>
-#include <utility>
-#include <vector>
+#include <string_view>
 
 #include "app/app_state.h"
 #include "editor/tool_editer_form.h"
-#include "ui/box_input.h"
+#include "ui/form_widgets.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QScrollArea;
 class QScrollBar;
 
@@ -58,27 +51,6 @@ class ToolEditer : public QDialog, public EditorWindow {
   void showEvent(QShowEvent* event) override;
 
  private:
-  struct TextBox {
-    TextControl* control;
-    QLineEdit* widget;
-  };
-  struct List {
-    ListControl* control;
-    QComboBox* widget;
-  };
-  struct Check {
-    CheckControl* control;
-    QCheckBox* widget;
-  };
-  struct Button {
-    ButtonControl* control;
-    QPushButton* widget;
-  };
-  struct Label {
-    LabelControl* control;
-    QLabel* widget;
-  };
-
   // The form's state into the widgets, with their signals blocked.
   void Mirror();
   void BuildControls();
@@ -86,16 +58,11 @@ class ToolEditer : public QDialog, public EditorWindow {
   void WireInput();
   QSize FittedSize() const;
 
-  QLineEdit* NewBox(TextControl& control);
-  QComboBox* NewList(ListControl& control);
-  QCheckBox* NewCheck(CheckControl& control);
-  QPushButton* NewButton(ButtonControl& control);
-  QLabel* NewLabel(LabelControl& control);
-  void Register(const std::string& name, QWidget* widget);
-
-  // A click, pick or scroll of the user, after the box left has been checked.
-  template <class F>
-  void AfterLeave(F&& deliver);
+  // The widget of a control, made in the content area.
+  template <class W = QWidget>
+  W* New(std::string_view name) {
+    return widgets_.Make<W>(name, content_);
+  }
 
   ToolEditerForm& form_;
   const AppState& state_;
@@ -104,17 +71,11 @@ class ToolEditer : public QDialog, public EditorWindow {
   QScrollArea* scroll_ = nullptr;
   View* view_ = nullptr;
   QScrollBar* vs1_ = nullptr;
-  std::vector<TextBox> boxes_;
-  std::vector<List> lists_;
-  std::vector<Check> checks_;
-  std::vector<Button> buttons_;
-  std::vector<Label> labels_;
-  std::vector<std::pair<std::string, QWidget*>> byName_;
 
-  bool lostToModal_ = false;     // the last deactivation opened a modal window
+  bool lostToModal_ = false;  // the last deactivation opened a modal window
   bool sized_ = false;
   // Last, so that it goes first: the boxes' last focus-outs reach no check.
-  BoxInput input_;
+  FormWidgets widgets_;
 };
 
 }  // namespace pelkano

@@ -37,9 +37,7 @@ namespace pelkano {
 
 namespace {
 
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The one local tool definition file of a drop, empty for anything else.
 QString DroppedToolFile(const QMimeData* mime) {
@@ -58,16 +56,32 @@ QFont SizedFont(QFont font, int16_t pointSize) {
 
 }  // namespace
 
-std::string ToolListCaption() {
-  return std::string("Pelkano  ver_") + kVersion + "    Tool List";
-}
+std::string ToolListCaption() { return std::string("Pelkano  ver_") + kVersion + "    Tool List"; }
 
 ToolList::ToolList(AppState& state, Platform platform, ToolListOptions options, QWidget* parent)
     : QMainWindow(parent),
       state_(state),
       platform_(platform),
       options_(std::move(options)),
-      commands_(state, platform, *this) {
+      ownCommands_(std::make_unique<ListCommands>(state, platform)),
+      commands_(*ownCommands_),
+      widgets_(commands_, *this, false) {
+  Build();
+}
+
+ToolList::ToolList(ListCommands& commands, AppState& state, Platform platform,
+                   ToolListOptions options, QWidget* parent)
+    : QMainWindow(parent),
+      state_(state),
+      platform_(platform),
+      options_(std::move(options)),
+      commands_(commands),
+      widgets_(commands_, *this, false) {
+  Build();
+}
+
+void ToolList::Build() {
+  commands_.SetWindow(this);
   setObjectName("ToolList");
   model_ = new ToolListModel(state_, this);
   BuildControls();
@@ -78,6 +92,8 @@ ToolList::~ToolList() {
   // The dialog would otherwise go with the window's children, after its form.
   if (infoForm_) infoForm_->SetWindow(nullptr);
   delete info_;
+  commands_.SetWindow(nullptr);
+  commands_.SetPreview(nullptr);
 }
 
 void ToolList::BuildControls() {
@@ -98,18 +114,15 @@ void ToolList::BuildControls() {
 
   // File row.
   auto* fileRow = new QHBoxLayout;
-  label1_ = static_cast<QLabel*>(named(new QLabel(central), "Label1"));
-  toolFileName_ = static_cast<QLineEdit*>(named(new QLineEdit(central), "ToolFileName"));
-  static const char* const kCommandNames[] = {nullptr,    "Command1", "Command2", "Command3",
-                                              "Command4", "Command5", "Command6", "Command7",
-                                              "Command8", "Command9"};
-  for (int i = 1; i <= 9; ++i)
-    command_[i] = static_cast<QPushButton*>(named(new QPushButton(central), kCommandNames[i]));
-  label1_->setBuddy(toolFileName_);
+  auto* label1 = New<QLabel>("Label1");
+  toolFileName_ = New<QLineEdit>("ToolFileName");
+  for (size_t i = 1; i < command_.size(); ++i)
+    command_[i] = New<QPushButton>("Command" + std::to_string(i));
+  label1->setBuddy(toolFileName_);
   // A file dropped on the name box is read as on the rest of the window, not typed in as a URL.
   toolFileName_->setAcceptDrops(false);
   setAcceptDrops(true);
-  fileRow->addWidget(label1_);
+  fileRow->addWidget(label1);
   fileRow->addWidget(toolFileName_, 1);
   fileRow->addWidget(command_[1]);
   fileRow->addWidget(command_[2]);
@@ -117,22 +130,20 @@ void ToolList::BuildControls() {
 
   // Option row: the check box sits on the right, as in the file row's button area.
   auto* optionRow = new QHBoxLayout;
-  autoRead_ = static_cast<QCheckBox*>(named(new QCheckBox(central), "autoRead"));
   optionRow->addStretch(1);
-  optionRow->addWidget(autoRead_);
+  optionRow->addWidget(New("autoRead"));
   main->addLayout(optionRow);
 
   // Start magazine and batch arbor row.
   auto* magRow = new QHBoxLayout;
-  label12_ = static_cast<QLabel*>(named(new QLabel(central), "Label12"));
-  magIni_ = static_cast<QLineEdit*>(named(new QLineEdit(central), "MagIni"));
-  label13_ = static_cast<QLabel*>(named(new QLabel(central), "Label13"));
-  aArbType_ = static_cast<QLineEdit*>(named(new QLineEdit(central), "aArbType"));
-  aArbEditB_ = static_cast<QPushButton*>(named(new QPushButton(central), "aArbEditB"));
-  aArbType_->setReadOnly(true);
+  auto* label12 = New<QLabel>("Label12");
+  magIni_ = New<QLineEdit>("MagIni");
+  label13_ = New<QLabel>("Label13");
+  aArbType_ = New<QLineEdit>("aArbType");
+  aArbEditB_ = New<QPushButton>("aArbEditB");
   aArbType_->setFocusPolicy(Qt::NoFocus);
-  label12_->setBuddy(magIni_);
-  magRow->addWidget(label12_);
+  label12->setBuddy(magIni_);
+  magRow->addWidget(label12);
   magRow->addWidget(magIni_);
   magRow->addStretch(1);
   magRow->addWidget(label13_);
@@ -141,7 +152,7 @@ void ToolList::BuildControls() {
   main->addLayout(magRow);
 
   // Column headings: the list's own header, with the magazine label above its first column.
-  label11_ = static_cast<QLabel*>(named(new QLabel(central), "Label11"));
+  label11_ = New<QLabel>("Label11");
   main->addWidget(label11_);
 
   listView_ = static_cast<ToolListView*>(named(new ToolListView(central), "ListV1"));
@@ -154,8 +165,8 @@ void ToolList::BuildControls() {
   // Bottom area: preview, parameter text, buttons in two columns and the info button.
   auto* bottom = new QHBoxLayout;
   view_ = static_cast<View*>(named(new View(central), "View"));
-  param_ = static_cast<QPlainTextEdit*>(named(new QPlainTextEdit(central), "Param"));
-  param_->setReadOnly(true);
+  param_ = new QPlainTextEdit(central);
+  widgets_.Adopt("Param", param_);
   param_->setLineWrapMode(QPlainTextEdit::NoWrap);
   // The items are padded with spaces into columns, which only a fixed-pitch font keeps aligned.
   param_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -173,14 +184,12 @@ void ToolList::BuildControls() {
   main->addLayout(bottom);
 
   // Typed text goes into the form; the form's own writes come back with signals blocked.
-  connect(toolFileName_, &QLineEdit::textChanged, this,
-          [this](const QString& text) { commands_.form().toolFileName = text.toStdString(); });
-  connect(magIni_, &QLineEdit::textChanged, this,
-          [this](const QString& text) { commands_.form().magIni = text.toStdString(); });
+  for (QLineEdit* box : {toolFileName_, magIni_}) {
+    connect(box, &QLineEdit::textChanged, this, [this, box](const QString& text) {
+      commands_.UserEdit(box->objectName().toStdString(), text.toStdString());
+    });
+  }
   connect(toolFileName_, &QLineEdit::returnPressed, this, [this] { commands_.Read(); });
-  connect(command_[3], &QPushButton::clicked, this, [this] { commands_.DetailAndEdit(); });
-  connect(command_[6], &QPushButton::clicked, this, [this] { commands_.AddTool(); });
-  connect(command_[7], &QPushButton::clicked, this, [this] { commands_.DeleteTool(); });
   connect(listView_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     if (!index.isValid()) return;
     commands_.RowClick(index.row() + 1);
@@ -189,18 +198,17 @@ void ToolList::BuildControls() {
   magIni_->installEventFilter(this);
   label13_->installEventFilter(this);
   aArbType_->installEventFilter(this);
-  connect(command_[1], &QPushButton::clicked, this, [this] { commands_.Browse(); });
-  connect(command_[2], &QPushButton::clicked, this, [this] { commands_.Read(); });
-  connect(command_[4], &QPushButton::clicked, this, [this] { commands_.SaveAndExit(); });
-  connect(command_[5], &QPushButton::clicked, this, [this] { commands_.CancelAndExit(); });
-  connect(command_[8], &QPushButton::clicked, this, [this] { commands_.Help(); });
-  connect(command_[9], &QPushButton::clicked, this, [this] { ShowInfo(); });
-  connect(aArbEditB_, &QPushButton::clicked, this, [this] { commands_.BatchArborEdit(); });
   aArbEditB_->installEventFilter(this);
-  connect(autoRead_, &QCheckBox::toggled, this,
-          [this](bool checked) { commands_.form().autoRead = checked; });
-  connect(autoRead_, &QCheckBox::clicked, this,
+  // The buttons and the check box are the form's; Command9 opens the dialog this window holds.
+  commands_.SetInfoOpener([this] { ShowInfo(); });
+  // A program's toggle of the check box is shown in the form; only the user's click is kept in
+  // the settings.
+  auto* autoRead = static_cast<QCheckBox*>(widgets_.Widget(commands_.autoRead.state.name));
+  connect(autoRead, &QCheckBox::toggled, this,
+          [this](bool checked) { commands_.ShowAutoRead(checked); });
+  connect(autoRead, &QCheckBox::clicked, this,
           [this](bool checked) { commands_.AutoReadClicked(checked); });
+  widgets_.WireClicks([this] { FormChanged(); }, {commands_.autoRead.state.name});
 }
 
 void ToolList::ApplyFonts() {
@@ -214,7 +222,7 @@ void ToolList::ApplyFonts() {
   label11_->setFont(header);
   QFont button = SizedFont(base, state_.buttonFontSize);
   button.setBold(state_.buttonFontBold);
-  for (int i = 1; i <= 9; ++i) command_[i]->setFont(button);
+  for (size_t i = 1; i < command_.size(); ++i) command_[i]->setFont(button);
 
   // The box widths follow the design's proportions in characters of their own font.
   const QFontMetrics boxMetrics(textBox);
@@ -239,21 +247,7 @@ void ToolList::SizeBottomArea() {
 
 void ToolList::ApplyCaptions() {
   setWindowTitle(Q(ToolListCaption()));
-  label1_->setText(Q(state_.GetMsg("frmList", "Text1")));
-  label11_->setText(Q(state_.GetMsg("frmList", "Text11")));
-  label12_->setText(Q(state_.GetMsg("frmList", "Text12")));
-  label13_->setText(Q(state_.GetMsg("frmList", "Text13")));
-  aArbEditB_->setText(Q(state_.GetMsg("frmList", "Text14")));
-  autoRead_->setText(Q(state_.GetMsg("frmList", "Text15")));
-  command_[1]->setText(Q(state_.GetMsg("frmList", "Text21")));
-  command_[2]->setText(Q(state_.GetMsg("frmList", "Text22")));
-  command_[3]->setText(Q(state_.GetMsg("frmList", "Text23")));
-  command_[4]->setText(Q(state_.GetMsg("frmList", "Text24")));
-  command_[5]->setText(Q(state_.GetMsg("frmList", "Text25")));
-  command_[6]->setText(Q(state_.GetMsg("frmList", "Text26")));
-  command_[7]->setText(Q(state_.GetMsg("frmList", "Text27")));
-  command_[8]->setText(Q(state_.GetMsg("frmList", "Text28")));
-  command_[9]->setText(Q(state_.GetMsg("frmList", "Text29")));
+  widgets_.Mirror();
   // The column headings Text2..Text10 are the model's header texts.
   emit model_->headerDataChanged(Qt::Horizontal, 0, kListColumns - 1);
 }
@@ -281,25 +275,7 @@ QSize ToolList::FittedSize() const {
 
 // ---- the form ---------------------------------------------------------------------------------
 
-void ToolList::FormChanged() {
-  const ListForm& f = commands_.form();
-  auto setText = [](QLineEdit* box, const std::string& text) {
-    const QString q = Q(text);
-    if (box->text() == q) return;
-    const QSignalBlocker blocker(box);
-    box->setText(q);
-  };
-  setText(toolFileName_, f.toolFileName);
-  setText(magIni_, f.magIni);
-  setText(aArbType_, f.aArbType);
-  if (autoRead_->isChecked() != f.autoRead) {
-    const QSignalBlocker blocker(autoRead_);
-    autoRead_->setChecked(f.autoRead);
-  }
-  const QString param = Q(f.param).replace("\r\n", "\n");
-  if (param_->toPlainText() != param) param_->setPlainText(param);
-  command_[4]->setEnabled(f.saveEnabled);
-}
+void ToolList::FormChanged() { widgets_.Mirror(); }
 
 void ToolList::RowsRebuilt() {
   const ScopedFlag selecting(selectingRow_);
@@ -311,9 +287,7 @@ void ToolList::RowsRebuilt() {
   listView_->viewport()->update();
 }
 
-void ToolList::RowChanged(int slot) {
-  model_->RefreshRow(slot);
-}
+void ToolList::RowChanged(int slot) { model_->RefreshRow(slot); }
 
 void ToolList::ShowSelectedRow(int n) {
   if (n <= 0 || n > model_->rowCount()) return;
@@ -335,13 +309,9 @@ void ToolList::FocusStartMagazine() {
   QTimer::singleShot(0, magIni_, [box = magIni_] { box->setFocus(); });
 }
 
-void ToolList::NewDataSet(int16_t slot) {
-  pelkano::NewDataSet(state_.table, slot);
-}
+void ToolList::NewDataSet(int16_t slot) { pelkano::NewDataSet(state_.table, slot); }
 
-void ToolList::RowClick() {
-  commands_.RowClick(listView_->SelectedRowNumber());
-}
+void ToolList::RowClick() { commands_.RowClick(listView_->SelectedRowNumber()); }
 
 void ToolList::OnRowChanged() {
   if (!selectingRow_) RowClick();
@@ -383,7 +353,7 @@ void ToolList::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
   // Read after the drop has ended: a message box of the read must not hold the drag source.
   QTimer::singleShot(0, this, [this, file = path.toStdString()] {
-    commands_.form().toolFileName = file;
+    commands_.ToolFileName.SetText(file);
     FormChanged();
     commands_.Read();
   });
@@ -411,16 +381,14 @@ bool ToolList::eventFilter(QObject* watched, QEvent* event) {
     const bool leaving = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
     if (leaving && QApplication::focusWidget() != command_[4]) {
       QTimer::singleShot(0, this, [this] {
-        if (isVisible()) commands_.CheckStartMagazine();
+        if (isVisible()) commands_.Leave(commands_.MagIni.state.name);
       });
     }
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
-void ToolList::HideForEditor() {
-  hide();
-}
+void ToolList::HideForEditor() { hide(); }
 
 void ToolList::ShowAfterEditor() {
   show();
@@ -435,7 +403,12 @@ void ToolList::Unload() {
 
 void ToolList::ShowInfo() {
   if (!infoForm_) {
-    infoForm_ = std::make_unique<InfoForm>(state_, platform_);
+    if (options_.infoForm) {
+      infoForm_ = &options_.infoForm();
+    } else {
+      ownInfoForm_ = std::make_unique<InfoForm>(state_, platform_);
+      infoForm_ = ownInfoForm_.get();
+    }
     info_ = new Info(*infoForm_, this);
     infoForm_->SetWindow(info_);
   }

@@ -9,15 +9,18 @@
 // hides with the window.
 
 #include <QMainWindow>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/app_state.h"
 #include "app/editor_link.h"
 #include "app/list_commands.h"
 #include "app/platform.h"
+#include "ui/form_widgets.h"
 
 class QCheckBox;
 class QLabel;
@@ -38,12 +41,18 @@ struct ToolListOptions {
   std::string commandLine;           // the program's arguments as one text, the tool file if any
   std::string currentDir;            // the current directory, for a relative command-line file
   std::function<void()> endProgram;  // called once when the window is unloaded
+  // The information dialog's form; unset, the window makes its own.
+  std::function<InfoForm&()> infoForm;
 };
 
 class ToolList : public QMainWindow, private ListWindow {
   Q_OBJECT
 
  public:
+  // The window of commands, which outlive it.
+  ToolList(ListCommands& commands, AppState& state, Platform platform, ToolListOptions options,
+           QWidget* parent = nullptr);
+  // A window with commands of its own.
   ToolList(AppState& state, Platform platform, ToolListOptions options, QWidget* parent = nullptr);
   ~ToolList() override;
 
@@ -58,23 +67,15 @@ class ToolList : public QMainWindow, private ListWindow {
   void RefreshToolList() { commands_.RefreshToolList(); }
   void RefreshRow(int slot) { commands_.RefreshRow(slot); }
   void SelectRow(int16_t n) { commands_.SelectRow(n); }
-  std::string MakeParamString() const { return commands_.MakeParamString(); }
   void NewDataSet(int16_t slot);
   // Row click on the selected row: it becomes curSlot, its parameters are shown and the editor
   // loads it.
   void RowClick();
 
-  // File commands.
-  void Browse() { commands_.Browse(); }
-  void ReadCommand() { commands_.Read(); }
-  void SaveAndExit() { commands_.SaveAndExit(); }
-  void CancelAndExit() { commands_.CancelAndExit(); }
-  void Help() { commands_.Help(); }
-
   // The 1-based row of the last row click, 0 for none.
-  int SelectedItem() const { return commands_.form().selectedItem; }
+  int SelectedItem() const { return commands_.selectedItem; }
   // The parameter text as MakeParamString made it (lines joined by CR LF).
-  const std::string& ParamText() const { return commands_.form().param; }
+  const std::string& ParamText() const { return commands_.Param.text(); }
   ListCommands& commands() { return commands_; }
   ToolListModel& model() { return *model_; }
   ToolListView& listView() { return *listView_; }
@@ -103,9 +104,15 @@ class ToolList : public QMainWindow, private ListWindow {
   void Unload() override;
   void EndProgram() override;
 
+  void Build();
   void BuildControls();
   void ApplyFonts();
   void ApplyCaptions();
+  // The widget of a control, made in the content area.
+  template <class W = QWidget>
+  W* New(std::string_view name) {
+    return widgets_.Make<W>(name, content_);
+  }
   void SizeBottomArea();
   // The content's size at the chosen fonts, no larger than the screen's available area.
   QSize FittedSize() const;
@@ -115,7 +122,8 @@ class ToolList : public QMainWindow, private ListWindow {
   AppState& state_;
   Platform platform_;
   ToolListOptions options_;
-  ListCommands commands_;
+  std::unique_ptr<ListCommands> ownCommands_;
+  ListCommands& commands_;
   ToolListModel* model_ = nullptr;
 
   bool selectingRow_ = false;  // a row selected by the program is no row click
@@ -124,12 +132,9 @@ class ToolList : public QMainWindow, private ListWindow {
   bool closing_ = false;
 
   QWidget* content_ = nullptr;  // everything inside the window's scroll area
-  QLabel* label1_ = nullptr;
   QLineEdit* toolFileName_ = nullptr;
-  QPushButton* command_[10] = {};  // Command1..Command9 at their own numbers
-  QCheckBox* autoRead_ = nullptr;
+  std::array<QPushButton*, 10> command_{};  // Command1..Command9 at their own numbers
   QLabel* label11_ = nullptr;
-  QLabel* label12_ = nullptr;
   QLineEdit* magIni_ = nullptr;
   QLabel* label13_ = nullptr;
   QLineEdit* aArbType_ = nullptr;
@@ -138,8 +143,10 @@ class ToolList : public QMainWindow, private ListWindow {
   QPlainTextEdit* param_ = nullptr;
   View* view_ = nullptr;
   QGridLayout* buttons_ = nullptr;
-  std::unique_ptr<InfoForm> infoForm_;
-  Info* info_ = nullptr;  // a child window, deleted before its form
+  std::unique_ptr<InfoForm> ownInfoForm_;
+  InfoForm* infoForm_ = nullptr;  // the form of info_
+  Info* info_ = nullptr;          // a child window, deleted before its form
+  FormWidgets widgets_;
 };
 
 // The window caption.

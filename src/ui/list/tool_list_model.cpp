@@ -35,35 +35,16 @@ QVariant ToolListModel::headerData(int section, Qt::Orientation orientation, int
     return {};
   std::string text;
   switch (section) {
-    case 0:
-      text = state_.GetMsg("frmList", "Text2");
-      break;
-    case 1:
-      text = state_.GetMsg("frmList", "Text3");
-      break;
-    case 2:
-      text = state_.GetMsg("frmList", "Text4");
-      break;
-    case 3:
-      text = state_.GetMsg("frmList", "Text5");
-      break;
-    case 4:
-      text = state_.GetMsg("frmList", "Text6");
-      break;
-    case 5:
-      text = state_.GetMsg("frmList", "Text7");
-      break;
-    case 6:
-      text = state_.GetMsg("frmList", "Text8");
-      break;
-    case 7:
-      text = state_.GetMsg("frmList", "Text9");
-      break;
-    case 8:
-      text = state_.GetMsg("frmList", "Text10");
-      break;
-    default:
-      return {};
+    case 0: text = state_.GetMsg("frmList", "Text2"); break;
+    case 1: text = state_.GetMsg("frmList", "Text3"); break;
+    case 2: text = state_.GetMsg("frmList", "Text4"); break;
+    case 3: text = state_.GetMsg("frmList", "Text5"); break;
+    case 4: text = state_.GetMsg("frmList", "Text6"); break;
+    case 5: text = state_.GetMsg("frmList", "Text7"); break;
+    case 6: text = state_.GetMsg("frmList", "Text8"); break;
+    case 7: text = state_.GetMsg("frmList", "Text9"); break;
+    case 8: text = state_.GetMsg("frmList", "Text10"); break;
+    default: return {};
   }
   return QString::fromStdString(text);
 }

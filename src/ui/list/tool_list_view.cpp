@@ -63,9 +63,7 @@ QSize ToolListView::NumberCellSize() const {
   return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
 }
 
-int ToolListView::NumberColumnWidth() const {
-  return NumberCellSize().width();
-}
+int ToolListView::NumberColumnWidth() const { return NumberCellSize().width(); }
 
 void ToolListView::ApplyColumnFractions() {
   const int width = viewport()->width();

@@ -12,22 +12,15 @@ namespace pelkano {
 
 namespace {
 
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QMessageBox::Icon IconOf(MsgIcon icon) {
   switch (icon) {
-    case MsgIcon::Critical:
-      return QMessageBox::Critical;
-    case MsgIcon::Question:
-      return QMessageBox::Question;
-    case MsgIcon::Exclamation:
-      return QMessageBox::Warning;
-    case MsgIcon::Information:
-      return QMessageBox::Information;
-    case MsgIcon::None:
-      break;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::None: break;
   }
   return QMessageBox::NoIcon;
 }
@@ -53,26 +46,16 @@ MsgResult QtMessageService::Show(const std::string& text, MsgIcon icon, MsgButto
                   Q(text).replace("\r\n", "\n"), QMessageBox::NoButton,
                   QApplication::activeWindow());
   switch (buttons) {
-    case MsgButtons::Ok:
-      box.setStandardButtons(QMessageBox::Ok);
-      break;
-    case MsgButtons::YesNo:
-      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-      break;
-    case MsgButtons::OkCancel:
-      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-      break;
+    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
   }
   if (texts_) NameButtons(box, *texts_);
   switch (box.exec()) {
-    case QMessageBox::Yes:
-      return MsgResult::Yes;
-    case QMessageBox::No:
-      return MsgResult::No;
-    case QMessageBox::Cancel:
-      return MsgResult::Cancel;
-    default:
-      break;
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    case QMessageBox::Cancel: return MsgResult::Cancel;
+    default: break;
   }
   // Closing the box with its close button counts as the negative answer.
   if (box.clickedButton() == nullptr)
@@ -104,8 +87,6 @@ bool QtProcessLauncher::StartDetached(const std::string& program,
   return QProcess::startDetached(Q(program), list);
 }
 
-void QtBeeper::Beep() {
-  QApplication::beep();
-}
+void QtBeeper::Beep() { QApplication::beep(); }
 
 }  // namespace pelkano

@@ -65,29 +65,17 @@ View::View(QWidget* parent) : QWidget(parent), canvas_(std::make_unique<ViewCanv
 
 View::~View() = default;
 
-Canvas& View::canvas() {
-  return *canvas_;
-}
+Canvas& View::canvas() { return *canvas_; }
 
-void View::setDisplayList(DisplayList list) {
-  canvas_->Replace(std::move(list));
-}
+void View::setDisplayList(DisplayList list) { canvas_->Replace(std::move(list)); }
 
-const DisplayList& View::displayList() const {
-  return canvas_->recorder().list();
-}
+const DisplayList& View::displayList() const { return canvas_->recorder().list(); }
 
-void View::clear() {
-  canvas_->Cls();
-}
+void View::clear() { canvas_->Cls(); }
 
-QSize View::drawableSize() const {
-  return contentsRect().size();
-}
+QSize View::drawableSize() const { return contentsRect().size(); }
 
-QSize View::sizeHint() const {
-  return QSize(300, 330);
-}
+QSize View::sizeHint() const { return QSize(300, 330); }
 
 void View::paintEvent(QPaintEvent*) {
   QPainter painter(this);

@@ -1,4 +1,4 @@
-#include "app/app_state.h"
+#include "app/program_folder.h"
 
 #include <unistd.h>
 
@@ -6,15 +6,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/app_state.h"
 #include "app/startup.h"
 
 namespace pelkano {
 
 namespace {
 
-bool IsSet(const char* v) {
-  return v && *v;
-}
+bool IsSet(const char* v) { return v && *v; }
 
 }  // namespace
 

@@ -1,10 +1,11 @@
 #pragma once
 // The controls of a window as plain values: a text box, a drop-down list, a check box, a
-// button, a scroll bar and a label, each with the state a window shows (enabled, visible, caption, tool tip, background).
-// A write of a value goes through one setter that compares and stores it and, only when the
-// value changed, runs the control's handler at once, as a window's change and click events do;
-// the user's input reaches the same setter. Handlers that must not run in a phase are kept away
-// with the shared flags (ScopedFlag), never by skipping the setter. Nothing here fails.
+// button, a scroll bar and a label, each with the state a window shows (enabled, visible, caption,
+// tool tip, background). A write of a value goes through one setter that compares and stores it
+// and, only when the value changed, runs the control's handler at once, as a window's change and
+// click events do; the user's input reaches the same setter. Handlers that must not run in a phase
+// are kept away with the shared flags (ScopedFlag), never by skipping the setter. Nothing here
+// fails.
 
 #include <functional>
 #include <string>
@@ -46,6 +47,8 @@ class TextControl {
   }
 
   ControlState state;
+  // Shown and enabled but typed into by nobody (the program writes it).
+  bool readOnly = false;
   std::function<void()> onChange;
 
  private:

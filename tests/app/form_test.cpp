@@ -1,6 +1,6 @@
 // The write semantics every editor handler relies on: a handler runs once per real change, at
 // once, also when another handler makes the change.
-#include "editor/form.h"
+#include "app/form.h"
 
 #include <gtest/gtest.h>
 
