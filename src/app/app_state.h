@@ -9,6 +9,7 @@
 
 #include "common/version.h"
 #include "settings/settings.h"
+#include "table/table_history.h"
 #include "table/tool_table.h"
 #include "texts/messages.h"
 
@@ -62,6 +63,8 @@ struct AppState {
   bool settingsReadOnly = false;
 
   ToolTable table;
+  // Every change of the table since the last read, for undo and the modified mark.
+  TableHistory history;
   MessageTables texts;
   KindTexts kindTexts;
   AppFlags flags;

@@ -36,6 +36,8 @@ struct FileDialogRequest {
   std::string defaultExtension;  // with its dot, e.g. ".TTL"
   std::string initialFile;
   std::string initialFolder;
+  // A file to be written: the dialog takes a new name too and asks before one that exists.
+  bool save = false;
 };
 
 class FileDialogService {
@@ -43,6 +45,41 @@ class FileDialogService {
   virtual ~FileDialogService() = default;
   // The chosen file, or nullopt when the user cancelled.
   virtual std::optional<std::string> OpenFile(const FileDialogRequest& request) = 0;
+};
+
+// The type under which the program puts tools on the clipboard and into a drag, beside the
+// plain text, so that another running copy of the program knows them for its own.
+inline constexpr const char* kToolsMimeType = "application/x-pelkano-tools";
+
+class ClipboardService {
+ public:
+  virtual ~ClipboardService() = default;
+  // The clipboard's plain text, empty when it holds none.
+  virtual std::string Text() = 0;
+  // The tools text under kToolsMimeType; nullopt when another program filled the clipboard.
+  virtual std::optional<std::string> ToolsText() = 0;
+  // Puts text as plain text and under kToolsMimeType.
+  virtual void SetTools(const std::string& text) = 0;
+};
+
+// A clipboard of the process alone, for a session without a desktop.
+class MemoryClipboard : public ClipboardService {
+ public:
+  std::string Text() override { return text_; }
+  std::optional<std::string> ToolsText() override { return tools_; }
+  void SetTools(const std::string& text) override {
+    text_ = text;
+    tools_ = text;
+  }
+  // Text put by another program.
+  void SetText(const std::string& text) {
+    text_ = text;
+    tools_.reset();
+  }
+
+ private:
+  std::string text_;
+  std::optional<std::string> tools_;
 };
 
 class ProcessLauncher {

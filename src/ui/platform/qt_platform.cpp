@@ -69,8 +69,8 @@ std::optional<std::string> QtFileDialogService::OpenFile(const FileDialogRequest
   QStringList filters;
   for (const auto& f : request.filters) filters << Q(f.description);
   QFileDialog dialog(QApplication::activeWindow(), Q(request.title), Q(request.initialFolder));
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setNameFilters(filters);
   QString ext = Q(request.defaultExtension);
   if (ext.startsWith('.')) ext.remove(0, 1);
