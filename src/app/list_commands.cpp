@@ -105,6 +105,7 @@ void ListCommands::AddControls() {
   Add(&aArbEditB);
   Param.readOnly = true;
   Add(&Param);
+  AddMenuControls();
 }
 
 bool ListCommands::Leave(const std::string& control) {

@@ -10,7 +10,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/editor_link.h"
@@ -43,7 +45,26 @@ class ListWindow {
   virtual void EndProgram() = 0;
   // The editor closed: the window shows again and becomes active.
   virtual void ShowAfterEditor() = 0;
+  // The program changed the selection (SelectedRows, CurrentRow): the window shows it and
+  // scrolls the current row into view; no row click follows.
+  virtual void SelectionChanged() {}
+  // The find box's terms changed which rows are shown (RowShown).
+  virtual void RowsFiltered() {}
+  // The find box takes the focus, its text selected.
+  virtual void FocusFind() {}
 };
+
+// The menus of the list window: each menu's title control and its items, in order; an empty
+// item is a separator. Every item is a ButtonControl of the form, and the rows' right-click
+// menu offers the Edit menu's items.
+struct ListMenu {
+  std::string title;
+  std::vector<std::string> items;
+};
+const std::vector<ListMenu>& ListMenus();
+
+// The recent files the File menu keeps, newest first.
+inline constexpr int kRecentFiles = 8;
 
 // The list window's controls: Command1 .. Command9 are browse, read, details and edit, save and
 // exit, cancel and exit, add, delete, help and information.
@@ -84,8 +105,15 @@ class ListCommands : public EditorListLink, public FormModel {
   }
 
   // The user selected row n (1-based, 0 for none): it becomes curSlot, its parameters are shown
-  // and the editor loads it.
+  // and the editor loads it. The selection becomes that row alone.
   void RowClick(int n);
+  // The user's selection of several rows (1-based, any order); current is the row the details,
+  // the preview and the parameter text use (0 for none), clicked as RowClick does when it
+  // changes.
+  void UserSelect(std::vector<int> rows, int current);
+  // Ascending.
+  const std::vector<int>& SelectedRows() const { return selected_; }
+  int CurrentRow() const { return selectedRow_; }
   // The window became active again: the selected row is shown anew.
   void Activated() override;
   // The preview shows the tool of the selected row, which the editor holds; blank for an empty
@@ -109,6 +137,45 @@ class ListCommands : public EditorListLink, public FormModel {
   // the box is emptied and takes the focus back. False when refused.
   bool CheckStartMagazine();
 
+  // Editing of the table, each change one step of the history (state.history).
+  void Save();             // save and stay
+  void SaveAs();           // a file dialog, then Save to the path chosen
+  void OpenRecent(int i);  // recent file i (0 newest), read as one chosen with Browse
+  void Copy();
+  void Cut();
+  void Paste();
+  // Several selected rows are deleted after one question; one row as DeleteTool does.
+  void DeleteSelected();
+  void Duplicate();
+  void Undo();
+  void Redo();
+  void SelectAll();
+  void Find();  // the find box takes the focus
+  // The selected rows dragged inside the window and dropped on row m: moved (copy: copied), a
+  // single tool dropped on a used slot swaps the two.
+  void DropRows(int m, bool copy);
+  // Tools text dropped from another copy of the program or another program: pasted at row m.
+  void DropText(int m, const std::string& text);
+  // Enter in the find box: the first row shown is opened in the editor.
+  void OpenFirstMatch();
+  // A command by the name of its menu item without the "mnu" ("save", "copy", "selectall" ...),
+  // as its menu item or shortcut runs it; false for a name that names none.
+  bool RunCommand(std::string_view name);
+
+  // The table differs from the file as last read or saved.
+  bool Modified() const;
+  // Row n's slot changed since the last read or save.
+  bool RowModified(int n) const;
+  // Whether row n passes the find box's terms; every row when the box is empty.
+  bool RowShown(int n) const;
+  int ShownCount() const;
+  // The program has ended (a close box answered Cancel leaves it running).
+  bool ended() const { return ended_; }
+
+  // The clipboard the commands use; unset, one of the process alone.
+  void SetClipboard(ClipboardService* clipboard);
+  ClipboardService& clipboard() { return *clipboard_; }
+
   // The editor's side.
   void ToolStored(int slot) override;
   void ShowListWindow() override { window_->ShowAfterEditor(); }
@@ -122,6 +189,10 @@ class ListCommands : public EditorListLink, public FormModel {
   // ---- the user's input ---------------------------------------------------------------------
   // Leaving MagIni checks the start magazine number (CheckStartMagazine).
   bool Leave(const std::string& control) override;
+  // The find box's text filters the rows.
+  void UserEdit(const std::string& control, std::string text) override;
+  // The close box: asks about unsaved changes, then the window goes and the program ends.
+  void CloseBox() override;
 
   // ---- the controls ------------------------------------------------------------------------
   std::array<LabelControl, 14> Label;  // Label1, Label11, Label12, Label13 by number
@@ -133,6 +204,17 @@ class ListCommands : public EditorListLink, public FormModel {
   ButtonControl aArbEditB{"aArbEditB"};
   TextControl Param{"Param"};  // lines joined by CR LF
   int selectedItem = 0;        // the 1-based row of the last row click, 0 for none
+  // The menus: titles and items, named as ListMenus lists them ("mnuFile", "mnuSave" ...).
+  std::array<LabelControl, 3> MenuTitle;  // mnuFile, mnuEdit, mnuHelp
+  ButtonControl mnuOpen{"mnuOpen"}, mnuSave{"mnuSave"}, mnuSaveAs{"mnuSaveAs"};
+  std::array<ButtonControl, kRecentFiles> mnuRecent;  // mnuRecent(0) .. , hidden when unused
+  ButtonControl mnuSaveExit{"mnuSaveExit"}, mnuCancelExit{"mnuCancelExit"};
+  ButtonControl mnuUndo{"mnuUndo"}, mnuRedo{"mnuRedo"}, mnuCut{"mnuCut"}, mnuCopy{"mnuCopy"},
+      mnuPaste{"mnuPaste"}, mnuDuplicate{"mnuDuplicate"}, mnuDelete{"mnuDelete"},
+      mnuSelectAll{"mnuSelectAll"}, mnuFind{"mnuFind"};
+  ButtonControl mnuHelpItem{"mnuHelpItem"}, mnuInfo{"mnuInfo"};
+  TextControl FindBox{"FindBox"};  // red with a tool tip while a term is invalid
+  LabelControl FindCount;          // "k of n"
 
   // The rows the list shows: none until the first read, then one per slot.
   int RowCount() const;
@@ -144,6 +226,9 @@ class ListCommands : public EditorListLink, public FormModel {
 
  private:
   void AddControls();
+  void AddMenuControls();
+  // A text of the window's section, the English the program ships where the file lacks it.
+  std::string ListText(std::string_view key) const;
   void Changed() override { window_->FormChanged(); }
   void ShowMessage(const std::string& text, MsgIcon icon);
   // The start magazine box holds no magazine number: says so, empties the box when asked and
@@ -181,6 +266,13 @@ class ListCommands : public EditorListLink, public FormModel {
   std::optional<ReadResult> lastReadResult_;
   bool unloaded_ = false;
   bool ended_ = false;
+
+  std::vector<int> selected_;   // ascending, 1-based
+  std::vector<uint8_t> shown_;  // per row, under the find box's terms; empty: every row
+  int shownCount_ = 0;
+  std::vector<std::string> recent_;
+  MemoryClipboard ownClipboard_;
+  ClipboardService* clipboard_ = &ownClipboard_;
 };
 
 }  // namespace pelkano

@@ -10,7 +10,7 @@
 namespace pelkano {
 
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
-enum class MsgButtons { Ok, YesNo, OkCancel };
+enum class MsgButtons { Ok, YesNo, OkCancel, YesNoCancel };
 enum class MsgResult { Ok, Cancel, Yes, No };
 
 inline constexpr const char* kProgramTitle = "Pelkano";

@@ -357,8 +357,10 @@ class EventLog {
         answer = answers_.front();
         answers_.pop_front();
       }
-      const bool fits =
-          yesNo ? answer == "yes" || answer == "no" : answer == "ok" || answer == "cancel";
+      const bool fits = m.buttons == MsgButtons::YesNoCancel
+                            ? answer == "yes" || answer == "no" || answer == "cancel"
+                        : yesNo ? answer == "yes" || answer == "no"
+                                : answer == "ok" || answer == "cancel";
       if (!fits) {
         misfit_ = answer;
         answer = yesNo ? "no" : "cancel";

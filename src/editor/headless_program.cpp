@@ -9,6 +9,7 @@ MsgResult CollectingPlatform::Show(const std::string& text, MsgIcon icon, MsgBut
   MsgResult answer = MsgResult::Ok;
   if (buttons == MsgButtons::YesNo) answer = answerYes ? MsgResult::Yes : MsgResult::No;
   if (buttons == MsgButtons::OkCancel) answer = answerYes ? MsgResult::Ok : MsgResult::Cancel;
+  if (buttons == MsgButtons::YesNoCancel) answer = answerYes ? MsgResult::Yes : MsgResult::Cancel;
   messages.push_back({text, icon, buttons, title, answer});
   if (answerer) messages.back().answer = answer = answerer(messages.back());
   return answer;

@@ -17,9 +17,9 @@ MsgResult ScriptedMessages::Show(const std::string& text, MsgIcon icon, MsgButto
     return r;
   }
   ADD_FAILURE() << "unexpected message: " << text;
-  return buttons == MsgButtons::YesNo      ? MsgResult::No
-         : buttons == MsgButtons::OkCancel ? MsgResult::Cancel
-                                           : MsgResult::Ok;
+  return buttons == MsgButtons::YesNo ? MsgResult::No
+         : buttons == MsgButtons::Ok  ? MsgResult::Ok
+                                      : MsgResult::Cancel;
 }
 
 std::optional<std::string> ScriptedFileDialog::OpenFile(const FileDialogRequest& request) {

@@ -49,6 +49,10 @@ MsgResult QtMessageService::Show(const std::string& text, MsgIcon icon, MsgButto
     case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgButtons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box.setDefaultButton(QMessageBox::Cancel);
+      break;
   }
   if (texts_) NameButtons(box, *texts_);
   switch (box.exec()) {
@@ -59,9 +63,10 @@ MsgResult QtMessageService::Show(const std::string& text, MsgIcon icon, MsgButto
   }
   // Closing the box with its close button counts as the negative answer.
   if (box.clickedButton() == nullptr)
-    return buttons == MsgButtons::YesNo      ? MsgResult::No
-           : buttons == MsgButtons::OkCancel ? MsgResult::Cancel
-                                             : MsgResult::Ok;
+    return buttons == MsgButtons::YesNo ? MsgResult::No
+           : buttons == MsgButtons::OkCancel || buttons == MsgButtons::YesNoCancel
+               ? MsgResult::Cancel
+               : MsgResult::Ok;
   return MsgResult::Ok;
 }
 
