@@ -17,7 +17,8 @@
 namespace pelkano {
 
 // An enabled box or list is white; a disabled one has the button-face colour.
-enum class Background { White, ButtonFace };
+// Invalid: a box whose text the form cannot use, shown red.
+enum class Background { White, ButtonFace, Invalid };
 
 struct ControlState {
   std::string name;  // the design's name, such as "MagNo" or "Para(3)"

@@ -13,28 +13,17 @@ namespace {
 
 // The texts of the window's newer keys, for a text definition file that lacks them.
 constexpr std::pair<std::string_view, std::string_view> kEnglishList[] = {
-    {"Text40", "&File"},
-    {"Text41", "&Edit"},
-    {"Text42", "&Help"},
-    {"Text43", "&Open..."},
-    {"Text44", "&Save"},
-    {"Text45", "Save &as..."},
-    {"Text46", "Save and e&xit"},
-    {"Text47", "&Cancel and exit"},
-    {"Text48", "&Undo"},
-    {"Text49", "&Redo"},
-    {"Text50", "Cu&t"},
-    {"Text51", "&Copy"},
-    {"Text52", "&Paste"},
-    {"Text53", "&Duplicate"},
-    {"Text54", "&Delete"},
-    {"Text55", "Select &all"},
-    {"Text56", "&Find"},
-    {"Text57", "&Help"},
-    {"Text58", "&Information"},
-    {"Text59", "Find"},
-    {"Text60", "%1 of %2"},
-    {"Text61", "Undo %1"},
+    {"Text40", "&File"},          {"Text41", "&Edit"},
+    {"Text42", "&Help"},          {"Text43", "&Open..."},
+    {"Text44", "&Save"},          {"Text45", "Save &as..."},
+    {"Text46", "Save and e&xit"}, {"Text47", "&Cancel and exit"},
+    {"Text48", "&Undo"},          {"Text49", "&Redo"},
+    {"Text50", "Cu&t"},           {"Text51", "&Copy"},
+    {"Text52", "&Paste"},         {"Text53", "&Duplicate"},
+    {"Text54", "&Delete"},        {"Text55", "Select &all"},
+    {"Text56", "&Find"},          {"Text57", "&Help"},
+    {"Text58", "&Information"},   {"Text59", "Find"},
+    {"Text60", "%1 of %2"},       {"Text61", "Undo %1"},
     {"Text62", "Redo %1"},
 };
 
@@ -129,7 +118,9 @@ void ListCommands::DropText(int, const std::string&) {}
 void ListCommands::OpenFirstMatch() {}
 bool ListCommands::RunCommand(std::string_view) { return false; }
 bool ListCommands::Modified() const { return state_.history.Modified(state_.table); }
-bool ListCommands::RowModified(int n) const { return state_.history.SlotChanged(state_.table, n - 1); }
+bool ListCommands::RowModified(int n) const {
+  return state_.history.SlotChanged(state_.table, n - 1);
+}
 bool ListCommands::RowShown(int n) const {
   return shown_.empty() || (n >= 1 && static_cast<size_t>(n) <= shown_.size() && shown_[n - 1]);
 }

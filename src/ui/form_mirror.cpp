@@ -56,8 +56,9 @@ void MirrorState(QWidget* w, const ControlState& s) {
 }
 
 void MirrorBackground(QWidget* w, Background background, bool list) {
-  const QColor wanted = background == Background::White
-                            ? QColor(Qt::white)
+  const QColor wanted = background == Background::White ? QColor(Qt::white)
+                        : background == Background::Invalid
+                            ? QColor(255, 200, 200)
                             : QApplication::palette().color(QPalette::Active, QPalette::Button);
   QPalette p = w->palette();
   const QPalette::ColorRole role = list ? QPalette::Button : QPalette::Base;
