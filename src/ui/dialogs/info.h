@@ -32,7 +32,7 @@ class Info : public QDialog, public SideDialogWindow {
   // The widget of a control by its design name ("Rangage", "RangB", "Dummy"); null for none.
   QWidget* control(const std::string& name) const;
 
- public slots:
+ public Q_SLOTS:
   // Escape hides the dialog as its close box does.
   void reject() override;
 

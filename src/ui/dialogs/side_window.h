@@ -36,7 +36,7 @@ class SideWindow : public QDialog, public SideDialogWindow {
   // The widget of a control by its design name ("FA(3)", "CloseB"); null for none.
   QWidget* control(const std::string& name) const;
 
- public slots:
+ public Q_SLOTS:
   // Escape hides the dialog through the form; it is never deleted.
   void reject() override;
 

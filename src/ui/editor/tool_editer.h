@@ -40,7 +40,7 @@ class ToolEditer : public QDialog, public EditorWindow {
   QWidget* control(const std::string& name) const;
   View& view() { return *view_; }
 
- public slots:
+ public Q_SLOTS:
   // Escape reaches no close: the dialog closes only by OKB, CanB or its close box.
   void reject() override {}
 

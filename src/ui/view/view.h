@@ -39,7 +39,7 @@ class View : public QWidget {
 
   QSize sizeHint() const override;
 
- signals:
+ Q_SIGNALS:
   // The drawable size changed; the drawing shown is kept, centred, until it is redrawn.
   void drawableSizeChanged(QSize size);
 
