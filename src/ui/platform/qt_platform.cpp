@@ -2,9 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <utility>
 
@@ -93,5 +95,29 @@ bool QtProcessLauncher::StartDetached(const std::string& program,
 }
 
 void QtBeeper::Beep() { QApplication::beep(); }
+
+QMimeData* ToolsMimeData(const std::string& text) {
+  auto* data = new QMimeData;
+  data->setText(Q(text));
+  data->setData(kToolsMimeType, QByteArray::fromStdString(text));
+  return data;
+}
+
+std::optional<std::string> ToolsOf(const QMimeData* data) {
+  if (!data || !data->hasFormat(kToolsMimeType)) return std::nullopt;
+  return data->data(kToolsMimeType).toStdString();
+}
+
+std::string QtClipboardService::Text() {
+  return QGuiApplication::clipboard()->text().toStdString();
+}
+
+std::optional<std::string> QtClipboardService::ToolsText() {
+  return ToolsOf(QGuiApplication::clipboard()->mimeData());
+}
+
+void QtClipboardService::SetTools(const std::string& text) {
+  QGuiApplication::clipboard()->setMimeData(ToolsMimeData(text));
+}
 
 }  // namespace pelkano

@@ -1,11 +1,13 @@
 #pragma once
 // Qt implementations of the platform interfaces: real message boxes, file dialogs, detached
-// processes and the system beep.
+// processes, the system beep and the desktop's clipboard.
 
 #include <QWidget>
 
 #include "app/platform.h"
 #include "texts/messages.h"
+
+class QMimeData;
 
 namespace pelkano {
 
@@ -34,6 +36,20 @@ class QtBeeper : public Beeper {
  public:
   void Beep() override;
 };
+
+// The desktop's clipboard (QGuiApplication::clipboard()): tools go on it as plain text and under
+// kToolsMimeType in one QMimeData, so that another copy of the program knows them.
+class QtClipboardService : public ClipboardService {
+ public:
+  std::string Text() override;
+  std::optional<std::string> ToolsText() override;
+  void SetTools(const std::string& text) override;
+};
+
+// The data of a drag or a clipboard of tools: text as plain text and under kToolsMimeType.
+QMimeData* ToolsMimeData(const std::string& text);
+// The tools text of data: the kToolsMimeType part; nullopt when it has none.
+std::optional<std::string> ToolsOf(const QMimeData* data);
 
 // One of each, for the program's lifetime.
 struct QtPlatform {
