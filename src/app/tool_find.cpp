@@ -1,11 +1,13 @@
 #include "app/tool_find.h"
 
-#include <locale.h>
-#include <wctype.h>
+#include <clocale>
+#include <cwctype>
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <system_error>
+#include <vector>
 
 #include "common/strings.h"
 #include "toolfile/layout.h"
@@ -17,33 +19,54 @@ namespace {
 // The case mapping of every script, whatever locale the program runs in; null where the C
 // library has no UTF-8 locale, and then only ASCII letters fold.
 locale_t Utf8Locale() {
-  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
   return locale;
 }
 
 // Lower of upper, so that final sigma, long s and the micro sign meet their ordinary letters.
-char32_t FoldCodePoint(char32_t c, locale_t locale) {
-  if (locale == static_cast<locale_t>(0)) return c;
+char32_t FoldByLibrary(char32_t c) {
+  const locale_t locale = Utf8Locale();
+  if (locale == locale_t{}) return c;
   const wint_t upper = towupper_l(static_cast<wint_t>(c), locale);
   return static_cast<char32_t>(towlower_l(upper, locale));
 }
 
-void AppendUtf8(char32_t c, std::string& out) {
+// Every name is folded at each keystroke: the library's two calls per letter, looked up once for
+// the basic plane (whose letters all fold within it), keep a full table's filter within a frame.
+constexpr char32_t kPlane = 0x10000;
+const std::vector<char16_t>& FoldTable() {
+  static const std::vector<char16_t> table = [] {
+    std::vector<char16_t> t(kPlane);
+    for (char32_t c = 0; c < kPlane; ++c) {
+      const char32_t f = FoldByLibrary(c);
+      t[c] = static_cast<char16_t>(f < kPlane ? f : c);
+    }
+    return t;
+  }();
+  return table;
+}
+
+char32_t FoldCodePoint(char32_t c, const char16_t* table) {
+  return c < kPlane ? table[c] : FoldByLibrary(c);
+}
+
+char* PutUtf8(char32_t c, char* out) {
   if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
+    *out++ = static_cast<char>(c);
   } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    *out++ = static_cast<char>(0xC0 | (c >> 6));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
   } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    *out++ = static_cast<char>(0xE0 | (c >> 12));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
   } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    *out++ = static_cast<char>(0xF0 | (c >> 18));
+    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
   }
+  return out;
 }
 
 // The length of the sequence at s[i], its code point in c; 0 for a byte that starts none.
@@ -143,25 +166,67 @@ std::optional<int16_t> KindOfCode(std::string_view term) {
 }  // namespace
 
 void AppendCaseFolded(std::string_view text, std::string& out) {
-  const locale_t locale = Utf8Locale();
+  // A sequence of two or more bytes folds into at most four: twice the text is always enough.
+  const size_t start = out.size();
+  out.resize(start + 2 * text.size());
+  char* w = out.data() + start;
+  const char16_t* table = nullptr;
   size_t i = 0;
   while (i < text.size()) {
+    // Eight ASCII bytes at once: a byte from 'A' to 'Z' gains the bit 0x20.
+    if (i + 8 <= text.size()) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + i, sizeof word);
+      constexpr uint64_t kHigh = 0x8080808080808080ull;
+      if ((word & kHigh) == 0) {
+        const uint64_t atLeastA = word + 0x3F3F3F3F3F3F3F3Full;
+        const uint64_t aboveZ = word + 0x2525252525252525ull;
+        word |= ((atLeastA & ~aboveZ) & kHigh) >> 2;
+        std::memcpy(w, &word, sizeof word);
+        w += 8;
+        i += 8;
+        continue;
+      }
+    }
     const char b = text[i];
     if ((static_cast<unsigned char>(b) & 0x80) == 0) {
-      out.push_back(b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
+      *w++ = b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b;
       ++i;
+      continue;
+    }
+    if (table == nullptr) table = FoldTable().data();
+    // Two bytes hold the letters of Latin, Greek and Cyrillic: decoded here, not in general.
+    const auto lead = static_cast<unsigned char>(b);
+    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < text.size() && (text[i + 1] & 0xC0) == 0x80) {
+      const char32_t c = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+      const char32_t folded = table[c];
+      if (folded == c) {
+        *w++ = b;
+        *w++ = text[i + 1];
+      } else {
+        w = PutUtf8(folded, w);
+      }
+      i += 2;
       continue;
     }
     char32_t c = 0;
     const size_t n = DecodeUtf8(text, i, c);
     if (n == 0) {
-      out.push_back(b);
+      *w++ = b;
       ++i;
       continue;
     }
-    AppendUtf8(FoldCodePoint(c, locale), out);
+    const char32_t folded = FoldCodePoint(c, table);
+    if (folded == c) {
+      // Most letters of a script without case, and every lower one: the bytes as they are.
+      std::memcpy(w, text.data() + i, n);
+      w += n;
+    } else {
+      w = PutUtf8(folded, w);
+    }
     i += n;
   }
+  out.resize(static_cast<size_t>(w - out.data()));
 }
 
 FindQuery ParseFind(std::string_view text) {
@@ -252,7 +317,17 @@ int FilterRows(const FindQuery& q, const ToolTable& t, std::vector<uint8_t>& sho
   if (!q.valid()) return 0;
   std::string scratch;
   int count = 0;
-  for (size_t s = 0; s < t.records.size(); ++s) {
+  const size_t n = t.records.size();
+  for (size_t s = 0; s < n; ++s) {
+    // A record spans many cache lines and its name lies elsewhere on the heap: asked for ahead,
+    // the lines of the rows to come arrive while this one is compared.
+    if (!q.names_.empty()) {
+      if (s + 8 < n) {
+        __builtin_prefetch(&t.records[s + 8].kind);
+        __builtin_prefetch(&t.records[s + 8].name);
+      }
+      if (s + 4 < n) __builtin_prefetch(t.records[s + 4].name.data());
+    }
     if (Matches(q, t.records[s], scratch)) {
       shown[s] = 1;
       ++count;
@@ -262,7 +337,7 @@ int FilterRows(const FindQuery& q, const ToolTable& t, std::vector<uint8_t>& sho
 }
 
 std::string FindProblemText(const FindProblem& p) {
-  const std::string term = "\"" + p.term + "\"";
+  std::string term = "\"" + p.term + "\"";
   switch (p.why) {
     case FindProblem::Why::NoValue: return term + " gives no value: write it as d:6 or d:6-10.";
     case FindProblem::Why::NotANumber:

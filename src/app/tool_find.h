@@ -41,6 +41,8 @@ class FindQuery {
  private:
   friend FindQuery ParseFind(std::string_view text);
   friend bool Matches(const FindQuery& query, const ToolRecord& record, std::string& scratch);
+  friend int FilterRows(const FindQuery& query, const ToolTable& table,
+                        std::vector<uint8_t>& shown);
 
   struct Range {
     float ToolRecord::*field;

@@ -134,6 +134,10 @@ TEST(ToolFind, CaseFoldsEveryScript) {
       {"élan", Tool(kKindFla, 6, "ÉLAN Ø6"), true},
       {"ø6", Tool(kKindFla, 6, "ÉLAN Ø6"), true},
       {"ŁÓDŹ", Tool(kKindFla, 6, "łódź"), true},
+      // Letters that fold into ASCII or into a longer sequence, and one beyond the basic plane.
+      {"k", Tool(kKindFla, 6, "\u212A"), true},
+      {"\u2C65", Tool(kKindFla, 6, "\u023A"), true},
+      {"\U00010428", Tool(kKindFla, 6, "\U00010400"), true},
       {"straße", Tool(kKindFla, 6, "STRAẞE"), true},
       // Case only: an accent still counts.
       {"elan", Tool(kKindFla, 6, "ÉLAN"), false},
@@ -256,6 +260,23 @@ TEST(ToolFind, FilterRowsMarksEverySlot) {
     for (uint8_t s : c.shown) expected += s;
     EXPECT_EQ(FilterRows(ParseFind(c.text), table, shown), expected) << c.text;
     EXPECT_EQ(shown, c.shown) << c.text;
+  }
+}
+
+TEST(ToolFind, CaseFoldingChangesOnlyTheAsciiCapitals) {
+  // Every ASCII byte, at every offset of the eight-byte steps and of the rest after them.
+  std::string all;
+  for (int c = 0; c < 128; ++c) all.push_back(static_cast<char>(c));
+  for (size_t skip = 0; skip < 8; ++skip) {
+    const std::string text = all.substr(skip) + "Ä" + all;
+    std::string expected;
+    for (char c : text) {
+      expected.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+    expected.replace(expected.find("Ä"), std::string("Ä").size(), "ä");
+    std::string out;
+    AppendCaseFolded(text, out);
+    EXPECT_EQ(out, expected) << skip;
   }
 }
 
