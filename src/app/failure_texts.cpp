@@ -49,6 +49,10 @@ constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
     {"MSG71", "The settings could not be written to \"%1\". The language file was not changed."},
     {"MSG72",
      "A file name holding a line break cannot be recorded. The language file was not changed."},
+    {"MSG85", "Discard the changes to this tool?"},
+    {"MSG90", "edit of magazine %1"},
+    {"MSG91", "new tool in magazine %1"},
+    {"MSG100", "the batch holder"},
 };
 
 std::string Substitute(std::string_view text, std::initializer_list<std::string> args) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <optional>
 
+#include "app/failure_texts.h"
+#include "app/list_rows.h"
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "editor/feed_form.h"
@@ -26,6 +28,17 @@ bool IsBoxNumber(const TextControl& box) { return BoxNumber(box.text()).has_valu
 // A box read where a computation needs a value: "-" and "." and anything else that is no number
 // count as 0, as the drawing reads them.
 double DoubleValue(std::string_view text) { return ToNumber(NumText(text)).value_or(0); }
+
+// The tool the list's Add tool puts into a slot before the editor shows it.
+const ToolRecord& ListNewTool() {
+  static const ToolRecord kRecord = [] {
+    ToolTable table;
+    table.AllocToolTable(1);
+    NewDataSet(table, 0);
+    return table.records[0];
+  }();
+  return kRecord;
+}
 
 }  // namespace
 
@@ -822,6 +835,11 @@ void ToolEditerForm::LoadFromMagazineNumber() {
     Label[19].viewBackground = true;
   }
   if (!state_.flags.redrawFromList) RedrawTool(RedrawTarget::Editor);
+  const ToolRecord* rec = CurrentRecord();
+  loadedSlot_ = rec ? state_.table.curSlot : -1;
+  loadedFrom_ = rec ? *rec : ToolRecord{};
+  loadedNew_ = loadedFrom_.kind < 0 || loadedFrom_ == ListNewTool();
+  loaded_ = StoredRecord(loadedFrom_);
 }
 
 TextControl* ToolEditerForm::RefusedBox(std::string& message) {
@@ -860,27 +878,16 @@ TextControl* ToolEditerForm::RefusedBox(std::string& message) {
   return nullptr;
 }
 
-bool ToolEditerForm::Save() {
+std::optional<int> ToolEditerForm::StoreMagazine() const {
   const std::optional<double> number = ToNumber(MagNo.text());
   const int n = MagazineNumber(MagNo.text());
   // The box is the program's alone; a number outside the table is never a slot to write.
-  if (!number || n < 0 || n > state_.magazineMax()) return false;
-  std::string message;
-  if (TextControl* box = RefusedBox(message)) {
-    ShowMessage(message, MsgIcon::Exclamation);
-    Refocus(*box);
-    return false;
-  }
-  ToolTable& t = state_.table;
-  if (n == 0) {
-    t.batchArborKind = CodeOf(holderKind().value_or(HolderKind::None));
-    t.batchArborD = editArborD;
-    t.batchArborH = editArborH;
-    t.batchArborFlag = editArborFlag;
-    return true;
-  }
-  t.curSlot = static_cast<int16_t>(n - 1);
-  ToolRecord& rec = t.records[static_cast<size_t>(t.curSlot)];
+  if (!number || n < 0 || n > state_.magazineMax()) return std::nullopt;
+  return n;
+}
+
+ToolRecord ToolEditerForm::StoredRecord(const ToolRecord& base) const {
+  ToolRecord rec = base;
   // An unselected kind list reads as the ball end mill, as everywhere else.
   rec.kind = static_cast<int16_t>(Tool.index() >= 0 ? Tool.index() : kKindBal);
   StoreFields(fields_, rec);
@@ -901,7 +908,68 @@ bool ToolEditerForm::Save() {
   rec.pen = Check2.checked() ? StoredPen(Pen.text()) : int16_t{0};
   if (feed_) feed_->StoreInto(rec);
   if (limit_) limit_->StoreInto(rec);
+  return rec;
+}
+
+BatchArbor ToolEditerForm::StoredBatchArbor() const {
+  return {CodeOf(holderKind().value_or(HolderKind::None)), editArborD, editArborH, editArborFlag};
+}
+
+bool ToolEditerForm::Save() {
+  const std::optional<int> n = StoreMagazine();
+  if (!n) return false;
+  std::string message;
+  if (TextControl* box = RefusedBox(message)) {
+    ShowMessage(message, MsgIcon::Exclamation);
+    Refocus(*box);
+    return false;
+  }
+  ToolTable& t = state_.table;
+  if (*n == 0) {
+    const BatchArbor arbor = StoredBatchArbor();
+    TableHistory::Change change(state_.history, t, MsgText(&state_.texts, "MSG100"));
+    change.TouchBatchArbor();
+    SetBatchArbor(t, arbor);
+    return true;
+  }
+  const int slot = *n - 1;
+  t.curSlot = static_cast<int16_t>(slot);
+  ToolRecord& rec = t.records[static_cast<size_t>(slot)];
+  ToolRecord stored = StoredRecord(rec);
+  const bool newTool = rec.kind < 0 || (loadedNew_ && loadedSlot_ == slot);
+  TableHistory::Change change(
+      state_.history, t, MsgText(&state_.texts, newTool ? "MSG91" : "MSG90", {std::to_string(*n)}));
+  change.Touch(slot);
+  rec = std::move(stored);
+  // The next store edits the tool this one made.
+  if (change.Commit()) loadedNew_ = false;
+  // The boxes now hold what the slot holds.
+  loadedSlot_ = slot;
+  loadedFrom_ = rec;
+  loaded_ = rec;
   return true;
+}
+
+bool ToolEditerForm::HoldsChanges() {
+  const std::optional<int> n = StoreMagazine();
+  if (!n) return false;
+  std::string message;
+  if (RefusedBox(message) != nullptr) return true;
+  const ToolTable& t = state_.table;
+  if (*n == 0) return !(StoredBatchArbor() == BatchArborOf(t));
+  const int slot = *n - 1;
+  const ToolRecord& now = t.records[static_cast<size_t>(slot)];
+  const ToolRecord stored = StoredRecord(now);
+  // An empty slot shows the defaults of a new tool: only what differs from them is an edit.
+  if (slot == loadedSlot_ && (now.kind < 0 || now == loadedFrom_)) return !(stored == loaded_);
+  return !(stored == now);
+}
+
+bool ToolEditerForm::MayDiscard() {
+  // A hidden dialog has no user to ask.
+  if (!visible_ || !HoldsChanges()) return true;
+  return platform_.messages.Show(MsgText(&state_.texts, "MSG85"), MsgIcon::Question,
+                                 MsgButtons::YesNo, kProgramTitle) == MsgResult::Yes;
 }
 
 void ToolEditerForm::OKBClick() {
@@ -917,6 +985,7 @@ void ToolEditerForm::OKBClick() {
 }
 
 void ToolEditerForm::CanBClick() {
+  if (!MayDiscard()) return;
   const ToolTable& t = state_.table;
   if (MagazineNumber(MagNo.text()) <= 0) {
     FillHolderBuffer(t.batchArborD, t.batchArborH, t.batchArborFlag);
@@ -940,6 +1009,7 @@ void ToolEditerForm::NewBClick() {
     ShowMessage(state_.GetMsg("MSG", "MSG14"), MsgIcon::Exclamation);
     return;
   }
+  if (!MayDiscard()) return;
   // The empty slot loads the defaults and stays empty until the user stores it.
   state_.table.curSlot = static_cast<int16_t>(slot);
   LoadMagazine(slot + 1);

@@ -116,8 +116,14 @@ class ToolEditerForm : public EditorLink, public FormModel {
   void ArbDataSet();
   // The load by the number in MagNo, as its change runs it.
   void LoadFromMagazineNumber();
-  // keepB: false when refused (nothing stored).
+  // keepB: false when refused (nothing stored). A store that changes the slot or the batch
+  // arbor is one step of state.history.
   bool Save();
+  // Whether the boxes hold an edit that a store would keep and a cancel would lose: what a store
+  // would write differs from what it would have written right after the load of the slot (while
+  // the slot still holds the tool loaded, or is empty), else from the slot's tool; for the batch
+  // arbor, from the table's. A box the store would refuse counts as an edit. Nothing is shown.
+  bool HoldsChanges();
   // The key filter: the code itself, or 0 after a beep.
   int NumKey(int keyChar);
 
@@ -196,6 +202,13 @@ class ToolEditerForm : public EditorLink, public FormModel {
   void OKBClick();
   void CanBClick();
   void NewBClick();
+  // Before New and Cancel throw the boxes away: true when nothing is lost or the user lets it go.
+  bool MayDiscard();
+  // The magazine number a store writes to; nullopt for one outside the table.
+  std::optional<int> StoreMagazine() const;
+  // What a store writes: base with the boxes and the side dialogs put in, and the batch arbor.
+  ToolRecord StoredRecord(const ToolRecord& base) const;
+  BatchArbor StoredBatchArbor() const;
 
   void FixBallFields();
   void FixTaperBallFields();
@@ -242,6 +255,16 @@ class ToolEditerForm : public EditorLink, public FormModel {
   // Para boxes, Length, the five shank boxes and Shift.
   static constexpr size_t kFieldBoxes = kParaCount + 7;
   std::array<BoxField, kFieldBoxes> fields_{};
+  // The last tool-mode load: its slot, the tool it found there and what a store right after it
+  // would have written. The load itself rewrites most tools read from a file (a ball's radius
+  // from its diameter, the shank of a projection length), so the edits are what differs from
+  // that store, not from the tool.
+  int loadedSlot_ = -1;
+  ToolRecord loadedFrom_;
+  ToolRecord loaded_;
+  // That load found no tool, or the list's new tool not yet stored: the store's step is a new
+  // tool's.
+  bool loadedNew_ = false;
 };
 
 }  // namespace pelkano

@@ -102,9 +102,14 @@ TEST_F(EditCommand, TypingGoesThroughTheKeyFilterAndLeavingThroughTheChecks) {
 }
 
 TEST_F(EditCommand, CancelRestoresAndNothingIsWrittenWithoutASave) {
-  const EditRun r = Run(R"js([{"open": 1}, {"type": "Para(0)", "text": "16"}, {"click": "CanB"},
-                            {"open": 1}])js");
+  const EditRun r = Run(R"js([{"open": 1}, {"type": "Para(0)", "text": "16"}, {"answer": "yes"},
+                            {"click": "CanB"}, {"open": 1}])js");
   EXPECT_EQ(r.status, 0) << r.err;
+  // The edit is thrown away only when the question is answered yes.
+  const std::vector<json> events = r.events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["icon"], "question");
+  EXPECT_EQ(events[0]["answer"], "yes");
   EXPECT_EQ(r.fields()["Para"][0], "10");
   EXPECT_EQ(File(), kTools);
 }
@@ -240,8 +245,8 @@ TEST_F(EditCommand, CancelAndReopenLeaveTheFileAsItWas) {
   const EditRun r =
       Run(R"js([{"open": 3}, {"click": "Command1"}, {"type": "ToolFSet.FU(0)", "text": "1"},
       {"click": "ToolFSet.Check1(2)"}, {"click": "ToolFSet.CanB"}, {"click": "Command2"},
-      {"pick": "ToolLimit.cbLimKind", "index": 0}, {"click": "CanB"}, {"open": 3},
-      {"click": "Command1"}, {"click": "OKB"}, {"save": true}])js");
+      {"pick": "ToolLimit.cbLimKind", "index": 0}, {"answer": "yes"}, {"click": "CanB"},
+      {"open": 3}, {"click": "Command1"}, {"click": "OKB"}, {"save": true}])js");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(File(), kFeedTools);
   const json f = r.fields();

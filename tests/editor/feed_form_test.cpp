@@ -150,6 +150,7 @@ TEST_F(SideDialogTest, EveryToolLoadReloadsTheFeedTablesFromTheCurrentSlot) {
       {"cancel reloads the same number",
        [&] {
          edit();
+         platform_.messages.Answer(MsgResult::Yes);  // discard the edit
          form().UserClick("CanB");
        },
        "100", 0},
@@ -162,6 +163,7 @@ TEST_F(SideDialogTest, EveryToolLoadReloadsTheFeedTablesFromTheCurrentSlot) {
       {"cancel, then OK of the reopened tool stores no cancelled edit",
        [&] {
          edit();
+         platform_.messages.Answer(MsgResult::Yes);
          form().UserClick("CanB");
          Open(0);
          form().UserClick("OKB");

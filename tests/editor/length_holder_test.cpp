@@ -387,6 +387,7 @@ TEST_F(HolderTest, TheSaveStoresTheBufferAndCancelRestoresIt) {
   EXPECT_EQ(slot(0).arborD[5], 77);
   EXPECT_EQ(slot(0).arborD[10], 63);
   Type("ArbD(0)", "88");
+  platform_.messages.Answer(MsgResult::Yes);  // discard the edit
   form().UserClick("CanB");
   EXPECT_EQ(form().editArborD[5], 77);
   EXPECT_EQ(slot(0).arborD[5], 77);

@@ -721,6 +721,7 @@ TEST_F(EditorTest, CancelAndTheCloseBoxGiveBackTheStoredTool) {
     Type("Para(6)", "33");
     Type("ArbD(0)", "44");
     EXPECT_EQ(form().editArborD[0], 44);
+    platform_.messages.Answer(MsgResult::Yes);  // discard the edit
     if (closeBox) {
       form().CloseBox();
     } else {
@@ -734,6 +735,7 @@ TEST_F(EditorTest, CancelAndTheCloseBoxGiveBackTheStoredTool) {
   }
   EXPECT_EQ(list_.shown, 2);
   EXPECT_TRUE(list_.stored.empty());
+  EXPECT_EQ(platform_.messages.shown.size(), 2u);
 }
 
 TEST_F(EditorTest, NewStartsOnTheFirstEmptySlotThroughTheNormalLoad) {
@@ -882,6 +884,33 @@ TEST_F(EditorWithListTest, AnEmptyRowOpensWithTheDefaultsAndStaysEmptyUntilStore
   form().UserClick("OKB");
   EXPECT_EQ(slot(3).kind, kKindBal);
   EXPECT_EQ(slot(3).diameter, 10);
+}
+
+TEST_F(EditorWithListTest, AnEmptyRowAndAnAddedToolAreStoredAsNewTools) {
+  Read("a.TTL", "MAGAZINE01 = FLA/10,25\r\n");
+  // The defaults of an empty row are no edit.
+  commands_.RowClick(4);
+  commands_.DetailAndEdit();
+  form().UserClick("CanB");
+  EXPECT_TRUE(platform_.messages.shown.empty());
+  commands_.RowClick(4);
+  commands_.DetailAndEdit();
+  form().UserClick("OKB");
+  EXPECT_EQ(state_.history.UndoLabels(), Texts{"new tool in magazine 4"});
+
+  commands_.AddTool();
+  ASSERT_EQ(form().MagNo.text(), "2");
+  form().UserClick("CanB");
+  EXPECT_TRUE(platform_.messages.shown.empty());
+  commands_.RowClick(2);
+  commands_.DetailAndEdit();
+  Type("Para(0)", "8");
+  form().UserClick("OKB");
+  EXPECT_EQ(state_.history.UndoLabels().front(), "new tool in magazine 2");
+
+  state_.history.Undo(state_.table);
+  state_.history.Undo(state_.table);
+  EXPECT_EQ(slot(3).kind, kKindEmpty);
 }
 
 TEST_F(EditorWithListTest, DeleteClearsTheParameterTextAndThePreview) {

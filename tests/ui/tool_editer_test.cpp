@@ -369,7 +369,16 @@ TEST_F(ToolEditerTest, CloseBoxCancelsAndShowsTheListAgain) {
   ToolEditer& e = Edit(1);
   TypeInto("Para(0)", "8");
   ASSERT_EQ(Form().Para[0].text(), "8");
+  // The close box asks before it throws the edit away; No keeps the editor as it is.
+  platform_.messages.Answer(MsgResult::No);
   e.close();
+  EXPECT_TRUE(e.isVisible());
+  EXPECT_FALSE(List().isVisible());
+  EXPECT_EQ(Text("Para(0)"), "8");
+  EXPECT_EQ(platform_.messages.shown.size(), 1u);
+  platform_.messages.Answer(MsgResult::Yes);
+  e.close();
+  EXPECT_EQ(platform_.messages.shown.size(), 2u);
   EXPECT_FALSE(e.isVisible());
   EXPECT_TRUE(List().isVisible());
   EXPECT_FLOAT_EQ(state_.table.records[0].diameter, 6);
