@@ -2,6 +2,7 @@
 // to see that the cost grows with the file). Two baselines run beside them: a line-split scan (the
 // file's lines cut at "," "/" and blanks, nothing stored) and a format floor (the file's numbers
 // formatted with std::to_chars and written in one call). At the end the ratios are printed.
+// Then the clipboard text of every tool, copied and pasted back, full and typical tools.
 // Run from the build's bin folder: toolfile_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include "common/text_file.h"
 #include "toolfile/layout.h"
 #include "toolfile/reader.h"
+#include "toolfile/tools_text.h"
 #include "toolfile/writer.h"
 
 // Heap bytes in use and their peak, for the memory figures of the read.
@@ -329,6 +331,83 @@ void BM_FormatToolFile(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatToolFile)->Arg(kFullSlots)->Unit(benchmark::kMillisecond);
 
+// Copying every tool of a full magazine to the clipboard as text, and pasting that text back.
+const std::vector<int>& EverySlot(int16_t slots) {
+  static std::map<int16_t, std::vector<int>> made;
+  std::vector<int>& all = made[slots];
+  if (all.empty())
+    for (int s = 0; s < slots; ++s) all.push_back(s);
+  return all;
+}
+
+// A tool as a shop's magazine usually has it: its kind with a name, a shank, a holder of two
+// stages, a pen and one feed table; a sixth of the full tool's text.
+const ToolTable& TypicalTable(int16_t slots) {
+  static std::map<int16_t, ToolTable> made;
+  auto it = made.find(slots);
+  if (it != made.end()) return it->second;
+  ToolTable& t = made[slots];
+  t.AllocToolTable(slots);
+  for (size_t s = 0; s < t.records.size(); ++s) {
+    ToolRecord& r = t.records[s];
+    r = ToolRecord{};
+    const float v = static_cast<float>(s % 997);
+    r.kind = static_cast<int16_t>(s % kKindCount);
+    r.diameter = 1.0f + v / 8.0f;
+    r.radius = 0.5f;
+    r.cutLength = 30.0f + v;
+    r.lengthKind = 2;
+    r.projLength = 60.0f + v / 4.0f;
+    r.shankN = 10.0f;
+    r.shankT = 12.0f;
+    r.shankDiameter = 10.0f;
+    r.arborKind = 1;
+    r.arborD = {25.0f, 40.0f};
+    r.arborH = {30.0f, 20.0f};
+    r.pen = static_cast<int16_t>(1 + s % 16);
+    r.optFeedOn[0] = 1;
+    r.optFeed[0] = {500.0f, 800.0f, 1200.0f + v};
+    r.optVol[0] = {1000.0f, 500.0f};
+    r.name = "Tool " + std::to_string(s + 1);
+  }
+  return t;
+}
+
+const ToolTable& TextTable(const benchmark::State& state) {
+  return state.range(1) ? TypicalTable(SlotsOf(state)) : FixtureFor(SlotsOf(state)).table;
+}
+
+// Second argument: 0 every field in use (the file of the other benchmarks), 1 typical tools.
+void BM_FormatToolsText(benchmark::State& state) {
+  const ToolTable& table = TextTable(state);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::string text = FormatToolsText(table, EverySlot(SlotsOf(state)), Options());
+    bytes = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  PerByte(state, bytes);
+}
+BENCHMARK(BM_FormatToolsText)
+    ->Args({kFullSlots, 0})
+    ->Args({kFullSlots, 1})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ReadToolsText(benchmark::State& state) {
+  const std::string text = FormatToolsText(TextTable(state), EverySlot(SlotsOf(state)), Options());
+  for (auto _ : state) {
+    ToolsFromText tools = ReadToolsText(text);
+    if (tools.tools.size() != static_cast<size_t>(SlotsOf(state)))
+      state.SkipWithError("not every tool read");
+    benchmark::DoNotOptimize(tools.tools.data());
+  }
+  PerByte(state, text.size());
+}
+BENCHMARK(BM_ReadToolsText)
+    ->Args({kFullSlots, 0})
+    ->Args({kFullSlots, 1})
+    ->Unit(benchmark::kMillisecond);
+
 // Prints the ratios the targets are stated in after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -363,12 +442,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
           "BM_FormatFloorSynced" + full + "/real_time");
     Ratio("format only / format floor", "BM_FormatToolFile" + full,
           "BM_FormatFloor" + full + "/real_time");
+    Millis("copy 32767 full tools as text, ms (target < 100)", "BM_FormatToolsText" + full + "/0");
+    Millis("copy 32767 typical tools as text, ms", "BM_FormatToolsText" + full + "/1");
+    Millis("paste 32767 full tools, ms (target < 200)", "BM_ReadToolsText" + full + "/0");
+    Millis("paste 32767 typical tools, ms", "BM_ReadToolsText" + full + "/1");
     PerByteRatio("read per byte, 32767 / 1000 slots (linear: ~1)", "BM_ReadToolFile", "");
     PerByteRatio("write per byte, 32767 / 1000 slots (linear: ~1)", "BM_WriteToolFile",
                  "/real_time");
   }
 
  private:
+  void Millis(const char* what, const std::string& name) {
+    if (seconds_.count(name)) std::printf("%-52s %6.1f\n", what, seconds_[name] * 1000);
+  }
   void Ratio(const char* what, const std::string& a, const std::string& b) {
     if (!seconds_.count(a) || !seconds_.count(b)) return;
     std::printf("%-52s %6.2f\n", what, seconds_[a] / seconds_[b]);

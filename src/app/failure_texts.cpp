@@ -53,6 +53,8 @@ constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
     {"MSG90", "edit of magazine %1"},
     {"MSG91", "new tool in magazine %1"},
     {"MSG100", "the batch holder"},
+    {"MSG105",
+     "A comment line of magazine %1 cannot be written in the file's encoding; it was left out."},
 };
 
 std::string Substitute(std::string_view text, std::initializer_list<std::string> args) {
@@ -154,6 +156,11 @@ std::string WriteNoteText(const WriteNote& note, const MessageTables* texts) {
       return MsgText(texts, "MSG44",
                      {std::to_string(note.magazine), std::to_string(note.toolKind)});
     case WriteNoteKind::HeaderLeftOut: return MsgText(texts, "MSG45");
+    case WriteNoteKind::CommentLeftOut:
+      return MsgText(texts, "MSG105", {std::to_string(note.magazine)});
+    // The words of the save's refusal of such a name.
+    case WriteNoteKind::NameLeftOut:
+      return MsgText(texts, "MSG48", {std::to_string(note.magazine)});
   }
   return {};
 }

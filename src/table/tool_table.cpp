@@ -19,6 +19,8 @@ void ToolTable::ClearToolTable() {
   batchArborD.fill(0);
   batchArborH.fill(0);
   batchArborFlag.fill(0);
+  leadingComments.clear();
+  trailingComments.clear();
 }
 
 }  // namespace pelkano

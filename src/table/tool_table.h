@@ -136,6 +136,9 @@ struct ToolRecord {
   float shift = 0;
   uint8_t limitFlags = 0;
   std::array<float, kLimitValues> limitValue{};
+  // The file's comment lines that came before this tool's MAGAZINE line, each as read (UTF-8,
+  // without its line end); they go with the tool when it is copied, moved or deleted.
+  std::vector<std::string> comments;
 
   bool operator==(const ToolRecord&) const = default;
 };
@@ -145,7 +148,8 @@ class ToolTable {
   // Sizes the table to count slots with every field zero or empty (kind 0, as allocated);
   // start-up then marks every slot empty.
   void AllocToolTable(int16_t count);
-  void ClearToolSlot(int slot);
+  void ClearToolSlot(int slot);  // the slot's comments too
+  // Every slot, the batch arbor and the file's comments.
   void ClearToolTable();
 
   int16_t magazineMax() const { return static_cast<int16_t>(records.size()); }
@@ -159,6 +163,10 @@ class ToolTable {
   std::array<float, kArborStages> batchArborH{};
   std::array<uint8_t, kArborStages> batchArborFlag{};
   bool foreignFile = false;
+  // The file's comment lines that belong to no tool: those before its first MAGAZINE block (the
+  // start magazine and the batch arbor come after them) and those after its last tool.
+  std::vector<std::string> leadingComments;
+  std::vector<std::string> trailingComments;
   // The encoding the last file was read in; the writer writes it back the same way.
   TextEncoding fileEncoding;
 };

@@ -9,11 +9,13 @@
 #include <memory>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "toolfile/layout.h"
 #include "toolfile/scan.h"
+#include "toolfile/slot_text.h"
 
 namespace pelkano {
 
@@ -109,9 +111,29 @@ std::string UpperChars(std::string_view text, size_t first, size_t count) {
 
 enum class Step { Next, LineDone, Fault };
 
+// The line the writer writes before its mark: "#" and 20 stars, then the header text.
+bool IsHeaderTextLine(std::string_view line) {
+  const std::string_view rest = TrimSpaces(line);
+  return rest.size() > 20 && rest[0] == '#' && rest.find_first_not_of('*', 1) > 20;
+}
+
+// Reads lines into a table, or with text into the slots a text names (the table then takes
+// the values beside the slots only).
 class ToolTextReader {
  public:
-  ToolTextReader(ToolTable& table, ReadReport* report) : table_(table), report_(report) {}
+  ToolTextReader(ToolTable& table, ReadReport* report, toolfile::TextSlots* text = nullptr)
+      : table_(table),
+        report_(report),
+        text_(text),
+        slotCount_(text ? static_cast<long>(toolfile::kMagazineNumbers)
+                        : static_cast<long>(table.records.size())) {
+    slotOk_ = slotCount_ > 0;
+    if (text) {
+      rec_ = &text->Ahead();
+    } else if (slotOk_) {
+      rec_ = &table.records[0];
+    }
+  }
 
   template <typename Lines>
   ReadResult Run(Lines& lines, const TextEncoding& encoding) {
@@ -136,9 +158,10 @@ class ToolTextReader {
       std::string_view rest = TrimSpaces(line_);
       if (rest.empty()) continue;
       if (rest[0] == '#') {
-        if (ContainsNoCase(rest, "EDITED WITH PELKANO")) table_.foreignFile = false;
+        Comment(rest);
         continue;
       }
+      if (!magSeen_ && !pending_.empty()) CommentsAhead(rest);
       bool atStart = true;
       while (HasChars(rest, 3)) {
         Step s = Token(rest, atStart);
@@ -158,14 +181,54 @@ class ToolTextReader {
   // the table counts as foreign and the save keeps the old file, whatever header mark it has.
   void Finish() {
     if (skippedSlots_ > 0) table_.foreignFile = true;
+    table_.trailingComments = std::move(pending_);
+    pending_.clear();
     if (report_) {
       report_->skippedSlots = skippedSlots_;
       report_->highestMagazine = highestMagazine_;
     }
   }
 
+  bool magazineSeen() const { return magSeen_; }
+
  private:
-  ToolRecord& Rec() { return table_.records[static_cast<size_t>(slot_)]; }
+  // The record of slot_, when slotOk_.
+  ToolRecord& Rec() { return *rec_; }
+
+  // A comment line waits for the tool whose "MAGAZINE" comes next. The header mark and the header
+  // text line directly before it are the writer's own, written anew at every save.
+  __attribute__((noinline)) void Comment(std::string_view rest) {
+    if (ContainsNoCase(rest, "EDITED WITH PELKANO")) {
+      table_.foreignFile = false;
+      if (!pending_.empty() && pendingLine_ == lineNo_ - 1 && IsHeaderTextLine(pending_.back()))
+        pending_.pop_back();
+      return;
+    }
+    pending_.emplace_back(line_);
+    pendingLine_ = lineNo_;
+  }
+
+  // Comments ahead of the start magazine, the batch arbor or any other line before the first
+  // "MAGAZINE" are the file's, not its first tool's.
+  __attribute__((noinline)) void CommentsAhead(std::string_view rest) {
+    auto upper = [&rest](size_t i) { return rest.size() > i ? rest[i] & ~0x20 : 0; };
+    if (upper(0) == 'M' && upper(1) == 'A' && upper(2) == 'G') return;
+    auto& leading = table_.leadingComments;
+    leading.insert(leading.end(), std::make_move_iterator(pending_.begin()),
+                   std::make_move_iterator(pending_.end()));
+    pending_.clear();
+  }
+
+  // The waiting comments go to the slot a "MAGAZINE" token designates, or with it when it
+  // designates none.
+  __attribute__((noinline)) void GiveComments(bool toSlot) {
+    if (toSlot) {
+      auto& comments = Rec().comments;
+      comments.insert(comments.end(), std::make_move_iterator(pending_.begin()),
+                      std::make_move_iterator(pending_.end()));
+    }
+    pending_.clear();
+  }
 
   void Warn(std::string text) {
     if (!report_) return;
@@ -220,7 +283,7 @@ class ToolTextReader {
     auto is = [&k](const char* w) { return k[0] == w[0] && k[1] == w[1] && k[2] == w[2]; };
     // The start magazine belongs to no slot, and the batch holder to none before any "MAG".
     const bool ownSlot = !(is("MAG") || is("INI") || (is("ARB") && !magSeen_));
-    if (ownSlot && !table_.IsSlot(slot_)) {
+    if (ownSlot && !slotOk_) {
       if (!skipWarned_) {
         Warn("magazine " + std::to_string(slot_ + 1) + " does not exist: tokens skipped");
         skipWarned_ = true;
@@ -287,15 +350,19 @@ class ToolTextReader {
     slot_ = valid ? static_cast<int>(d.value) - 1 : -1;
     if (!CutAfter(rest, '=')) return Missing('=', token, "MAGAZINE");
     if (valid) highestMagazine_ = std::max(highestMagazine_, d.value);
+    slotOk_ = valid && slot_ < slotCount_;
+    if (slotOk_)
+      rec_ = text_ ? &text_->Designate(slot_) : &table_.records[static_cast<size_t>(slot_)];
+    if (!pending_.empty()) GiveComments(slotOk_);
     if (!valid) {
       Warn(
           "no magazine number 1 to 32767 at the ninth character: tokens skipped up to the next "
           "MAGAZINE: " +
           Quoted(token));
       skipWarned_ = true;
-    } else if (!table_.IsSlot(slot_)) {
-      Warn("magazine " + std::to_string(d.value) + " is beyond the " +
-           std::to_string(table_.magazineMax()) + " slots: tokens skipped");
+    } else if (!slotOk_) {
+      Warn("magazine " + std::to_string(d.value) + " is beyond the " + std::to_string(slotCount_) +
+           " slots: tokens skipped");
       skipWarned_ = true;
       NoteSkipped(d.value);
     }
@@ -389,7 +456,8 @@ class ToolTextReader {
     return Step::Next;
   }
 
-  Step Feed(std::string_view& rest, std::string_view token) {
+  // Out of line, so that its loop inlines the number scan.
+  __attribute__((noinline)) Step Feed(std::string_view& rest, std::string_view token) {
     std::string area = UpperChars(rest, 4, 4);
     if (area.size() >= 2 && area[1] == '/') area = "F(A)";
     int index = -1;
@@ -451,9 +519,15 @@ class ToolTextReader {
 
   ToolTable& table_;
   ReadReport* report_;
+  toolfile::TextSlots* text_;
+  long slotCount_;
+  bool slotOk_ = false;
+  ToolRecord* rec_ = nullptr;
   std::string_view line_;
   long lineNo_ = 0;
-  int slot_ = 0;  // tokens before the first "MAGAZINE" belong to slot 0
+  std::vector<std::string> pending_;  // comment lines not yet given to a tool
+  long pendingLine_ = 0;              // the line of the last of them
+  int slot_ = 0;                      // tokens before the first "MAGAZINE" belong to slot 0
   bool magSeen_ = false;
   bool skipWarned_ = false;
   long highestMagazine_ = 0;
@@ -518,6 +592,28 @@ std::error_code ReadWhole(const std::string& path, std::unique_ptr<char[]>& buff
 }
 
 }  // namespace
+
+ReadResult toolfile::ReadTextSlots(std::string_view text,
+                                   std::vector<std::pair<int, ToolRecord>>& tools,
+                                   ReadReport& report) {
+  report = ReadReport{};
+  const TextEncoding utf8{TextEncodingKind::Utf8, kDefaultCodePage, false};
+  // The start magazine, the batch holder and the comments of no tool land here, unused.
+  ToolTable beside;
+  beside.fileEncoding = utf8;
+  toolfile::TextSlots slots(text.size());
+  ToolTextReader reader(beside, &report, &slots);
+  // Read where it lies, as the usual file is.
+  EncodingChoice choice;
+  choice.encoding = utf8;
+  choice.text = text;
+  choice.asIs = true;
+  LineReader lines(choice);
+  const ReadResult result = reader.Run(lines, utf8);
+  reader.Finish();
+  tools = slots.Take(reader.magazineSeen(), std::move(beside.leadingComments));
+  return result;
+}
 
 ReadResult ReadToolText(const DecodedText& text, ToolTable& table, ReadReport* report) {
   StringLines lines(text.lines);

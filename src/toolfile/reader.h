@@ -13,6 +13,13 @@
 // takes the rest of the line; lines may end in LF alone. The start magazine and a holder before
 // any "MAGAZINE" belong to no slot: they are read after a skipped slot too, and in a table without
 // slots. A second holder or feed token of the same slot replaces the first as a whole.
+//
+// Comment lines (the first non-blank character '#') are kept as read: each goes to the tool whose
+// "MAGAZINE" token comes next (appended, when a slot is named twice), and goes with a token that
+// designates no slot; those ahead of any other line before the first "MAGAZINE" (the start
+// magazine, the batch holder) are the table's leadingComments, those after the last "MAGAZINE"
+// its trailingComments. The writer's own header lines are not kept: a line holding "edited with
+// Pelkano" (in any case) and the line directly before it when it starts "#" and 20 stars.
 
 #include <cstdint>
 #include <string>

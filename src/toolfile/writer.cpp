@@ -12,6 +12,7 @@
 #include "toolfile/layout.h"
 #include "toolfile/number_text.h"
 #include "toolfile/scan.h"
+#include "toolfile/slot_text.h"
 
 namespace pelkano {
 
@@ -182,6 +183,149 @@ std::optional<std::string> NameBytes(std::string_view name, const TextEncoding& 
   return bytes;
 }
 
+// A line that reads back as the comment it is: one line, its first non-blank character '#'.
+bool IsCommentLine(std::string_view line) {
+  if (line.find_first_of("\r\n") != std::string_view::npos) return false;
+  const std::string_view rest = TrimSpaces(line);
+  return !rest.empty() && rest[0] == '#';
+}
+
+// Out of line: most tools have no comments, and the tool loop stays as it is without them.
+__attribute__((noinline)) void AppendComments(TextOut& text,
+                                              const std::vector<std::string>& comments,
+                                              int magazine, const TextEncoding& encoding,
+                                              std::string_view lineEnd,
+                                              std::vector<WriteNote>& notes) {
+  for (const std::string& comment : comments) {
+    std::optional<std::string> bytes;
+    if (IsCommentLine(comment)) bytes = EncodeText(comment, encoding);
+    if (!bytes) {
+      notes.push_back({WriteNoteKind::CommentLeftOut, magazine, 0, comment, {}});
+      continue;
+    }
+    Cursor out = text.Room(bytes->size() + lineEnd.size());
+    out.Put(*bytes);
+    out.Put(lineEnd);
+    text.Done(out);
+  }
+}
+
+// About the characters a tool's lines take (its numbers are rarely longer than six digits), for
+// a buffer that grows on when it is too small.
+size_t TextEstimate(const ToolRecord& r) {
+  size_t n = 160 + r.name.size();
+  for (const std::string& comment : r.comments) n += comment.size() + 1;
+  for (const float d : r.arborD) n += d > 0 ? 20 : 0;
+  for (size_t a = 0; a < kFeedAreas; ++a) {
+    if (r.optFeedOn[a] == 0) continue;
+    n += 24;
+    for (const float f : r.optFeed[a]) n += f != 0 ? 12 : 0;
+  }
+  return n;
+}
+
+enum class SlotOutcome { Written, LeftOut, NameRefused };
+
+// One used slot as the format has it: its comments, its MAGAZINE line and its continuation
+// lines, in encoding, each line ended by CR LF (the file) or LF (the tools' text). A name the
+// format or the encoding cannot hold writes nothing and says why.
+template <bool kCrLf>
+PELKANO_INLINE SlotOutcome AppendSlot(TextOut& text, const ToolRecord& r, int magazine,
+                                      const std::array<std::string, kKindCount>& keywords,
+                                      const TextEncoding& encoding, std::vector<WriteNote>& notes,
+                                      WriteProblem& why) {
+  constexpr std::string_view kEnd = kCrLf ? kLineEnd : std::string_view("\n");
+  // A kind code the format does not know has no keyword; such a slot is not written.
+  if (r.kind >= kKindCount) {
+    notes.push_back({WriteNoteKind::MagazineLeftOut, magazine, r.kind, {}, {}});
+    return SlotOutcome::LeftOut;
+  }
+  std::string_view name = TrimSpaces(r.name);
+  std::optional<std::string> nameBytes;
+  if (!name.empty()) {
+    nameBytes = NameBytes(name, encoding, why);
+    if (!nameBytes) return SlotOutcome::NameRefused;
+  }
+  if (!r.comments.empty()) AppendComments(text, r.comments, magazine, encoding, kEnd, notes);
+  const std::string& keyword = keywords[static_cast<size_t>(r.kind)];
+  Cursor out = text.Room(kToolRoom + keyword.size() + (nameBytes ? nameBytes->size() : 0));
+
+  out.Put("MAGAZINE");
+  out.Put(FormatMagazine(magazine));
+  out.Put(" = ");
+  out.Put(keyword);
+  out.Put('/');
+  const auto& layout = toolfile::KindLayouts()[static_cast<size_t>(r.kind)];
+  AppendFloats(out, r, layout.fields.data(), layout.count);
+  if (nameBytes) {
+    out.Put(",\"");
+    out.Put(*nameBytes);
+    out.Put('"');
+  }
+  out.Put(kEnd);
+
+  if (const std::optional<LengthForm> form = LengthFormOf(r.lengthKind);
+      form && *form != LengthForm::None) {
+    out.Put(kIndent);
+    out.Put(*form == LengthForm::Projection ? "LENGTH/"
+            : *form == LengthForm::OneTaper ? "LENGTH2/"
+                                            : "LENGTH3/");
+    const auto& l = toolfile::LengthLayouts()[static_cast<size_t>(r.lengthKind - 1)];
+    AppendFloats(out, r, l.fields.data(), l.count);
+    out.Put(kEnd);
+  }
+  if (r.arborKind > 0 && r.arborD[0] > 0) {
+    char* const before = out.At();
+    out.Put(kIndent);
+    out.Put(HolderKeyword(r.arborKind));
+    // A holder line without a stage would read back as a holder that the next save drops.
+    if (AppendStages(out, r.arborKind, r.arborD, r.arborH, r.arborFlag) == 0) {
+      out.Back(before);
+    } else {
+      out.Put(kEnd);
+    }
+  }
+  if (r.shiftOn != 0) {
+    out.Put(kIndent);
+    out.Put("SHIFT/");
+    out.Single(r.shift);
+    out.Put(kEnd);
+  }
+  if (r.pen > 0) {
+    out.Put(kIndent);
+    out.Put("PEN/");
+    out.Int(r.pen);
+    out.Put(kEnd);
+  }
+  for (size_t a = 0; a < kFeedAreas; ++a) {
+    if (r.optFeedOn[a] == 0) continue;
+    out.Put(kIndent);
+    out.Put("OPT-");
+    out.Put(toolfile::kFeedAreaTexts[a]);
+    out.Put('/');
+    AppendFeed(out, r.optFeed[a], r.optVol[a]);
+    out.Put(kEnd);
+  }
+  // A kind of a file's own (kept from its read) is written as LIMIT.
+  if (LimitKindCode(r.limitFlags) != 0) {
+    out.Put(kIndent);
+    out.Put("LIMIT");
+    if (LimitKindOf(r.limitFlags) == LimitKind::PerTime) out.Put('S');
+    if (LimitActionOf(r.limitFlags) == LimitAction::OutputToFile) out.Put('P');
+    out.Put('/');
+    out.Single(r.limitValue[0]);
+    if (LimitValuesOf(r.limitFlags) == LimitValues::PerArea) {
+      for (size_t i = 1; i < kLimitValues; ++i) {
+        out.Put(',');
+        out.Single(r.limitValue[i]);
+      }
+    }
+    out.Put(kEnd);
+  }
+  text.Done(out);
+  return SlotOutcome::Written;
+}
+
 std::string BackupBase(const std::string& path) {
   size_t sep = path.find_last_of("/\\");
   std::string_view name = std::string_view(path).substr(sep == std::string::npos ? 0 : sep + 1);
@@ -265,6 +409,11 @@ ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& opt
   out.Put(kVersion);
   out.Put(std::string(8, '*'));
   out.Put(kLineEnd);
+  if (!table.leadingComments.empty()) {
+    text.Done(out);
+    AppendComments(text, table.leadingComments, 0, encoding, kLineEnd, result.notes);
+    out = text.Room(512 + kToolRoom);
+  }
   out.Put("INI = MAGAZINE");
   out.Put(FormatMagazine(options.startMagazine));
   out.Put(kLineEnd);
@@ -277,108 +426,45 @@ ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& opt
   }
   text.Done(out);
 
-  const auto& layouts = toolfile::KindLayouts();
   for (size_t slot = 0; slot < table.records.size(); ++slot) {
     const ToolRecord& r = table.records[slot];
     if (r.kind < 0) continue;
     const int magazine = static_cast<int>(slot) + 1;
-    // A kind code the format does not know has no keyword; such a slot is not written.
-    if (r.kind >= kKindCount) {
-      result.notes.push_back({WriteNoteKind::MagazineLeftOut, magazine, r.kind, {}, {}});
-      continue;
+    WriteProblem why = WriteProblem::None;
+    if (AppendSlot<true>(text, r, magazine, keywords, encoding, result.notes, why) ==
+        SlotOutcome::NameRefused) {
+      result.badMagazine = magazine;
+      result.problem = why;
+      result.encodingName = EncodingName(encoding);
+      return result;
     }
-    std::string_view name = TrimSpaces(r.name);
-    std::optional<std::string> nameBytes;
-    if (!name.empty()) {
-      WriteProblem why = WriteProblem::None;
-      nameBytes = NameBytes(name, encoding, why);
-      if (!nameBytes) {
-        result.badMagazine = magazine;
-        result.problem = why;
-        result.encodingName = EncodingName(encoding);
-        return result;
-      }
-    }
-    const std::string& keyword = keywords[static_cast<size_t>(r.kind)];
-    out = text.Room(kToolRoom + keyword.size() + (nameBytes ? nameBytes->size() : 0));
-
-    out.Put("MAGAZINE");
-    out.Put(FormatMagazine(magazine));
-    out.Put(" = ");
-    out.Put(keyword);
-    out.Put('/');
-    const auto& layout = layouts[static_cast<size_t>(r.kind)];
-    AppendFloats(out, r, layout.fields.data(), layout.count);
-    if (nameBytes) {
-      out.Put(",\"");
-      out.Put(*nameBytes);
-      out.Put('"');
-    }
-    out.Put(kLineEnd);
-
-    if (const std::optional<LengthForm> form = LengthFormOf(r.lengthKind);
-        form && *form != LengthForm::None) {
-      out.Put(kIndent);
-      out.Put(*form == LengthForm::Projection ? "LENGTH/"
-              : *form == LengthForm::OneTaper ? "LENGTH2/"
-                                              : "LENGTH3/");
-      const auto& l = toolfile::LengthLayouts()[static_cast<size_t>(r.lengthKind - 1)];
-      AppendFloats(out, r, l.fields.data(), l.count);
-      out.Put(kLineEnd);
-    }
-    if (r.arborKind > 0 && r.arborD[0] > 0) {
-      char* const before = out.At();
-      out.Put(kIndent);
-      out.Put(HolderKeyword(r.arborKind));
-      // A holder line without a stage would read back as a holder that the next save drops.
-      if (AppendStages(out, r.arborKind, r.arborD, r.arborH, r.arborFlag) == 0) {
-        out.Back(before);
-      } else {
-        out.Put(kLineEnd);
-      }
-    }
-    if (r.shiftOn != 0) {
-      out.Put(kIndent);
-      out.Put("SHIFT/");
-      out.Single(r.shift);
-      out.Put(kLineEnd);
-    }
-    if (r.pen > 0) {
-      out.Put(kIndent);
-      out.Put("PEN/");
-      out.Int(r.pen);
-      out.Put(kLineEnd);
-    }
-    for (size_t a = 0; a < kFeedAreas; ++a) {
-      if (r.optFeedOn[a] == 0) continue;
-      out.Put(kIndent);
-      out.Put("OPT-");
-      out.Put(toolfile::kFeedAreaTexts[a]);
-      out.Put('/');
-      AppendFeed(out, r.optFeed[a], r.optVol[a]);
-      out.Put(kLineEnd);
-    }
-    // A kind of a file's own (kept from its read) is written as LIMIT.
-    if (LimitKindCode(r.limitFlags) != 0) {
-      out.Put(kIndent);
-      out.Put("LIMIT");
-      if (LimitKindOf(r.limitFlags) == LimitKind::PerTime) out.Put('S');
-      if (LimitActionOf(r.limitFlags) == LimitAction::OutputToFile) out.Put('P');
-      out.Put('/');
-      out.Single(r.limitValue[0]);
-      if (LimitValuesOf(r.limitFlags) == LimitValues::PerArea) {
-        for (size_t i = 1; i < kLimitValues; ++i) {
-          out.Put(',');
-          out.Single(r.limitValue[i]);
-        }
-      }
-      out.Put(kLineEnd);
-    }
-    text.Done(out);
   }
+  if (!table.trailingComments.empty())
+    AppendComments(text, table.trailingComments, 0, encoding, kLineEnd, result.notes);
   result.bytes = text.Take();
   result.ok = true;
   return result;
+}
+
+std::string toolfile::FormatSlotsText(const ToolTable& table, const std::vector<int>& slots,
+                                      const ToolWriteOptions& options,
+                                      std::vector<WriteNote>& notes) {
+  // A clipboard's text is UTF-8, whatever the file it came from.
+  const TextEncoding utf8{TextEncodingKind::Utf8, kDefaultCodePage, false};
+  const auto keywords = KindKeywords(options, utf8, notes);
+  // Sized by what the tools hold: the room of as many full tools would be zero-filled, page by
+  // page, for a text of a few lines each.
+  size_t expected = 256;
+  for (const int slot : slots) expected += TextEstimate(table.records[static_cast<size_t>(slot)]);
+  TextOut text(expected);
+  for (const int slot : slots) {
+    const ToolRecord& r = table.records[static_cast<size_t>(slot)];
+    WriteProblem why = WriteProblem::None;
+    if (AppendSlot<false>(text, r, slot + 1, keywords, utf8, notes, why) ==
+        SlotOutcome::NameRefused)
+      notes.push_back({WriteNoteKind::NameLeftOut, slot + 1, r.kind, {}, {}});
+  }
+  return text.Take();
 }
 
 ToolWriteResult WriteToolFile(const std::string& path, ToolTable& table,

@@ -3,6 +3,10 @@
 // did not come from this program is first kept as a numbered backup (NAME_orgN.TTL); the file is
 // then replaced atomically, so a failure leaves the old file and the table as they were and says
 // why in the result.
+//
+// The file: the two header lines (the header text, the mark), the table's leading comments, the
+// start magazine, the batch arbor, each used slot's comments directly before its MAGAZINE line
+// and its continuation lines, then the trailing comments; every line ends in CR LF.
 
 #include <cstdint>
 #include <string>
@@ -37,6 +41,13 @@ enum class WriteNoteKind {
   KindTextAsCode,   // the kind text `text` cannot be read back: `code` was written instead
   MagazineLeftOut,  // magazine `magazine` has the kind code `kind`, which the file cannot hold
   HeaderLeftOut,    // the header text cannot be written in the file's encoding
+  // The comment line `text` of magazine `magazine` (0: the file's own, before or after the
+  // tools) was left out: the file's encoding cannot hold it, it holds a CR or LF, or it is no
+  // comment (its first non-blank character is not '#'), which would be read back as tokens.
+  CommentLeftOut,
+  // Tools text only (tools_text.h): magazine `magazine` was left out, its name holding a double
+  // quote or a line break (or not being UTF-8), which the format cannot hold.
+  NameLeftOut,
 };
 
 struct WriteNote {

@@ -15,7 +15,7 @@ namespace {
 const char* const kKeys[] = {"MSG40", "MSG41", "MSG42", "MSG43", "MSG44", "MSG45", "MSG46",
                              "MSG47", "MSG48", "MSG49", "MSG50", "MSG51", "MSG52", "MSG53",
                              "MSG54", "MSG60", "MSG61", "MSG62", "MSG63", "MSG64", "MSG65",
-                             "MSG66", "MSG67", "MSG68", "MSG69"};
+                             "MSG66", "MSG67", "MSG68", "MSG69", "MSG105"};
 
 MessageTables Shipped(const char* name) {
   MessageTables t;
@@ -51,6 +51,18 @@ TEST(FailureTexts, ReasonsAndPlaceholders) {
   r.problem = WriteProblem::CannotWrite;
   r.file = {FileProblem::IsFolder, 0, "b.TTL"};
   EXPECT_EQ(WriteFailureText("b.TTL", r, &texts), "b.TTL %3 %It is a folder.");
+}
+
+// The notes of what a save or a copy left out name the magazine.
+TEST(FailureTexts, NotesOfLeftOutCommentsAndNames) {
+  const WriteNote comment{WriteNoteKind::CommentLeftOut, 7, 0, "# \xF0\x9F\x98\x80", {}};
+  EXPECT_EQ(WriteNoteText(comment, nullptr),
+            "A comment line of magazine 7 cannot be written in the file's encoding; it was left "
+            "out.");
+  const WriteNote name{WriteNoteKind::NameLeftOut, 3, 1, {}, {}};
+  EXPECT_EQ(WriteNoteText(name, nullptr),
+            "The name of magazine 3 holds a double quote or a line break, which the file cannot "
+            "hold.");
 }
 
 }  // namespace

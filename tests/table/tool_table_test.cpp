@@ -25,6 +25,7 @@ ToolRecord FullRecord() {
   r.shift = 8;
   r.limitFlags = 194;
   r.limitValue.fill(9);
+  r.comments = {"# a comment"};
   return r;
 }
 
@@ -55,7 +56,7 @@ TEST(ToolTable, ClearSlotEmptiesEveryField) {
   t.ClearToolSlot(-1);
 }
 
-TEST(ToolTable, ClearTableEmptiesSlotsAndTheWholeBatchArbor) {
+TEST(ToolTable, ClearTableEmptiesSlotsTheWholeBatchArborAndTheFilesComments) {
   ToolTable t;
   t.AllocToolTable(2);
   t.records[0] = FullRecord();
@@ -63,6 +64,8 @@ TEST(ToolTable, ClearTableEmptiesSlotsAndTheWholeBatchArbor) {
   t.batchArborD.fill(10);
   t.batchArborH.fill(11);
   t.batchArborFlag.fill(1);
+  t.leadingComments = {"# before"};
+  t.trailingComments = {"# after"};
   t.ClearToolTable();
   for (const auto& r : t.records) EXPECT_EQ(r, ToolRecord{});
   EXPECT_EQ(t.batchArborKind, 0);
@@ -70,6 +73,8 @@ TEST(ToolTable, ClearTableEmptiesSlotsAndTheWholeBatchArbor) {
   for (float d : t.batchArborD) EXPECT_EQ(d, 0);
   for (float h : t.batchArborH) EXPECT_EQ(h, 0);
   for (uint8_t f : t.batchArborFlag) EXPECT_EQ(f, 0);
+  EXPECT_TRUE(t.leadingComments.empty());
+  EXPECT_TRUE(t.trailingComments.empty());
 }
 
 // The flag bits of the load limit as the file's LIMIT, LIMITS, LIMITP and LIMITSP give them.
