@@ -2,13 +2,15 @@
 // The undo history of the tool table. Each step keeps only the slots (and the batch arbor) it
 // changed, one record per slot: undo and redo swap the kept record with the table's, so memory
 // grows with the edits, not with the table. The history also knows which slots differ from the
-// table as it was last read or saved, for the modified mark of the title and the rows.
+// table as it was last read or saved, for the modified mark of the title and the rows, without
+// keeping a copy of it: the record a slot held then is always in the table or in one step.
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "table/tool_table.h"
@@ -79,26 +81,33 @@ class TableHistory {
   // The slots that differ, ascending.
   std::vector<int> ChangedSlots(const ToolTable& table) const;
 
-  // The heap the steps and the saved records take, about.
+  // The heap the steps take, about.
   size_t MemoryBytes() const;
 
  private:
   struct Step {
+    int64_t serial = 0;  // increasing with every step recorded
     std::string label;
-    // slot and the record the table does not hold now: undo and redo swap them.
+    // slot and the record the table does not hold now, ascending by slot: undo and redo swap
+    // them.
     std::vector<std::pair<int, ToolRecord>> slots;
     std::optional<BatchArbor> arbor;
   };
+  // Where the value a slot held at the last read or save is now: a slot not named holds it in
+  // the table; otherwise the step of that serial holds it, or it is gone (kLost) because the
+  // step holding it was dropped from the redo list.
+  static constexpr int64_t kLost = -1;
   void Push(Step step);
-  // Before the table changes: what a slot held when it was last saved, kept once.
-  void KeepSaved(int slot, const ToolRecord& record);
-  void KeepSavedArbor(const BatchArbor& arbor);
+  // The record a step holds for slot; null when the step is gone or holds none.
+  const Step* StepOf(int64_t serial) const;
+  static void Moved(std::unordered_map<int, int64_t>& holders, int key, int64_t serial);
   Applied Swap(Step& step, ToolTable& table);
 
-  std::vector<Step> undo_;
-  std::vector<Step> redo_;
-  std::map<int, ToolRecord> saved_;
-  std::optional<BatchArbor> savedArbor_;
+  std::vector<Step> undo_;  // oldest first
+  std::vector<Step> redo_;  // the next to redo last
+  int64_t nextSerial_ = 1;
+  std::unordered_map<int, int64_t> savedIn_;
+  std::optional<int64_t> arborSavedIn_;
 };
 
 }  // namespace pelkano
