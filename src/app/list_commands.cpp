@@ -81,7 +81,7 @@ void ListCommands::AddControls() {
                                                           [this] { SaveAndExit(); },
                                                           [this] { CancelAndExit(); },
                                                           [this] { AddTool(); },
-                                                          [this] { DeleteTool(); },
+                                                          [this] { DeleteSelected(); },
                                                           [this] { Help(); },
                                                           [this] {
                                                             if (openInfo_) openInfo_();
@@ -135,14 +135,15 @@ void ListCommands::Load(const std::string& commandLine, const std::string& curre
     autoRead.SetChecked(autoValue && *autoValue != 0);
   }
   selectedItem = 0;
-  window_->FormChanged();
+  LoadRecent();
+  ShowForm();
 
   if (autoRead.checked() || state_.fileFromCommandLine) {
     const ScopedFlag reading(autoReading_);
     Read();
   }
   EnableSaveByRows(2);
-  window_->FormChanged();
+  ShowForm();
 }
 
 // ---- rows and texts ----------------------------------------------------------------------------
@@ -156,9 +157,11 @@ void ListCommands::RefreshToolList() {
   MagIni.SetText(ini >= 1 ? std::to_string(ini) : std::string());
   rowsShown_ = true;
   selectedRow_ = 0;
+  selected_.clear();
   window_->RowsRebuilt();
+  ApplyFind();
   aArbType.SetText(BatchArborKindText(state_.table, state_.kindTexts, state_.texts));
-  window_->FormChanged();
+  ShowForm();
 }
 
 void ListCommands::RefreshRow(int slot) {
@@ -168,6 +171,7 @@ void ListCommands::RefreshRow(int slot) {
 void ListCommands::SelectRow(int16_t n) {
   if (n <= 0 || n > RowCount()) return;
   selectedRow_ = n;
+  selected_ = {n};
   window_->ShowSelectedRow(n);
 }
 
@@ -182,6 +186,7 @@ void ListCommands::SetParam(const std::string& text) { Param.SetText(text); }
 void ListCommands::RowClick(int n) {
   selectedItem = n;
   selectedRow_ = n > 0 && n <= RowCount() ? n : 0;
+  selected_ = selectedRow_ > 0 ? std::vector<int>{selectedRow_} : std::vector<int>{};
   if (selectedRow_ > 0) {
     state_.table.curSlot = static_cast<int16_t>(n - 1);
     SetParam(MakeParamString());
@@ -193,7 +198,7 @@ void ListCommands::RowClick(int n) {
       if (preview_) editor_->DrawPreview(*preview_);
     }
   }
-  window_->FormChanged();
+  ShowForm();
 }
 
 void ListCommands::ShowSelectedPreview() {
@@ -245,7 +250,13 @@ void ListCommands::AddTool() {
     return;
   }
   state_.table.curSlot = static_cast<int16_t>(slot);
-  pelkano::NewDataSet(state_.table, slot);
+  {
+    TableHistory::Change change(state_.history, state_.table,
+                                MsgText(&state_.texts, "MSG91", {std::to_string(slot + 1)}));
+    change.Touch(slot);
+    pelkano::NewDataSet(state_.table, slot);
+  }
+  ApplyFind();
   RefreshRow(slot);
   if (editor_) {
     editor_->LoadMagazine(slot + 1);
@@ -267,12 +278,18 @@ void ListCommands::DeleteTool() {
     return;
   const int slot = n - 1;
   state_.table.curSlot = static_cast<int16_t>(slot);
-  state_.table.ClearToolSlot(slot);
+  {
+    TableHistory::Change change(state_.history, state_.table,
+                                MsgText(&state_.texts, "MSG92", {std::to_string(n)}));
+    change.Touch(slot);
+    state_.table.ClearToolSlot(slot);
+  }
+  ApplyFind();
   // Only this row changes: a start magazine number typed into its box is its only copy.
   RefreshRow(slot);
   SetParam({});
   if (preview_) preview_->Cls();
-  window_->FormChanged();
+  ShowForm();
 }
 
 void ListCommands::BatchArborFocus() {
@@ -283,7 +300,7 @@ void ListCommands::BatchArborFocus() {
     editor_->LoadMagazine(0);
     if (preview_) editor_->DrawPreview(*preview_);
   }
-  window_->FormChanged();
+  ShowForm();
 }
 
 void ListCommands::BatchArborEdit() {
@@ -295,13 +312,14 @@ void ListCommands::BatchArborEdit() {
 }
 
 void ListCommands::ToolStored(int slot) {
+  ApplyFind();
   if (state_.table.IsSlot(slot)) {
     RefreshRow(slot);
     SelectRow(static_cast<int16_t>(slot + 1));
   } else {
     aArbType.SetText(BatchArborKindText(state_.table, state_.kindTexts, state_.texts));
   }
-  window_->FormChanged();
+  ShowForm();
 }
 
 bool ListCommands::CheckStartMagazine() {
@@ -316,7 +334,7 @@ void ListCommands::RefuseStartMagazine(bool emptyTheBox) {
               MsgIcon::Exclamation);
   if (emptyTheBox) {
     MagIni.SetText("");
-    window_->FormChanged();
+    ShowForm();
   }
   window_->FocusStartMagazine();
 }
@@ -339,11 +357,18 @@ void ListCommands::Browse() {
   const std::optional<std::string> chosen = platform_.files.OpenFile(request);
   if (!chosen) return;
   ToolFileName.SetText(*chosen);
-  window_->FormChanged();
+  ShowForm();
   Read();
 }
 
 void ListCommands::Read() {
+  // The box may name the next file already; the table belongs to the one it was read from.
+  if (!autoReading_ && !ConfirmDiscard(readPath_.empty() ? ToolFileName.text() : readPath_)) {
+    // The table stays, and so does the name it was read from.
+    if (!readPath_.empty()) ToolFileName.SetText(readPath_);
+    ShowForm();
+    return;
+  }
   const std::string path = ToolFileName.text();
   ReadReport report;
   const ReadResult result = ReadToolFile(path, state_.table, state_.codePage, &report);
@@ -365,7 +390,13 @@ void ListCommands::Read() {
     // as a backup. One that appeared meanwhile is not ours and keeps the table's mark.
     if (CreateEmptyFile(path)) state_.table.foreignFile = false;
   }
-  if (result != ReadResult::Failed || report.errorLine > 0) RememberReadFile(path);
+  if (result != ReadResult::Failed || report.errorLine > 0) {
+    RememberReadFile(path);
+    // Whatever stood in the table before is gone: a new history starts.
+    state_.history.Clear();
+    RememberRecent(readPath_);
+    LockFile(readPath_, true);
+  }
   if (report.failure) {
     // Nothing was read: the table and the list stay as they were.
     ShowMessage(ReadFailureText(path, report, &state_.texts), MsgIcon::Exclamation);
@@ -379,7 +410,7 @@ void ListCommands::Read() {
                                             state_.texts)
                  : std::string());
   EnableSaveByRows(1);
-  window_->FormChanged();
+  ShowForm();
   // The hidden editor holds a tool of the previous table; it loads the new one.
   if (editor_) {
     const ScopedFlag fromList(state_.flags.redrawFromList);
@@ -402,24 +433,22 @@ void ListCommands::Read() {
   }
 }
 
-void ListCommands::SaveAndExit() {
+bool ListCommands::WriteTable(const std::string& rawPath) {
   const std::optional<int16_t> start = StartMagazineOf(MagIni.text(), state_.magazineMax());
   if (!start) {
     RefuseStartMagazine(false);
-    return;
+    return false;
   }
-
-  const std::string path(TrimSpaces(ToolFileName.text()));
-  if (!ConfirmChangedFile(path)) return;
-  const ToolWriteOptions options{&state_.kindTexts, state_.GetMsg("String", "Str80"), *start};
-  const ToolWriteResult written = WriteToolFile(path, state_.table, options);
+  const std::string path(TrimSpaces(rawPath));
+  if (!ConfirmChangedFile(path)) return false;
+  const ToolWriteResult written = WriteToolFile(path, state_.table, WriteOptions(*start));
   if (!written.ok) {
     // The window and the table stay as they are, so nothing typed is lost.
     std::string text = state_.GetMsg("MSG", "MSG30");
     if (const std::string why = WriteFailureText(path, written, &state_.texts); !why.empty())
       text += "\r\n" + why;
     ShowMessage(text, MsgIcon::Exclamation);
-    return;
+    return false;
   }
   if (!written.notes.empty()) {
     std::string text = MsgText(&state_.texts, "MSG42");
@@ -427,6 +456,22 @@ void ListCommands::SaveAndExit() {
     ShowMessage(text, MsgIcon::Information);
   }
   if (!WriteFileSettings()) ReportSettingsNotWritten();
+  // The file now holds the table: no backup at the next save, no question about our own write,
+  // and no row marked as changed.
+  const std::vector<int> marked = state_.history.ChangedSlots(state_.table);
+  state_.history.MarkSaved();
+  state_.table.foreignFile = false;
+  if (path != readPath_) LockFile(path, false);
+  RememberReadFile(path);
+  RememberRecent(readPath_);
+  for (const int slot : marked) RefreshRow(slot);
+  ShowForm();
+  return true;
+}
+
+void ListCommands::SaveAndExit() {
+  const std::string path(TrimSpaces(ToolFileName.text()));
+  if (!WriteTable(path)) return;
 
   Unload();
   if (!state_.fileFromCommandLine) {
@@ -441,6 +486,7 @@ void ListCommands::SaveAndExit() {
 }
 
 void ListCommands::CancelAndExit() {
+  if (!ConfirmDiscard(ToolFileName.text())) return;
   if (!WriteFileSettings()) ReportSettingsNotWritten();
   Unload();
   EndProgram();
@@ -518,9 +564,24 @@ void ListCommands::ReportSettingsNotWritten() {
   ShowMessage(MsgText(&state_.texts, "MSG46", {state_.iniPath}), MsgIcon::Exclamation);
 }
 
+void ListCommands::LockFile(const std::string& path, bool warn) {
+  if (warn) {
+    if (const std::optional<LockHolder> holder = OtherLockHolder(path))
+      ShowMessage(MsgText(&state_.texts, "MSG86", {path, std::to_string(holder->pid)}),
+                  MsgIcon::Exclamation);
+  }
+  // A session that leaves no trace (pelkano-tool) only warns.
+  if (state_.settingsReadOnly) {
+    lock_.Release();
+  } else {
+    lock_.Take(path);
+  }
+}
+
 void ListCommands::Unload() {
   if (unloaded_) return;
   unloaded_ = true;
+  lock_.Release();
   window_->Unload();
   if (editor_) editor_->CloseDialogs();
 }

@@ -16,10 +16,12 @@
 
 #include "app/app_state.h"
 #include "app/editor_link.h"
+#include "app/file_lock.h"
 #include "app/form_model.h"
 #include "app/platform.h"
 #include "common/text_file.h"
 #include "toolfile/reader.h"
+#include "toolfile/writer.h"
 
 namespace pelkano {
 
@@ -62,6 +64,10 @@ struct ListMenu {
   std::vector<std::string> items;
 };
 const std::vector<ListMenu>& ListMenus();
+
+// The English the program ships for a [frmList] key of the menus and the find box; empty for
+// any other key.
+std::string_view EnglishListText(std::string_view key);
 
 // The recent files the File menu keeps, newest first.
 inline constexpr int kRecentFiles = 8;
@@ -172,6 +178,9 @@ class ListCommands : public EditorListLink, public FormModel {
   // The program has ended (a close box answered Cancel leaves it running).
   bool ended() const { return ended_; }
 
+  // The tools text of the selected used rows, as Copy puts it on the clipboard; empty for none.
+  std::string SelectedToolsText() const;
+
   // The clipboard the commands use; unset, one of the process alone.
   void SetClipboard(ClipboardService* clipboard);
   ClipboardService& clipboard() { return *clipboard_; }
@@ -227,9 +236,34 @@ class ListCommands : public EditorListLink, public FormModel {
  private:
   void AddControls();
   void AddMenuControls();
+  // The menus follow the table, the selection and the history; then the window shows the form.
+  void ShowForm();
+  void UpdateMenus();
+  std::vector<int> SelectedUsedSlots() const;  // ascending, 0-based
+  ToolWriteOptions WriteOptions(int16_t startMagazine) const;
+  // The program selects slots (0-based); currentSlot becomes the current row when among them.
+  void SelectRows(const std::vector<int>& slots, int currentSlot);
+  // Rows of changed slots shown anew, the find box applied again.
+  void TableChanged(const std::vector<int>& slots, bool batchArbor);
+  void ClearSlots(const std::vector<int>& slots, const std::string& label);
+  // Vacated slots emptied, then tools placed, as one step; the placed rows selected.
+  void Place(const std::vector<std::pair<int, ToolRecord>>& tools, const std::vector<int>& vacated,
+             const std::string& label);
+  void PasteText(const std::string& text, int row);
+  bool ConfirmReplace(int count);
+  void RefuseBeyondTable(int firstMagazine);
+  // Unsaved changes: Yes saves to savePath, No goes on, Cancel stays (false).
+  bool ConfirmDiscard(const std::string& savePath);
+  // Writes the table to path with the save's rules and messages; false when nothing was written.
+  bool WriteTable(const std::string& path);
+  void RememberRecent(const std::string& path);
+  void LoadRecent();
+  void ApplyFind();
+  // Marks the file as open here, after saying when another copy has it open too.
+  void LockFile(const std::string& path, bool warn);
   // A text of the window's section, the English the program ships where the file lacks it.
   std::string ListText(std::string_view key) const;
-  void Changed() override { window_->FormChanged(); }
+  void Changed() override { ShowForm(); }
   void ShowMessage(const std::string& text, MsgIcon icon);
   // The start magazine box holds no magazine number: says so, empties the box when asked and
   // gives it the focus.
@@ -271,6 +305,9 @@ class ListCommands : public EditorListLink, public FormModel {
   std::vector<uint8_t> shown_;  // per row, under the find box's terms; empty: every row
   int shownCount_ = 0;
   std::vector<std::string> recent_;
+  bool discardAsked_ = false;
+  FileLock lock_;  // the mark beside the file read or saved, for another copy of the program  //
+                   // the next read follows a question already answered
   MemoryClipboard ownClipboard_;
   ClipboardService* clipboard_ = &ownClipboard_;
 };

@@ -3,6 +3,7 @@
 // click, scroll, answer questions, choose a language file and save, against the list window, the
 // editor with its feed and limit dialogs and the information dialog of the program without a
 // display. Every message box, beep and program start is printed as it happens.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <deque>
@@ -20,6 +21,7 @@
 #include "cli/editor_json.h"
 #include "cli/options.h"
 #include "cli/session_options.h"
+#include "common/numbers.h"
 #include "common/strings.h"
 #include "common/text_file.h"
 #include "editor/headless_program.h"
@@ -55,7 +57,13 @@ enum class StepKind {
   Answer,
   MagIni,
   Info,
-  Save
+  Save,
+  Select,
+  Command,
+  Drop,
+  Clipboard,
+  Find,
+  Close
 };
 
 // The windows a step can address.
@@ -67,7 +75,27 @@ struct Step {
   std::string control;           // a control of that window
   std::string text;              // typed, pasted, the answer, the start magazine, the language file
   long number = 0;               // the row, the list index, the scroll value
+  std::vector<int> rows;         // a selection, the current row first
+  bool copy = false;             // a drop with Ctrl
 };
+
+// The list window's commands a script may run, by the names of their menu items.
+constexpr std::array<std::string_view, 9> kListCommands = {
+    "save", "copy", "cut", "paste", "delete", "duplicate", "undo", "redo", "selectall"};
+
+// "N-M" as the rows N to M.
+std::optional<std::vector<int>> RowRange(const std::string& text) {
+  const size_t dash = text.find('-');
+  if (dash == std::string::npos) return std::nullopt;
+  const std::optional<double> from = ToNumber(text.substr(0, dash));
+  const std::optional<double> to = ToNumber(text.substr(dash + 1));
+  if (!from || !to || *from != static_cast<int>(*from) || *to != static_cast<int>(*to) ||
+      *from > *to || *to - *from > 40000)
+    return std::nullopt;
+  std::vector<int> rows;
+  for (int n = static_cast<int>(*from); n <= static_cast<int>(*to); ++n) rows.push_back(n);
+  return rows;
+}
 
 constexpr std::string_view kFeedPrefix = "ToolFSet.";
 constexpr std::string_view kLimitPrefix = "ToolLimit.";
@@ -301,6 +329,46 @@ std::optional<std::vector<Step>> ReadSteps(const std::string& path, HeadlessProg
     } else if (s.contains("magini")) {
       step.kind = StepKind::MagIni;
       if (!string("magini", step.text)) return fail("magini needs a text");
+    } else if (s.contains("select")) {
+      step.kind = StepKind::Select;
+      step.window = Window::List;
+      const json& v = s["select"];
+      if (v.is_string()) {
+        const std::optional<std::vector<int>> rows = RowRange(v.get<std::string>());
+        if (!rows) return fail("select takes a list of rows or \"N-M\"");
+        step.rows = *rows;
+      } else if (v.is_array()) {
+        for (const json& n : v) {
+          if (!n.is_number_integer()) return fail("select takes a list of rows or \"N-M\"");
+          step.rows.push_back(n.get<int>());
+        }
+      } else {
+        return fail("select takes a list of rows or \"N-M\"");
+      }
+    } else if (s.contains("command")) {
+      step.kind = StepKind::Command;
+      step.window = Window::List;
+      if (!string("command", step.text) ||
+          std::find(kListCommands.begin(), kListCommands.end(), step.text) == kListCommands.end())
+        return fail(
+            "command is one of save, copy, cut, paste, delete, duplicate, undo, redo, "
+            "selectall");
+    } else if (s.contains("drop")) {
+      step.kind = StepKind::Drop;
+      step.window = Window::List;
+      if (!number("drop", step.number)) return fail("drop needs a row number");
+      step.copy = isTrue("copy");
+    } else if (s.contains("clipboard")) {
+      step.kind = StepKind::Clipboard;
+      if (!string("clipboard", step.text)) return fail("clipboard needs a text");
+    } else if (s.contains("find")) {
+      step.kind = StepKind::Find;
+      step.window = Window::List;
+      if (!string("find", step.text)) return fail("find needs a text");
+    } else if (s.contains("close")) {
+      step.kind = StepKind::Close;
+      step.window = Window::List;
+      if (!isTrue("close")) return fail("close takes true");
     } else if (s.contains("info")) {
       step.kind = StepKind::Info;
       if (!string("info", step.text) || step.text.empty())
@@ -381,6 +449,30 @@ class EventLog {
 
 bool Usable(const ControlState& state) { return state.enabled && state.visible; }
 
+// The list window's state after the run: selection, rows shown by the find box, history.
+ordered_json ListJson(HeadlessProgram& program, MemoryClipboard& clipboard) {
+  ListCommands& list = program.list();
+  ordered_json j;
+  j["current"] = list.CurrentRow();
+  j["selected"] = list.SelectedRows();
+  j["shown"] = list.ShownCount();
+  ordered_json first = ordered_json::array();
+  for (int n = 1; n <= list.RowCount() && first.size() < 20; ++n) {
+    if (list.RowShown(n)) first.push_back(n);
+  }
+  j["firstShown"] = first;
+  j["modified"] = list.Modified();
+  ordered_json changed = ordered_json::array();
+  for (const int slot : program.state().history.ChangedSlots(program.state().table))
+    changed.push_back(slot + 1);
+  j["changed"] = changed;
+  j["undo"] = program.state().history.UndoLabels();
+  j["redo"] = program.state().history.RedoLabels();
+  j["title"] = list.window.caption;
+  j["clipboard"] = clipboard.Text();
+  return j;
+}
+
 }  // namespace
 
 CommandResult RunEdit(const std::vector<std::string>& args) {
@@ -398,6 +490,9 @@ CommandResult RunEdit(const std::vector<std::string>& args) {
   if (!steps) return UsageError();
 
   HeadlessListWindow& listWindow = program.listWindow();
+  // The clipboard of the desktop, which the script fills as another program would.
+  MemoryClipboard clipboard;
+  list.SetClipboard(&clipboard);
   Activation activation(program);
   const int magazineMax = program.state().magazineMax();
   for (size_t i = 0; i < steps->size(); ++i) {
@@ -406,12 +501,12 @@ CommandResult RunEdit(const std::vector<std::string>& args) {
       std::fprintf(stderr, "pelkano-tool edit: step %zu: %s\n", i, why.c_str());
       return ExitStatus(kUsageError);
     };
-    if (s.kind != StepKind::Answer) {
+    if (s.kind != StepKind::Answer && s.kind != StepKind::Clipboard) {
       if (!Shown(program, s.window)) return fail(std::string(WindowName(s.window)) + " is hidden");
       activation.TurnTo(s.window);
     }
-    const bool withRow =
-        s.kind == StepKind::Row || s.kind == StepKind::Open || s.kind == StepKind::Delete;
+    const bool withRow = s.kind == StepKind::Row || s.kind == StepKind::Open ||
+                         s.kind == StepKind::Delete || s.kind == StepKind::Drop;
     if (withRow && (s.number < 1 || s.number > magazineMax))
       return fail("rows run from 1 to " + std::to_string(magazineMax));
     const ShownWindows before = ShownNow(program);
@@ -491,12 +586,34 @@ CommandResult RunEdit(const std::vector<std::string>& args) {
         if (o->out) list.ToolFileName.SetText(*o->out);
         list.SaveAndExit();
         break;
+      case StepKind::Select:
+        for (const int n : s.rows) {
+          if (n < 1 || n > magazineMax)
+            return fail("rows run from 1 to " + std::to_string(magazineMax));
+        }
+        list.UserSelect(s.rows, s.rows.empty() ? 0 : s.rows.front());
+        break;
+      case StepKind::Command:
+        if (s.text == "save" && o->out) list.ToolFileName.SetText(*o->out);
+        list.RunCommand(s.text);
+        break;
+      case StepKind::Drop: list.DropRows(row, s.copy); break;
+      case StepKind::Clipboard: clipboard.SetText(s.text); break;
+      case StepKind::Find: list.UserEdit(list.FindBox.state.name, s.text); break;
+      case StepKind::Close:
+        // A Yes to the question writes what a save writes.
+        if (o->out) list.ToolFileName.SetText(*o->out);
+        list.CloseBox();
+        break;
     }
     if (log.misfit()) return fail("the answer " + *log.misfit() + " fits none of the buttons");
     if (listWindow.ended) break;
     activation.After(before);
   }
-  PrintLine({{"fields", FieldsJson(program, false)}});
+  ordered_json fields = FieldsJson(program, false);
+  fields["List"] = ListJson(program, clipboard);
+  PrintLine({{"fields", fields}});
+  list.SetClipboard(nullptr);
   return ExitStatus(0);
 }
 

@@ -119,6 +119,8 @@ const Story kStories[] = {
     {"feed", true},    // the feed dialog: its check boxes, boxes, scroll bar and CanB
     {"limit", true},   // the limit dialog: its lists, boxes and CloseB
     {"info", false},   // the information dialog choosing a language file
+    // the list's selection, drop, clipboard, undo, find, save and stay, the close box
+    {"editing", true},
 };
 
 void PrintTo(const Story& s, std::ostream* os) { *os << s.name; }

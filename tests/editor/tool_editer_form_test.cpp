@@ -908,8 +908,10 @@ TEST_F(EditorWithListTest, AnEmptyRowAndAnAddedToolAreStoredAsNewTools) {
   form().UserClick("OKB");
   EXPECT_EQ(state_.history.UndoLabels().front(), "new tool in magazine 2");
 
-  state_.history.Undo(state_.table);
-  state_.history.Undo(state_.table);
+  // The list's Add tool is a step of its own, before the editor's store.
+  EXPECT_EQ(state_.history.UndoLabels().at(1), "new tool in magazine 2");
+  for (int i = 0; i < 3; ++i) state_.history.Undo(state_.table);
+  EXPECT_EQ(slot(1).kind, kKindEmpty);
   EXPECT_EQ(slot(3).kind, kKindEmpty);
 }
 

@@ -56,26 +56,33 @@ TEST(Comments, EachLineGoesToTheToolWhoseMagazineComesNext) {
        {"# one"},
        {},
        {}},
-      {"before the first block, nothing else ahead", "# one\r\nMAGAZINE01 = BAL/6,20\r\n",
+      {"before the first block, nothing else ahead",
+       "# one\r\nMAGAZINE01 = BAL/6,20\r\n",
        {},
        {"# one"},
        {},
        {}},
-      {"after the last block", "MAGAZINE01 = BAL/6,20\r\n PEN/3\r\n# end\r\n\r\n# really\r\n",
+      {"after the last block",
+       "MAGAZINE01 = BAL/6,20\r\n PEN/3\r\n# end\r\n\r\n# really\r\n",
        {},
        {},
        {},
        {"# end", "# really"}},
       {"no tokens at all", "# only\r\n", {}, {}, {}, {"# only"}},
       {"a second MAGAZINE of the same slot adds its own",
-       "# a\r\nMAGAZINE01 = BAL/6,20\r\n# b\r\nMAGAZINE02 = FLA/1,2\r\n# c\r\nMAGAZINE01 = PEN/2\r\n",
+       "# a\r\nMAGAZINE01 = BAL/6,20\r\n# b\r\nMAGAZINE02 = FLA/1,2\r\n# c\r\nMAGAZINE01 = "
+       "PEN/2\r\n",
        {},
        {"# a", "# c"},
        {"# b"},
        {}},
       // Each line as read, blanks and all, without its line end; LF alone ends a line too.
-      {"kept as read", "   #  indented \t\nMAGAZINE01 = BAL/6,20\n#\n", {}, {"   #  indented \t"},
-       {}, {"#"}},
+      {"kept as read",
+       "   #  indented \t\nMAGAZINE01 = BAL/6,20\n#\n",
+       {},
+       {"   #  indented \t"},
+       {},
+       {"#"}},
       // Skipped slots take their comments with them: the file is kept as a backup anyway.
       {"a skipped slot's",
        "# gone\r\nMAGAZINE150 = FLA/1,2\r\n# gone too\r\nMAGAZINE0 = FLA/1,2\r\n# two\r\n"
@@ -115,7 +122,8 @@ TEST(Comments, TheWritersHeaderLinesAreNotKept) {
       {"a star line not directly before the mark",
        "#********************   old\r\n# mine\r\n# edited with pelkano\r\nINI = MAGAZINE01\r\n",
        {"#********************   old", "# mine"}},
-      {"fewer than twenty stars", "#*******************\r\n#edited with Pelkano\r\nINI = MAGAZINE01\r\n",
+      {"fewer than twenty stars",
+       "#*******************\r\n#edited with Pelkano\r\nINI = MAGAZINE01\r\n",
        {"#*******************"}},
   };
   for (const auto& c : cases) {
@@ -256,10 +264,10 @@ TEST(Comments, WrittenInTheFilesEncoding) {
 // A comment line that does not decode in the file's code page goes back as the bytes it was.
 TEST(Comments, ALineKeptAsBytesIsWrittenAsItsBytes) {
   test::TempDir dir;
-  const std::string path = dir.Write(
-      "a.TTL",
-      "# stray \xFF byte\r\n# \x8D\x48\x8B\xEF\r\nINI = MAGAZINE01\r\n# \x83\x7b\xFF\r\n"
-      "MAGAZINE01 = BAL/6,20\r\n# \xFE\r\n");
+  const std::string path =
+      dir.Write("a.TTL",
+                "# stray \xFF byte\r\n# \x8D\x48\x8B\xEF\r\nINI = MAGAZINE01\r\n# \x83\x7b\xFF\r\n"
+                "MAGAZINE01 = BAL/6,20\r\n# \xFE\r\n");
   ToolTable t = test::EmptyTable();
   ReadReport report;
   ASSERT_EQ(ReadToolFile(path, t, kDefaultCodePage, &report), ReadResult::Read);

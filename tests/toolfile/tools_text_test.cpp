@@ -189,7 +189,8 @@ TEST(ToolsText, ToolsAreTheMagazinesTheTextNamesInAscendingOrder) {
 }
 
 TEST(ToolsText, ATextWithoutMagazineIsOneToolOfMagazineZero) {
-  const ToolsFromText o = ReadToolsText("# my ball\r\nBAL/6,20,\"B6\"\r\n LENGTH/30\r\n# after\r\n");
+  const ToolsFromText o =
+      ReadToolsText("# my ball\r\nBAL/6,20,\"B6\"\r\n LENGTH/30\r\n# after\r\n");
   EXPECT_EQ(o.result, ReadResult::Read);
   ASSERT_EQ(o.tools.size(), 1u);
   EXPECT_EQ(o.tools[0].first, 0);
