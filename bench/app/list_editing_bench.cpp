@@ -24,9 +24,7 @@ class QuietPlatform : MessageService, FileDialogService, ProcessLauncher, Beeper
     return buttons == MsgButtons::OkCancel ? MsgResult::Ok : MsgResult::Yes;
   }
   std::optional<std::string> OpenFile(const FileDialogRequest&) override { return std::nullopt; }
-  bool StartDetached(const std::string&, const std::vector<std::string>&) override {
-    return false;
-  }
+  bool StartDetached(const std::string&, const std::vector<std::string>&) override { return false; }
   void Beep() override {}
 };
 

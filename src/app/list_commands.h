@@ -116,7 +116,7 @@ class ListCommands : public EditorListLink, public FormModel {
   // The user's selection of several rows (1-based, any order); current is the row the details,
   // the preview and the parameter text use (0 for none), clicked as RowClick does when it
   // changes.
-  void UserSelect(std::vector<int> rows, int current);
+  void UserSelect(const std::vector<int>& rows, int current);
   // Ascending.
   const std::vector<int>& SelectedRows() const { return selected_; }
   int CurrentRow() const { return selectedRow_; }

@@ -129,6 +129,14 @@ std::string MagazinesText(const std::vector<int>& slots) {
   return text;
 }
 
+// The slots of placed tools, in their order.
+std::vector<int> SlotsOf(const std::vector<std::pair<int, ToolRecord>>& tools) {
+  std::vector<int> slots;
+  slots.reserve(tools.size());
+  for (const auto& entry : tools) slots.push_back(entry.first);
+  return slots;
+}
+
 std::vector<int> Sorted(std::vector<int> v) {
   std::sort(v.begin(), v.end());
   v.erase(std::unique(v.begin(), v.end()), v.end());
@@ -197,7 +205,7 @@ void ListCommands::UpdateMenus() {
 
 // ---- selection ---------------------------------------------------------------------------------
 
-void ListCommands::UserSelect(std::vector<int> rows, int current) {
+void ListCommands::UserSelect(const std::vector<int>& rows, int current) {
   std::vector<int> wanted;
   for (const int n : rows) {
     if (n >= 1 && n <= RowCount()) wanted.push_back(n);
@@ -344,8 +352,7 @@ void ListCommands::Place(const std::vector<std::pair<int, ToolRecord>>& tools,
     }
   }
   TableChanged(Sorted(changed), false);
-  std::vector<int> placed;
-  for (const auto& entry : tools) placed.push_back(entry.first);
+  const std::vector<int> placed = SlotsOf(tools);
   SelectRows(placed, placed.empty() ? -1 : placed.front());
 }
 
@@ -396,8 +403,7 @@ void ListCommands::PasteText(const std::string& text, int row) {
     if (read.report.warnings.size() > 20 || read.report.moreWarnings > 0) message += "\r\n…";
     ShowMessage(message, MsgIcon::Exclamation);
   }
-  std::vector<int> slots;
-  for (const auto& entry : placed) slots.push_back(entry.first);
+  const std::vector<int> slots = SlotsOf(placed);
   Place(placed, {}, MsgText(&state_.texts, "MSG95", {MagazinesText(slots)}));
 }
 
@@ -416,8 +422,7 @@ void ListCommands::Duplicate() {
     placed.emplace_back(next, state_.table.records[static_cast<size_t>(s)]);
     ++next;
   }
-  std::vector<int> slots;
-  for (const auto& entry : placed) slots.push_back(entry.first);
+  const std::vector<int> slots = SlotsOf(placed);
   Place(placed, {}, MsgText(&state_.texts, "MSG96", {MagazinesText(slots)}));
 }
 
@@ -451,8 +456,7 @@ void ListCommands::DropRows(int m, bool copy) {
     placed.emplace_back(slot, t.records[static_cast<size_t>(s)]);
   }
   if (!ConfirmReplace(replaced)) return;
-  std::vector<int> slots;
-  for (const auto& entry : placed) slots.push_back(entry.first);
+  const std::vector<int> slots = SlotsOf(placed);
   if (copy) {
     Place(placed, {}, MsgText(&state_.texts, "MSG99", {MagazinesText(slots)}));
   } else {
@@ -555,7 +559,7 @@ void ListCommands::ApplyFind() {
   } else {
     shownCount_ = FilterRows(query, state_.table, shown_);
   }
-  const std::optional<FindProblem> problem = query.problem();
+  const std::optional<FindProblem>& problem = query.problem();
   FindBox.state.background = problem ? Background::Invalid : Background::White;
   FindBox.state.toolTip = problem ? FindProblemText(*problem) : std::string();
   std::string count = ListText("Text60");

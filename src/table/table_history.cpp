@@ -114,13 +114,15 @@ std::optional<TableHistory::Applied> TableHistory::Redo(ToolTable& table) {
 
 std::vector<std::string> TableHistory::UndoLabels() const {
   std::vector<std::string> labels;
-  for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) labels.push_back(it->label);
+  labels.reserve(undo_.size());
+  for (size_t i = undo_.size(); i > 0; --i) labels.push_back(undo_[i - 1].label);
   return labels;
 }
 
 std::vector<std::string> TableHistory::RedoLabels() const {
   std::vector<std::string> labels;
-  for (auto it = redo_.rbegin(); it != redo_.rend(); ++it) labels.push_back(it->label);
+  labels.reserve(redo_.size());
+  for (size_t i = redo_.size(); i > 0; --i) labels.push_back(redo_[i - 1].label);
   return labels;
 }
 
@@ -190,7 +192,8 @@ size_t TableHistory::MemoryBytes() const {
       bytes += s.label.capacity() + s.slots.capacity() * sizeof(std::pair<int, ToolRecord>);
       for (const auto& entry : s.slots) {
         bytes += entry.second.name.capacity();
-        for (const std::string& c : entry.second.comments) bytes += sizeof(c) + c.capacity();
+        for (const std::string& c : entry.second.comments)
+          bytes += sizeof(std::string) + c.capacity();
       }
     }
   }

@@ -112,9 +112,13 @@ TEST_F(ListEditingTest, PasteKeepsTheToolsRelativeLayout) {
     int row;
     std::vector<float> after;
   } cases[] = {
-      {"two tools, a gap between", "MAGAZINE20 = FLA/3,9\r\nMAGAZINE22 = FLA/4,9\r\n", 7,
+      {"two tools, a gap between",
+       "MAGAZINE20 = FLA/3,9\r\nMAGAZINE22 = FLA/4,9\r\n",
+       7,
        {10, 6, 8, 0, 12, 0, 3, 0, 4, 0}},
-      {"lowest number first whatever the order", "MAGAZINE9 = FLA/4,9\nMAGAZINE8 = FLA/3,9\n", 9,
+      {"lowest number first whatever the order",
+       "MAGAZINE9 = FLA/4,9\nMAGAZINE8 = FLA/3,9\n",
+       9,
        {10, 6, 8, 0, 12, 0, 0, 0, 3, 4}},
       {"a tool without a magazine token", "BAL/2,8,\"typed\"", 4, {10, 6, 8, 2, 12, 0, 0, 0, 0, 0}},
   };
@@ -139,10 +143,16 @@ TEST_F(ListEditingTest, PasteRefusals) {
     std::vector<MsgResult> answers;
     std::string message;
   } cases[] = {
-      {"beyond the table", "MAGAZINE1 = FLA/3,9\nMAGAZINE3 = FLA/4,9\n", 9, {MsgResult::Ok},
+      {"beyond the table",
+       "MAGAZINE1 = FLA/3,9\nMAGAZINE3 = FLA/4,9\n",
+       9,
+       {MsgResult::Ok},
        "Magazine numbers run only up to 10: the tools do not fit from magazine 9 on. Nothing was "
        "pasted."},
-      {"replacing answered No", "MAGAZINE1 = FLA/3,9\nMAGAZINE2 = FLA/4,9\n", 1, {MsgResult::No},
+      {"replacing answered No",
+       "MAGAZINE1 = FLA/3,9\nMAGAZINE2 = FLA/4,9\n",
+       1,
+       {MsgResult::No},
        "2 tools would be replaced. Do you want to continue?"},
       {"no tool", "just words", 4, {MsgResult::Ok}, "The text holds no tool. Nothing was pasted."},
       {"a format error", "MAGAZINE01 = FLA", 4, {MsgResult::Ok}, ""},
@@ -223,16 +233,41 @@ TEST_F(ListEditingTest, DroppedRowsMoveSwapOrCopy) {
     std::vector<float> after;
     std::string label;
   } cases[] = {
-      {"move into empty slots", {1, 2}, 7, false, {}, {0, 0, 8, 0, 12, 0, 10, 6, 0, 0},
+      {"move into empty slots",
+       {1, 2},
+       7,
+       false,
+       {},
+       {0, 0, 8, 0, 12, 0, 10, 6, 0, 0},
        "move to magazines 7–8"},
-      {"move onto itself shifted by one", {1, 2}, 2, false, {MsgResult::Yes},
-       {0, 10, 6, 0, 12, 0, 0, 0, 0, 0}, "move to magazines 2–3"},
-      {"one tool on a used slot swaps", {1}, 5, false, {}, {12, 6, 8, 0, 10, 0, 0, 0, 0, 0},
+      {"move onto itself shifted by one",
+       {1, 2},
+       2,
+       false,
+       {MsgResult::Yes},
+       {0, 10, 6, 0, 12, 0, 0, 0, 0, 0},
+       "move to magazines 2–3"},
+      {"one tool on a used slot swaps",
+       {1},
+       5,
+       false,
+       {},
+       {12, 6, 8, 0, 10, 0, 0, 0, 0, 0},
        "swap of magazines 1 and 5"},
-      {"copy with Ctrl", {2, 3}, 9, true, {}, {10, 6, 8, 0, 12, 0, 0, 0, 6, 8},
+      {"copy with Ctrl",
+       {2, 3},
+       9,
+       true,
+       {},
+       {10, 6, 8, 0, 12, 0, 0, 0, 6, 8},
        "copy to magazines 9–10"},
-      {"several onto used slots, No", {2, 3}, 4, false, {MsgResult::No},
-       {10, 6, 8, 0, 12, 0, 0, 0, 0, 0}, ""},
+      {"several onto used slots, No",
+       {2, 3},
+       4,
+       false,
+       {MsgResult::No},
+       {10, 6, 8, 0, 12, 0, 0, 0, 0, 0},
+       ""},
   };
   const ToolTable read = state_.table;
   for (const auto& k : cases) {
@@ -262,7 +297,8 @@ TEST_F(ListEditingTest, ModifiedStateFollowsSaveAndUndo) {
   EXPECT_TRUE(c_->Modified());
   EXPECT_TRUE(c_->RowModified(1));
   EXPECT_FALSE(c_->RowModified(2));
-  EXPECT_EQ(c_->window.caption, "a.TTL[*] - Pelkano  ver_" + std::string(kVersion) + "    Tool List");
+  EXPECT_EQ(c_->window.caption,
+            "a.TTL[*] - Pelkano  ver_" + std::string(kVersion) + "    Tool List");
 
   c_->Undo();
   EXPECT_FALSE(c_->Modified());
@@ -332,12 +368,8 @@ TEST_F(ListEditingTest, TheFindBoxShowsTheRowsThatMatchEveryTerm) {
     const char* text;
     Rows shown;
   } cases[] = {
-      {"", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-      {"d:6-10", {1, 2, 3}},
-      {"d:6-10 FLA", {1}},
-      {"empty", {4, 6, 7, 8, 9, 10}},
-      {"TWE", {5}},
-      {"d:x", {}},
+      {"", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {"d:6-10", {1, 2, 3}}, {"d:6-10 FLA", {1}},
+      {"empty", {4, 6, 7, 8, 9, 10}},        {"TWE", {5}},          {"d:x", {}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.text);
