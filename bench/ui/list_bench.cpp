@@ -1,5 +1,6 @@
 // Speed of the list window offscreen: start-up to the painted window with a file read at start,
-// and a full refresh of the rows after a change, each including the repaint of the list.
+// a full refresh of the rows after a change, and the find box filtering the rows anew, each
+// including the repaint of the list.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -127,6 +128,29 @@ void BM_RefreshRow(benchmark::State& bench) {
   }
 }
 BENCHMARK(BM_RefreshRow)->Unit(benchmark::kMillisecond);
+
+// A term typed into the find box over a full magazine, from the commands' filter to the painted
+// rows. Argument 0: two terms in turn, each letting a quarter of the rows through; 1: a term and
+// the emptied box in turn (every row shown again).
+void BM_RefilterRows(benchmark::State& bench) {
+  ProgramFolder folder(32767);
+  QuietPlatform platform;
+  OpenWindow w;
+  Start(w, folder, platform);
+  ToolList& list = *w.host->listWindow();
+  ListCommands& commands = list.commands();
+  const bool emptying = bench.range(0) != 0;
+  const std::string terms[2] = {"BAL", emptying ? "" : "FLA"};
+  int turn = 0;
+  for (auto _ : bench) {
+    commands.UserEdit(commands.FindBox.state.name, terms[turn]);
+    turn ^= 1;
+    list.listView().viewport()->repaint();
+  }
+  commands.UserEdit(commands.FindBox.state.name, "BAL");
+  if (list.model().rowCount() != 8191) bench.SkipWithError("rows not filtered");
+}
+BENCHMARK(BM_RefilterRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pelkano

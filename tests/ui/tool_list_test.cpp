@@ -4,18 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 #include <filesystem>
 #include <memory>
 
@@ -27,6 +33,7 @@
 #include "support/temp_dir.h"
 #include "ui/list/tool_list_model.h"
 #include "ui/list/tool_list_view.h"
+#include "ui/platform/qt_platform.h"
 
 namespace pelkano {
 namespace {
@@ -112,7 +119,9 @@ TEST_F(ToolListTest, CaptionsFontsAndColumns) {
   Ini("[Config]\r\nCOLUMNHEADER FONT SIZE=13\r\nTEXTBOX FONT SIZE=15\r\nLISTVIEW FONT SIZE=12\r\n"
       "BUTTON FONT SIZE=14\r\nBUTTON FONT BOLD=0\r\n[Files]\r\nAuto Read=0\r\n");
   ToolList& w = Open();
-  EXPECT_EQ(w.windowTitle().toStdString(), "Pelkano  ver_1.70    Tool List");
+  // The platform shows the modified mark where the title's "[*]" stands.
+  EXPECT_EQ(w.windowTitle().toStdString(), "Pelkano  ver_1.70    Tool List[*]");
+  EXPECT_EQ(w.windowHandle()->title().toStdString(), "Pelkano  ver_1.70    Tool List");
   const std::pair<const char*, const char*> captions[] = {
       {"Label1", "L1"},     {"Label11", "L11"},  {"Label12", "L12"},  {"Label13", "L13"},
       {"aArbEditB", "L14"}, {"autoRead", "L15"}, {"Command1", "L21"}, {"Command2", "L22"},
@@ -839,6 +848,594 @@ TEST_F(ToolListTest, ClickingTheBatchArborLabelFocusesItsEditButton) {
     QTest::mouseClick(Find<QWidget>(name), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Find<QWidget>("aArbEditB")->hasFocus(); }, 1000))
         << name;
+  }
+}
+
+// ---- editing: menus, shortcuts, selection, find, drag and drop, close box ----------------------
+
+// The editor as the list drives it: which magazine it was shown with.
+class FakeEditor : public EditorLink {
+ public:
+  void SetMagazineNumber(const std::string&) override {}
+  void LoadMagazine(int n) override { loaded = n; }
+  void ShowEditor() override { shownWith.push_back(loaded); }
+  void DrawPreview(Canvas&) override {}
+  void CloseDialogs() override {}
+  int loaded = -1;
+  std::vector<int> shownWith;
+};
+
+class ToolListEditingTest : public ToolListTest {
+ protected:
+  // The window on kTwoTools, active, the list focused.
+  ToolList& OpenTwoTools(const std::string& config = {}) {
+    Ini(config + "[Files]\r\nTTL File=" + dir_.Write("a.ttl", kTwoTools) + "\r\nAuto Read=1\r\n");
+    ToolList& w = Open();
+    w.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.listView().setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.listView().hasFocus(); }, 1000));
+    return w;
+  }
+  ListCommands& Commands() { return list_->commands(); }
+  QAction* Action(const std::string& name) {
+    auto* a = list_->findChild<QAction*>(QString::fromStdString(name));
+    EXPECT_NE(a, nullptr) << name;
+    return a;
+  }
+  void ClickRow(int n, Qt::KeyboardModifiers modifiers = {}) {
+    ToolListView& view = list_->listView();
+    const QModelIndex index = list_->model().index(list_->model().RowOf(n - 1), 1);
+    view.scrollTo(index);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, modifiers, view.visualRect(index).center());
+  }
+  void Keys(const QKeySequence& keys, QWidget* to = nullptr) {
+    QTest::keySequence(to ? to : &list_->listView(), keys);
+  }
+  int16_t Kind(int n) const { return state_.table.records[static_cast<size_t>(n - 1)].kind; }
+  QLineEdit* FindBox() { return Find<QLineEdit>("FindBox"); }
+  std::vector<int> ViewSelection() { return list_->listView().SelectedRowNumbers(); }
+};
+
+using RowList = std::vector<int>;
+
+TEST_F(ToolListEditingTest, MenusMirrorTheForm) {
+  Ini("[Files]\r\nAuto Read=0\r\n");
+  ToolList& w = Open();
+  const auto expectMirrored = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (const ListMenu& menu : ListMenus()) {
+      const auto* m = w.findChild<QMenu*>(QString::fromStdString(menu.title));
+      ASSERT_NE(m, nullptr) << menu.title;
+      EXPECT_EQ(m->title().toStdString(), Commands().FindLabel(menu.title)->state.caption);
+      EXPECT_TRUE(w.menuBar()->actions().contains(m->menuAction()));
+      // Every item in its place, a separator where the form has none.
+      const QList<QAction*> shown = m->actions();
+      ASSERT_EQ(shown.size(), static_cast<qsizetype>(menu.items.size())) << menu.title;
+      for (size_t i = 0; i < menu.items.size(); ++i) {
+        const std::string& item = menu.items[i];
+        QAction* a = shown[static_cast<qsizetype>(i)];
+        if (item.empty()) {
+          EXPECT_TRUE(a->isSeparator()) << menu.title << " " << i;
+          continue;
+        }
+        const ButtonControl* b = Commands().FindButton(item);
+        ASSERT_NE(b, nullptr) << item;
+        EXPECT_EQ(a->objectName().toStdString(), item);
+        EXPECT_EQ(a->text().toStdString(), b->state.caption) << item;
+        EXPECT_EQ(a->isVisible(), b->state.visible) << item;
+        // Qt disables a hidden action, so that its keys do nothing.
+        if (b->state.visible) {
+          EXPECT_EQ(a->isEnabled(), b->state.enabled) << item;
+        }
+      }
+    }
+  };
+  expectMirrored("nothing read");
+  EXPECT_EQ(w.findChild<QMenu*>("mnuFile")->title(), "&File");
+  EXPECT_EQ(w.findChild<QMenu*>("mnuEdit")->title(), "&Edit");
+  EXPECT_FALSE(Action("mnuSave")->isEnabled());
+  for (int i = 0; i < kRecentFiles; ++i)
+    EXPECT_FALSE(Action(IndexedName("mnuRecent", i))->isVisible()) << i;
+
+  // A read makes the file a recent one and the rows something to save and select.
+  const std::string file = dir_.Write("a.ttl", kTwoTools);
+  Find<QLineEdit>("ToolFileName")->setText(QString::fromStdString(file));
+  Click("Command2");
+  expectMirrored("read");
+  EXPECT_TRUE(Action("mnuSave")->isEnabled());
+  EXPECT_TRUE(Action("mnuRecent(0)")->isVisible());
+  EXPECT_NE(Action("mnuRecent(0)")->text().toStdString().find("a.ttl"), std::string::npos);
+  EXPECT_FALSE(Action("mnuRecent(1)")->isVisible());
+
+  ClickRow(2);  // an empty slot: nothing to copy
+  expectMirrored("empty row");
+  EXPECT_FALSE(Action("mnuCopy")->isEnabled());
+  ClickRow(1);
+  expectMirrored("used row");
+  EXPECT_TRUE(Action("mnuCopy")->isEnabled());
+  EXPECT_FALSE(Action("mnuUndo")->isEnabled());
+  platform_.messages.Answer(MsgResult::Ok);
+  Action("mnuDelete")->trigger();
+  expectMirrored("deleted");
+  EXPECT_TRUE(Action("mnuUndo")->isEnabled());
+  EXPECT_NE(Action("mnuUndo")->text(), "&Undo");  // names the step
+
+  // The rows' menu offers the Edit menu's items, the same actions.
+  QList<QAction*> edit;
+  for (QAction* a : w.findChild<QMenu*>("mnuEdit")->actions())
+    if (!a->isSeparator()) edit << a;
+  QList<QAction*> rows;
+  for (QAction* a : w.rowMenu().actions())
+    if (!a->isSeparator()) rows << a;
+  EXPECT_EQ(rows, edit);
+  w.listView().customContextMenuRequested(w.listView().visualRect(w.model().index(0, 1)).center());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.rowMenu().isVisible(); }, 1000));
+  w.rowMenu().close();
+}
+
+TEST_F(ToolListEditingTest, StandardShortcutsRunTheirCommands) {
+  ToolList& w = OpenTwoTools();
+  struct Case {
+    const char* item;
+    QKeySequence keys;
+  } cases[] = {
+      {"mnuUndo", QKeySequence::Undo},
+      {"mnuRedo", QKeySequence::Redo},
+      {"mnuCut", QKeySequence::Cut},
+      {"mnuCopy", QKeySequence::Copy},
+      {"mnuPaste", QKeySequence::Paste},
+      {"mnuDelete", QKeySequence::Delete},
+      {"mnuSave", QKeySequence::Save},
+      {"mnuSaveAs", QKeySequence::SaveAs},
+      {"mnuFind", QKeySequence::Find},
+      {"mnuSelectAll", QKeySequence::SelectAll},
+      {"mnuDuplicate", QKeySequence(Qt::CTRL | Qt::Key_D)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    // The menu shows the key, and the key pressed in the list clicks the item's control; the
+    // command itself is counted only, its effects are the other tests'.
+    const QKeySequence keys = Action(c.item)->shortcut();
+    EXPECT_FALSE(keys.isEmpty());
+    if (!c.keys.isEmpty()) {
+      EXPECT_EQ(keys, c.keys);  // a desktop may have no Save As key
+    }
+    ButtonControl* control = Commands().FindButton(c.item);
+    int clicked = 0;
+    control->onClick = [&] { ++clicked; };
+    control->state.enabled = true;
+    Action(c.item)->setEnabled(true);
+    Keys(keys);
+    EXPECT_EQ(clicked, 1);
+    w.listView().setFocus();
+  }
+}
+
+TEST_F(ToolListEditingTest, CopyCutAndPasteGoThroughTheDesktopClipboard) {
+  ToolList& w = OpenTwoTools();
+  ClickRow(1);
+  ClickRow(3, Qt::ControlModifier);
+  ASSERT_EQ(Commands().SelectedRows(), (RowList{1, 3}));
+  Keys(QKeySequence::Copy);
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  const std::string tools = Commands().SelectedToolsText();
+  ASSERT_NE(tools.find("TAP/1.5,3,25"), std::string::npos) << tools;
+  EXPECT_EQ(data->text().toStdString(), tools);
+  EXPECT_EQ(data->data(kToolsMimeType).toStdString(), tools);
+
+  ClickRow(3);
+  Keys(QKeySequence::Cut);
+  EXPECT_EQ(Kind(3), -1);
+  EXPECT_EQ(Cell(2, 1), "");
+  EXPECT_NE(QGuiApplication::clipboard()->text().toStdString().find("TAP"), std::string::npos);
+
+  // Another program's text is pasted at the selected row.
+  QGuiApplication::clipboard()->setText("MAGAZINE01 = FLA/10,25\r\n");
+  ClickRow(10);
+  Keys(QKeySequence::Paste);
+  EXPECT_EQ(Kind(10), kKindFla);
+  EXPECT_EQ(Cell(9, 1), "FLA");
+  EXPECT_EQ(w.listView().SelectedRowNumbers(), RowList{10});
+  EXPECT_TRUE(platform_.messages.shown.empty());
+
+  // Undo and redo step through the history, the rows shown anew.
+  Keys(QKeySequence::Undo);
+  EXPECT_EQ(Cell(9, 1), "");
+  Keys(QKeySequence::Undo);
+  EXPECT_EQ(Cell(2, 1), "TAP");
+  Keys(QKeySequence::Redo);
+  EXPECT_EQ(Cell(2, 1), "");
+}
+
+TEST_F(ToolListEditingTest, DeleteOfSeveralRowsAsksOnce) {
+  for (const MsgResult answer : {MsgResult::Cancel, MsgResult::Ok}) {
+    SCOPED_TRACE(answer == MsgResult::Ok ? "Ok" : "Cancel");
+    state_ = AppState();
+    platform_.messages.shown.clear();
+    OpenTwoTools();
+    ClickRow(1);
+    ClickRow(3, Qt::ShiftModifier);
+    ASSERT_EQ(Commands().SelectedRows(), (RowList{1, 2, 3}));
+    platform_.messages.Answer(answer);
+    Keys(QKeySequence::Delete);
+    ASSERT_EQ(platform_.messages.shown.size(), 1u);
+    EXPECT_EQ(platform_.messages.shown[0].buttons, MsgButtons::OkCancel);
+    const bool deleted = answer == MsgResult::Ok;
+    EXPECT_EQ(Cell(0, 1), deleted ? "" : "BAL");
+    EXPECT_EQ(Cell(2, 1), deleted ? "" : "TAP");
+    EXPECT_EQ(list_->isWindowModified(), deleted);
+  }
+}
+
+TEST_F(ToolListEditingTest, DuplicateSelectAllSaveAndFindKeys) {
+  ToolList& w = OpenTwoTools();
+  ClickRow(1);
+  Keys(QKeySequence(Qt::CTRL | Qt::Key_D));
+  EXPECT_EQ(Cell(1, 1), "BAL");  // the next empty slot
+  EXPECT_EQ(Commands().SelectedRows(), RowList{2});
+
+  Keys(QKeySequence::SelectAll);
+  EXPECT_EQ(Commands().SelectedRows().size(), 100u);
+  EXPECT_EQ(ViewSelection().size(), 100u);
+
+  Keys(QKeySequence::Save);
+  EXPECT_NE(dir_.Read("a.ttl").find("MAGAZINE02 = BAL"), std::string::npos) << dir_.Read("a.ttl");
+  EXPECT_FALSE(w.isWindowModified());
+
+  const std::string other = dir_.File("other.TTL");
+  platform_.files.Answer(other);
+  Keys(Action("mnuSaveAs")->shortcut());
+  ASSERT_EQ(platform_.files.requests.size(), 1u);
+  EXPECT_TRUE(platform_.files.requests[0].save);
+  EXPECT_NE(test::ReadAll(other).find("MAGAZINE03 = TAP"), std::string::npos);
+  EXPECT_EQ(Text("ToolFileName"), other);
+
+  FindBox()->setText("BAL");
+  FindBox()->deselect();
+  w.listView().setFocus();
+  Keys(QKeySequence::Find);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return FindBox()->hasFocus(); }, 1000));
+  EXPECT_EQ(FindBox()->selectedText(), "BAL");
+  EXPECT_TRUE(platform_.messages.shown.empty());
+}
+
+TEST_F(ToolListEditingTest, EnterOnARowOpensItInTheEditor) {
+  ToolList& w = OpenTwoTools();
+  FakeEditor editor;
+  w.SetEditor(&editor);
+  ClickRow(3);
+  QTest::keyClick(&w.listView(), Qt::Key_Return);
+  EXPECT_EQ(editor.shownWith, std::vector<int>{3});
+  EXPECT_FALSE(w.isVisible());  // hidden while the editor is open
+  w.SetEditor(nullptr);
+}
+
+TEST_F(ToolListEditingTest, BoxesKeepTheirOwnEditingKeys) {
+  ToolList& w = OpenTwoTools();
+  ClickRow(1);
+  QLineEdit* box = FindBox();
+  box->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, 1000));
+  QTest::keyClicks(box, "BAL");
+  Keys(QKeySequence::SelectAll, box);
+  EXPECT_EQ(box->selectedText(), "BAL");
+  Keys(QKeySequence::Copy, box);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "BAL");
+  EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(kToolsMimeType));
+  Keys(QKeySequence::Delete, box);
+  EXPECT_EQ(box->text(), "");
+  Keys(QKeySequence::Undo, box);
+  EXPECT_EQ(box->text(), "BAL");
+  box->end(false);
+  Keys(QKeySequence::Paste, box);
+  EXPECT_EQ(box->text(), "BALBAL");
+  Keys(QKeySequence(Qt::CTRL | Qt::Key_D), box);
+  // The table saw none of it: no question, no change, no step to undo.
+  EXPECT_TRUE(platform_.messages.shown.empty());
+  EXPECT_EQ(Kind(1), kKindBal);
+  EXPECT_EQ(Kind(2), -1);
+  EXPECT_FALSE(w.isWindowModified());
+  EXPECT_FALSE(Action("mnuUndo")->isEnabled());
+}
+
+TEST_F(ToolListEditingTest, ShiftAndCtrlSelectSeveralRows) {
+  ToolList& w = OpenTwoTools();
+  ClickRow(2);
+  ClickRow(4, Qt::ShiftModifier);
+  EXPECT_EQ(Commands().SelectedRows(), (RowList{2, 3, 4}));
+  EXPECT_EQ(Commands().CurrentRow(), 4);
+  QTest::keyClick(&w.listView(), Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(Commands().SelectedRows(), (RowList{2, 3, 4, 5}));
+  EXPECT_EQ(Commands().CurrentRow(), 5);
+  ClickRow(3, Qt::ControlModifier);  // off again: the current row is no longer selected
+  EXPECT_EQ(Commands().SelectedRows(), (RowList{2, 4, 5}));
+  EXPECT_EQ(Commands().CurrentRow(), 2);
+  ClickRow(1, Qt::ControlModifier);
+  EXPECT_EQ(Commands().SelectedRows(), (RowList{1, 2, 4, 5}));
+  EXPECT_EQ(Commands().CurrentRow(), 1);
+  EXPECT_EQ(w.ParamText(), MakeParamString(state_.table.records[0], state_.texts));
+  EXPECT_EQ(w.listView().SelectedRowNumber(), 1);
+
+  // The program's selection is shown without a row click coming back.
+  Action("mnuSelectAll")->trigger();
+  EXPECT_EQ(ViewSelection().size(), 100u);
+  EXPECT_EQ(Commands().CurrentRow(), 1);
+  // A plain click selects that row alone again.
+  ClickRow(3);
+  EXPECT_EQ(Commands().SelectedRows(), RowList{3});
+  EXPECT_EQ(ViewSelection(), RowList{3});
+  EXPECT_EQ(w.ParamText(), MakeParamString(state_.table.records[2], state_.texts));
+}
+
+TEST_F(ToolListEditingTest, FindBoxHidesRowsAndEscapeShowsThemAgain) {
+  ToolList& w = OpenTwoTools();
+  QLineEdit* box = FindBox();
+  auto* count = Find<QLabel>("FindCount");
+  EXPECT_EQ(box->placeholderText().toStdString(), Commands().FindBox.state.caption);
+  EXPECT_FALSE(box->placeholderText().isEmpty());
+  ClickRow(3);
+  box->setFocus();
+  QTest::keyClicks(box, "used");
+  EXPECT_EQ(Rows(), 2);
+  EXPECT_EQ(Cell(0, 0), "1");
+  EXPECT_EQ(Cell(1, 0), "3");
+  EXPECT_EQ(count->text().toStdString(), Commands().FindCount.state.caption);
+  EXPECT_NE(count->text().toStdString().find('2'), std::string::npos);
+  // The selected row stays selected where it is shown now.
+  EXPECT_EQ(ViewSelection(), RowList{3});
+  EXPECT_EQ(w.listView().currentIndex().row(), 1);
+  // A click on a shown row names its own row, not the view's.
+  ClickRow(1);
+  EXPECT_EQ(Commands().SelectedRows(), RowList{1});
+  EXPECT_EQ(state_.table.curSlot, 0);
+  ToolListView& view = w.listView();
+  QTest::mouseDClick(view.viewport(), Qt::LeftButton, {},
+                     view.visualRect(w.model().index(1, 1)).center());
+  EXPECT_EQ(state_.table.curSlot, 2);
+  EXPECT_EQ(w.SelectedItem(), 3);
+
+  // A term that cannot be read: red, its reason as the tip, no row.
+  box->setText("used d:x");
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_EQ(box->palette().color(QPalette::Base), QColor(255, 200, 200));
+  EXPECT_FALSE(box->toolTip().isEmpty());
+  EXPECT_EQ(box->toolTip().toStdString(), Commands().FindBox.state.toolTip);
+
+  QTest::keyClick(box, Qt::Key_Escape);
+  EXPECT_EQ(box->text(), "");
+  EXPECT_EQ(Rows(), 100);
+  EXPECT_EQ(Cell(99, 0), "100");
+  EXPECT_EQ(box->palette().color(QPalette::Base), QColor(Qt::white));
+  EXPECT_TRUE(box->toolTip().isEmpty());
+  EXPECT_TRUE(w.isVisible());  // Escape is the box's, not the window's
+}
+
+TEST_F(ToolListEditingTest, EnterInTheFindBoxOpensTheFirstRowShown) {
+  ToolList& w = OpenTwoTools();
+  FakeEditor editor;
+  w.SetEditor(&editor);
+  QLineEdit* box = FindBox();
+  box->setFocus();
+  QTest::keyClicks(box, "TAP");
+  ASSERT_EQ(Rows(), 1);
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(editor.shownWith, std::vector<int>{3});
+  w.SetEditor(nullptr);
+}
+
+TEST_F(ToolListEditingTest, RefilteringAFullMagazineKeepsTheRowsInOrder) {
+  Ini("[Config]\r\nMagazine Max=32767\r\n[Files]\r\nAuto Read=0\r\n");
+  ToolList& w = Open();
+  for (int s = 0; s < 32767; s += 3) {
+    state_.table.records[static_cast<size_t>(s)].kind = kKindFla;
+    state_.table.records[static_cast<size_t>(s)].diameter = 10;
+  }
+  w.RefreshToolList();
+  FindBox()->setText("FLA");
+  ASSERT_EQ(Rows(), 10923);
+  EXPECT_EQ(Cell(10922, 0), "32767");
+  for (int row : {0, 1, 5000, 10922}) EXPECT_EQ(w.model().SlotAt(row), row * 3) << row;
+  EXPECT_EQ(w.model().RowOf(32766), 10922);
+  EXPECT_EQ(w.model().RowOf(1), -1);
+  w.SelectRow(32767);
+  EXPECT_EQ(w.listView().SelectedRowNumber(), 32767);
+  FindBox()->setText("");
+  EXPECT_EQ(Rows(), 32767);
+  EXPECT_EQ(w.listView().SelectedRowNumber(), 32767);
+  EXPECT_TRUE(w.listView()
+                  .visualRect(w.listView().currentIndex())
+                  .intersects(w.listView().viewport()->rect()));
+}
+
+TEST_F(ToolListEditingTest, DraggingSelectedRowsStartsADragOfTheirTools) {
+  ToolList& w = OpenTwoTools();
+  ClickRow(1);
+  ClickRow(3, Qt::ControlModifier);
+  ToolListView& view = w.listView();
+  const QPoint from = view.visualRect(w.model().index(0, 1)).center();
+  QTest::mousePress(view.viewport(), Qt::LeftButton, {}, from);
+  // The first move with the button held makes it a drag, one beyond the distance starts it.
+  const QPoint to = from + QPoint(0, 4 * QApplication::startDragDistance());
+  for (const QPoint& at : {from + QPoint(0, 1), to}) {
+    QMouseEvent move(QEvent::MouseMove, at, view.viewport()->mapToGlobal(at), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+  }
+  auto* drag = view.findChild<QDrag*>();
+  ASSERT_NE(drag, nullptr) << "no drag started";
+  const QMimeData* data = drag->mimeData();
+  const std::string tools = Commands().SelectedToolsText();
+  EXPECT_EQ(data->text().toStdString(), tools);
+  EXPECT_EQ(ToolsOf(data), tools);
+  EXPECT_TRUE(data->hasFormat(kListRowsMimeType));
+  QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, to);
+  // Nothing is selected, nothing dragged.
+  ClickRow(2);
+  EXPECT_EQ(w.SelectedRowsDragData(), nullptr);
+}
+
+TEST_F(ToolListEditingTest, DropsOnARow) {
+  const std::string ttl = dir_.Write("drop.TTL", kNoStart);
+  struct Case {
+    const char* what;
+    std::function<QMimeData*(ToolList&)> data;
+    bool belowTheRows;
+    Qt::KeyboardModifiers modifiers;
+    bool accepted;
+    Qt::DropAction action;                       // of the accepted drop
+    std::vector<std::pair<int, int16_t>> kinds;  // row, kind afterwards
+  } cases[] = {
+      {"rows of this window, moved",
+       [](ToolList& w) { return w.SelectedRowsDragData(); },
+       false,
+       {},
+       true,
+       Qt::MoveAction,
+       {{1, -1}, {3, kKindTap}, {5, kKindBal}}},
+      {"rows of this window, copied with Ctrl",
+       [](ToolList& w) { return w.SelectedRowsDragData(); },
+       false,
+       Qt::ControlModifier,
+       true,
+       Qt::CopyAction,
+       {{1, kKindBal}, {3, kKindTap}, {5, kKindBal}}},
+      {"tools of another copy of the program",
+       [](ToolList&) { return ToolsMimeData("MAGAZINE07 = FLA/10,25\r\n"); },
+       false,
+       {},
+       true,
+       Qt::CopyAction,
+       {{1, kKindBal}, {5, kKindFla}}},
+      {"another copy's rows are its tools, not ours to move",
+       [](ToolList&) {
+         QMimeData* d = ToolsMimeData("MAGAZINE01 = FLA/10,25\r\n");
+         d->setData(kListRowsMimeType, "1:2");
+         return d;
+       },
+       false,
+       {},
+       true,
+       Qt::CopyAction,
+       {{1, kKindBal}, {5, kKindFla}}},
+      {"plain text",
+       [](ToolList&) {
+         auto* d = new QMimeData;
+         d->setText("MAGAZINE01 = FLA/10,25\r\n");
+         return d;
+       },
+       false,
+       {},
+       true,
+       Qt::CopyAction,
+       {{1, kKindBal}, {5, kKindFla}}},
+      {"below the last row",
+       [](ToolList& w) { return w.SelectedRowsDragData(); },
+       true,
+       {},
+       false,
+       Qt::IgnoreAction,
+       {{1, kKindBal}, {5, -1}}},
+      {"a tool file anywhere over the list",
+       [&](ToolList&) {
+         auto* d = new QMimeData;
+         d->setUrls({QUrl::fromLocalFile(QString::fromStdString(ttl))});
+         return d;
+       },
+       true,
+       {},
+       true,
+       Qt::CopyAction,
+       {{1, -1}, {5, kKindFla}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state_ = AppState();
+    ToolList& w = OpenTwoTools("[Config]\r\nMagazine Max=6\r\n");
+    ClickRow(1);
+    std::unique_ptr<QMimeData> data(c.data(w));
+    ASSERT_NE(data, nullptr);
+    ToolListView& view = w.listView();
+    const QRect last = view.visualRect(w.model().index(5, 1));
+    ASSERT_LT(last.bottom() + 10, view.viewport()->height());
+    const QPoint at = c.belowTheRows ? QPoint(last.center().x(), last.bottom() + 10)
+                                     : view.visualRect(w.model().index(4, 1)).center();
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, c.modifiers);
+    QApplication::sendEvent(view.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at, actions, data.get(), Qt::LeftButton, c.modifiers);
+    QApplication::sendEvent(view.viewport(), &move);
+    EXPECT_EQ(move.isAccepted(), c.accepted);
+    QDropEvent drop(at, actions, data.get(), Qt::LeftButton, c.modifiers);
+    QApplication::sendEvent(view.viewport(), &drop);
+    EXPECT_EQ(drop.isAccepted(), c.accepted);
+    if (c.accepted) {
+      EXPECT_EQ(drop.dropAction(), c.action);
+    }
+    // The commands run once the drop has ended.
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QTest::qWait(10);
+    for (const auto& [row, kind] : c.kinds) EXPECT_EQ(Kind(row), kind) << "row " << row;
+    EXPECT_TRUE(platform_.messages.shown.empty()) << platform_.messages.texts()[0];
+  }
+}
+
+TEST_F(ToolListEditingTest, ChangedRowsAreMarkedAndTheTitleShowsTheFile) {
+  ToolList& w = OpenTwoTools();
+  QWindow* shown = w.windowHandle();
+  EXPECT_EQ(w.windowTitle().toStdString(), Commands().window.caption);
+  EXPECT_EQ(shown->title().toStdString().rfind("a.ttl - ", 0), 0u) << shown->title().toStdString();
+  EXPECT_FALSE(w.isWindowModified());
+  const auto bold = [&](int row) {
+    return w.model().index(row, 0).data(Qt::FontRole).value<QFont>().bold();
+  };
+  EXPECT_FALSE(bold(0));
+  ClickRow(1);
+  platform_.messages.Answer(MsgResult::Ok);
+  Keys(QKeySequence::Delete);
+  EXPECT_TRUE(w.isWindowModified());
+  EXPECT_EQ(shown->title().toStdString().rfind("a.ttl* - ", 0), 0u) << shown->title().toStdString();
+  EXPECT_TRUE(bold(0));
+  EXPECT_FALSE(bold(2));
+  EXPECT_EQ(Cell(0, 0), "1");  // the number stays a number
+  // The widest number fits in bold.
+  QFont boldFont = w.listView().font();
+  boldFont.setBold(true);
+  EXPECT_GE(w.listView().header()->sectionSize(0),
+            QFontMetrics(boldFont).horizontalAdvance("32767"));
+  Keys(QKeySequence::Save);
+  EXPECT_FALSE(w.isWindowModified());
+  EXPECT_FALSE(bold(0));
+  EXPECT_EQ(shown->title().toStdString().rfind("a.ttl - ", 0), 0u);
+}
+
+TEST_F(ToolListEditingTest, CloseBoxWithChangesAsks) {
+  struct Case {
+    MsgResult answer;
+    bool closed;
+    bool saved;
+  } cases[] = {{MsgResult::Cancel, false, false},
+               {MsgResult::No, true, false},
+               {MsgResult::Yes, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    state_ = AppState();
+    platform_ = {};
+    ended_ = 0;
+    ToolList& w = OpenTwoTools();
+    ClickRow(1);
+    platform_.messages.Answer(MsgResult::Ok);
+    Keys(QKeySequence::Delete);
+    platform_.messages.shown.clear();
+    platform_.messages.Answer(c.answer);
+    EXPECT_EQ(w.close(), c.closed);
+    ASSERT_EQ(platform_.messages.shown.size(), 1u);
+    EXPECT_EQ(platform_.messages.shown[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(w.isVisible(), !c.closed);
+    EXPECT_EQ(ended_, c.closed ? 1 : 0);
+    EXPECT_EQ(dir_.Read("a.ttl") == kTwoTools, !c.saved);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/list/tool_list.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -11,8 +12,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -47,6 +51,26 @@ QString DroppedToolFile(const QMimeData* mime) {
   const QString path = url.toLocalFile();
   return QFileInfo(path).suffix().compare("ttl", Qt::CaseInsensitive) == 0 ? path : QString();
 }
+
+// The standard key of each menu item that has one, and whether it edits rows (a box keeps its
+// own keys then).
+struct Shortcut {
+  const char* item;
+  QKeySequence::StandardKey key;
+  bool rows;
+};
+constexpr Shortcut kShortcuts[] = {
+    {"mnuUndo", QKeySequence::Undo, true},
+    {"mnuRedo", QKeySequence::Redo, true},
+    {"mnuCut", QKeySequence::Cut, true},
+    {"mnuCopy", QKeySequence::Copy, true},
+    {"mnuPaste", QKeySequence::Paste, true},
+    {"mnuDelete", QKeySequence::Delete, true},
+    {"mnuSelectAll", QKeySequence::SelectAll, true},
+    {"mnuSave", QKeySequence::Save, false},
+    {"mnuSaveAs", QKeySequence::SaveAs, false},
+    {"mnuFind", QKeySequence::Find, false},
+};
 
 QFont SizedFont(QFont font, int16_t pointSize) {
   // A size of 0 or less in the settings would make Qt complain and fall back anyway.
@@ -85,7 +109,9 @@ void ToolList::Build() {
   setObjectName("ToolList");
   model_ = new ToolListModel(state_, this);
   BuildControls();
+  BuildMenus();
   commands_.SetPreview(&view_->canvas());
+  commands_.SetClipboard(&clipboard_);
 }
 
 ToolList::~ToolList() {
@@ -94,6 +120,7 @@ ToolList::~ToolList() {
   delete info_;
   commands_.SetWindow(nullptr);
   commands_.SetPreview(nullptr);
+  commands_.SetClipboard(nullptr);
 }
 
 void ToolList::BuildControls() {
@@ -151,13 +178,26 @@ void ToolList::BuildControls() {
   magRow->addWidget(aArbEditB_);
   main->addLayout(magRow);
 
+  // The find box and the count of the rows it lets through.
+  auto* findRow = new QHBoxLayout;
+  findBox_ = New<QLineEdit>(commands_.FindBox.state.name);
+  findRow->addWidget(findBox_, 1);
+  findRow->addWidget(New(commands_.FindCount.state.name));
+  main->addLayout(findRow);
+
   // Column headings: the list's own header, with the magazine label above its first column.
   label11_ = New<QLabel>("Label11");
   main->addWidget(label11_);
 
   listView_ = static_cast<ToolListView*>(named(new ToolListView(central), "ListV1"));
+  model_->SetRows({[this](int n) { return commands_.RowShown(n); },
+                   [this](int n) { return commands_.RowModified(n); }});
   listView_->setModel(model_);
   main->addWidget(listView_, 1);
+  listView_->SetDrops(
+      {[this] { return SelectedRowsDragData(); },
+       [this](const QMimeData* data) { return DropKindOf(data); },
+       [this](const QMimeData* data, int row, bool copy) { DropOnRow(data, row, copy); }});
   // The selection, not the current row: a mouse press moves the current row before it selects.
   connect(listView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { OnRowChanged(); });
@@ -190,9 +230,14 @@ void ToolList::BuildControls() {
     });
   }
   connect(toolFileName_, &QLineEdit::returnPressed, this, [this] { commands_.Read(); });
+  connect(findBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    commands_.UserEdit(commands_.FindBox.state.name, text.toStdString());
+  });
+  connect(findBox_, &QLineEdit::returnPressed, this, [this] { commands_.OpenFirstMatch(); });
+  findBox_->installEventFilter(this);
   connect(listView_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     if (!index.isValid()) return;
-    commands_.RowClick(index.row() + 1);
+    commands_.RowClick(index.data(ToolListModel::kRowNumberRole).toInt());
     commands_.DetailAndEdit();
   });
   magIni_->installEventFilter(this);
@@ -211,10 +256,66 @@ void ToolList::BuildControls() {
   widgets_.WireClicks([this] { FormChanged(); }, {commands_.autoRead.state.name});
 }
 
+void ToolList::BuildMenus() {
+  for (const ListMenu& m : ListMenus()) {
+    QMenu* menu = menuBar()->addMenu(QString());
+    menu->setObjectName(Q(m.title));
+    if (const LabelControl* title = commands_.FindLabel(m.title)) menus_.emplace_back(title, menu);
+    const bool edit = m.title == commands_.MenuTitle[1].state.name;
+    if (edit) {
+      rowMenu_ = new QMenu(this);
+      rowMenu_->setObjectName("RowMenu");
+    }
+    for (const std::string& item : m.items) {
+      const ButtonControl* button = item.empty() ? nullptr : commands_.FindButton(item);
+      if (!button) {
+        menu->addSeparator();
+        if (edit) rowMenu_->addSeparator();
+        continue;
+      }
+      auto* action = new QAction(this);
+      action->setObjectName(Q(item));
+      connect(action, &QAction::triggered, this, [this, item] { commands_.UserClick(item); });
+      menu->addAction(action);
+      if (edit) rowMenu_->addAction(action);
+      actions_.emplace_back(button, action);
+    }
+  }
+  for (const Shortcut& s : kShortcuts) {
+    auto* action = findChild<QAction*>(s.item, Qt::FindDirectChildrenOnly);
+    if (!action) continue;
+    action->setShortcuts(s.key);
+    // Some desktops have no Save As key; the common one then.
+    if (action->shortcuts().isEmpty() && s.key == QKeySequence::SaveAs)
+      action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    if (s.rows) {
+      action->setShortcutContext(Qt::WidgetShortcut);
+      listView_->addAction(action);
+    }
+  }
+  auto* duplicate =
+      findChild<QAction*>(Q(commands_.mnuDuplicate.state.name), Qt::FindDirectChildrenOnly);
+  duplicate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  duplicate->setShortcutContext(Qt::WidgetShortcut);
+  listView_->addAction(duplicate);
+  // Enter on a row opens it as the details button does.
+  auto* open = new QAction(this);
+  open->setObjectName("OpenRow");
+  open->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  open->setShortcutContext(Qt::WidgetShortcut);
+  connect(open, &QAction::triggered, this, [this] { commands_.UserClick("Command3"); });
+  listView_->addAction(open);
+
+  listView_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(listView_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { rowMenu_->popup(listView_->viewport()->mapToGlobal(at)); });
+}
+
 void ToolList::ApplyFonts() {
   const QFont base = font();
   const QFont textBox = SizedFont(base, state_.textBoxFontSize);
   magIni_->setFont(textBox);
+  findBox_->setFont(textBox);
   aArbType_->setFont(textBox);
   listView_->setFont(SizedFont(base, state_.listViewFontSize));
   const QFont header = SizedFont(base, state_.columnHeaderFontSize);
@@ -246,8 +347,7 @@ void ToolList::SizeBottomArea() {
 }
 
 void ToolList::ApplyCaptions() {
-  setWindowTitle(Q(ToolListCaption()));
-  widgets_.Mirror();
+  MirrorWindow();
   // The column headings Text2..Text10 are the model's header texts.
   emit model_->headerDataChanged(Qt::Horizontal, 0, kListColumns - 1);
 }
@@ -275,7 +375,37 @@ QSize ToolList::FittedSize() const {
 
 // ---- the form ---------------------------------------------------------------------------------
 
-void ToolList::FormChanged() { widgets_.Mirror(); }
+void ToolList::FormChanged() { MirrorWindow(); }
+
+void ToolList::MirrorWindow() {
+  widgets_.Mirror();
+  const QString placeholder = Q(commands_.FindBox.state.caption);
+  if (findBox_->placeholderText() != placeholder) findBox_->setPlaceholderText(placeholder);
+  for (const auto& [title, menu] : menus_) {
+    const QString caption = Q(title->state.caption);
+    if (menu->title() != caption) menu->setTitle(caption);
+    menu->menuAction()->setVisible(title->state.visible);
+    menu->setEnabled(title->state.enabled);
+  }
+  for (const auto& [button, action] : actions_) {
+    const QString caption = Q(button->state.caption);
+    if (action->text() != caption) action->setText(caption);
+    action->setEnabled(button->state.enabled);
+    action->setVisible(button->state.visible);
+  }
+  // The modified mark ("[*]") is the platform's; a caption without one gets it at the end.
+  const std::string& caption = commands_.window.caption;
+  QString title = Q(caption.empty() ? ToolListCaption() : caption);
+  if (!title.contains("[*]")) title += "[*]";
+  if (windowTitle() != title) setWindowTitle(title);
+  const bool modified = commands_.Modified();
+  if (isWindowModified() != modified) setWindowModified(modified);
+  // A save takes every row's mark away; the rows are painted anew, not refreshed one by one.
+  if (modified != shownModified_) {
+    shownModified_ = modified;
+    listView_->viewport()->update();
+  }
+}
 
 void ToolList::RowsRebuilt() {
   const ScopedFlag selecting(selectingRow_);
@@ -290,8 +420,9 @@ void ToolList::RowsRebuilt() {
 void ToolList::RowChanged(int slot) { model_->RefreshRow(slot); }
 
 void ToolList::ShowSelectedRow(int n) {
-  if (n <= 0 || n > model_->rowCount()) return;
-  const QModelIndex index = model_->index(n - 1, 0);
+  const int row = model_->RowOf(n - 1);
+  if (row < 0) return;
+  const QModelIndex index = model_->index(row, 0);
   {
     const ScopedFlag selecting(selectingRow_);
     listView_->setCurrentIndex(index);
@@ -300,6 +431,58 @@ void ToolList::ShowSelectedRow(int n) {
   }
   listView_->scrollTo(index, QAbstractItemView::EnsureVisible);
   if (!listView_->isVisible()) scrollOnShow_ = true;
+}
+
+void ToolList::SelectionChanged() { ShowSelection(); }
+
+void ToolList::ShowSelection() {
+  const std::vector<int>& rows = commands_.SelectedRows();
+  const int current = commands_.CurrentRow();
+  // A selection the user just made comes back as it is; selecting it anew would break a Shift
+  // or a drag selection under way.
+  if (listView_->SelectedRowNumbers() == rows && listView_->CurrentRowNumber() == current) return;
+  QItemSelection selection;
+  int first = -1;
+  int last = -1;
+  const auto flush = [&] {
+    if (first >= 0) selection.select(model_->index(first, 0), model_->index(last, 0));
+  };
+  for (const int n : rows) {
+    const int row = model_->RowOf(n - 1);
+    if (row < 0) continue;
+    if (first >= 0 && row == last + 1) {
+      last = row;
+      continue;
+    }
+    flush();
+    first = last = row;
+  }
+  flush();
+  const int currentRow = model_->RowOf(current - 1);
+  const QModelIndex currentIndex = currentRow >= 0 ? model_->index(currentRow, 0) : QModelIndex();
+  {
+    const ScopedFlag selecting(selectingRow_);
+    // The view's own setCurrentIndex, so that a Shift click or Shift and an arrow extend from it.
+    if (currentIndex.isValid()) listView_->setCurrentIndex(currentIndex);
+    listView_->selectionModel()->select(
+        selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  if (!currentIndex.isValid()) return;
+  listView_->scrollTo(currentIndex, QAbstractItemView::EnsureVisible);
+  if (!listView_->isVisible()) scrollOnShow_ = true;
+}
+
+void ToolList::RowsFiltered() {
+  {
+    const ScopedFlag selecting(selectingRow_);
+    model_->Refilter();
+  }
+  ShowSelection();
+}
+
+void ToolList::FocusFind() {
+  findBox_->setFocus(Qt::ShortcutFocusReason);
+  findBox_->selectAll();
 }
 
 void ToolList::FocusStartMagazine() {
@@ -314,14 +497,18 @@ void ToolList::NewDataSet(int16_t slot) { pelkano::NewDataSet(state_.table, slot
 void ToolList::RowClick() { commands_.RowClick(listView_->SelectedRowNumber()); }
 
 void ToolList::OnRowChanged() {
-  if (!selectingRow_) RowClick();
+  if (selectingRow_) return;
+  commands_.UserSelect(listView_->SelectedRowNumbers(), listView_->SelectedRowNumber());
 }
 
 // ---- window events -----------------------------------------------------------------------------
 
 void ToolList::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) commands_.Activated();
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+  commands_.Activated();
+  // The commands click the selected row again, which may leave it the only one selected.
+  ShowSelection();
 }
 
 void ToolList::showEvent(QShowEvent* event) {
@@ -351,6 +538,10 @@ void ToolList::dropEvent(QDropEvent* event) {
   const QString path = DroppedToolFile(event->mimeData());
   if (path.isEmpty()) return;
   event->acceptProposedAction();
+  ReadDroppedFile(path);
+}
+
+void ToolList::ReadDroppedFile(const QString& path) {
   // Read after the drop has ended: a message box of the read must not hold the drag source.
   QTimer::singleShot(0, this, [this, file = path.toStdString()] {
     commands_.ToolFileName.SetText(file);
@@ -359,12 +550,60 @@ void ToolList::dropEvent(QDropEvent* event) {
   });
 }
 
+QByteArray ToolList::DragMark() const {
+  // Another copy of the program, or another window of this one, marks its drags otherwise.
+  return QByteArray::number(QCoreApplication::applicationPid()) + ':' +
+         QByteArray::number(reinterpret_cast<quintptr>(this));
+}
+
+QMimeData* ToolList::SelectedRowsDragData() const {
+  const std::string text = commands_.SelectedToolsText();
+  if (text.empty()) return nullptr;
+  QMimeData* data = ToolsMimeData(text);
+  data->setData(kListRowsMimeType, DragMark());
+  return data;
+}
+
+ToolListView::DropKind ToolList::DropKindOf(const QMimeData* data) const {
+  using Kind = ToolListView::DropKind;
+  if (!data) return Kind::None;
+  if (!DroppedToolFile(data).isEmpty()) return Kind::File;
+  // Other files are no tools, whatever text names them.
+  if (data->hasUrls()) return Kind::None;
+  if (data->data(kListRowsMimeType) == DragMark()) return Kind::Rows;
+  if (data->hasFormat(kToolsMimeType) || data->hasText()) return Kind::Tools;
+  return Kind::None;
+}
+
+void ToolList::DropOnRow(const QMimeData* data, int row, bool copy) {
+  const QString path = DroppedToolFile(data);
+  if (!path.isEmpty()) return ReadDroppedFile(path);
+  if (row <= 0) return;
+  // As a file's, the commands run after the drop has ended; the data goes with the drag.
+  if (DropKindOf(data) == ToolListView::DropKind::Rows) {
+    QTimer::singleShot(0, this, [this, row, copy] { commands_.DropRows(row, copy); });
+    return;
+  }
+  const std::string text = ToolsOf(data).value_or(data->text().toStdString());
+  QTimer::singleShot(0, this, [this, row, text] { commands_.DropText(row, text); });
+}
+
 void ToolList::closeEvent(QCloseEvent* event) {
-  commands_.WindowClosed();
-  event->accept();
+  // The unsaved-changes question may be answered with Cancel: the window stays.
+  commands_.CloseBox();
+  if (commands_.ended()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
 }
 
 bool ToolList::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == findBox_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    commands_.UserEdit(commands_.FindBox.state.name, std::string());
+    return true;
+  }
   if (watched == aArbEditB_ && event->type() == QEvent::FocusIn) {
     // Coming back to the window with the button focused draws nothing anew.
     const auto reason = static_cast<QFocusEvent*>(event)->reason();

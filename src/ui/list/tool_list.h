@@ -7,6 +7,11 @@
 // The editor that details and edit, add and delete and the batch arbor button open comes
 // through SetEditor. The information dialog Info is made at the first click of Command9 and
 // hides with the window.
+//
+// The menus are the form's (ListMenus): one QAction per item, named as its control, mirrored
+// with the rest of the form; the Edit menu's items are the rows' right-click menu too. Their
+// shortcuts that edit rows work while the list has the focus, so that a box keeps its own Undo,
+// Copy, Paste and Delete. The desktop's clipboard is the commands' (QtClipboardService).
 
 #include <QMainWindow>
 #include <array>
@@ -15,16 +20,23 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/editor_link.h"
 #include "app/list_commands.h"
 #include "app/platform.h"
 #include "ui/form_widgets.h"
+#include "ui/list/tool_list_view.h"
+#include "ui/platform/qt_platform.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QGridLayout;
@@ -35,7 +47,6 @@ class Info;
 class InfoForm;
 class ToolListModel;
 class View;
-class ToolListView;
 
 struct ToolListOptions {
   std::string commandLine;           // the program's arguments as one text, the tool file if any
@@ -82,6 +93,10 @@ class ToolList : public QMainWindow, private ListWindow {
   View& preview() { return *view_; }
   // None before the first click of Command9.
   Info* infoWindow() const { return info_; }
+  // The rows' right-click menu: the Edit menu's items.
+  QMenu& rowMenu() { return *rowMenu_; }
+  // The data a drag of the selected rows carries; null when none is used.
+  QMimeData* SelectedRowsDragData() const;
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -103,9 +118,23 @@ class ToolList : public QMainWindow, private ListWindow {
   void ShowAfterEditor() override;
   void Unload() override;
   void EndProgram() override;
+  void SelectionChanged() override;
+  void RowsFiltered() override;
+  void FocusFind() override;
 
   void Build();
   void BuildControls();
+  void BuildMenus();
+  void MirrorWindow();
+  // The commands' selection onto the list, no row click following; nothing when the list shows
+  // it already.
+  void ShowSelection();
+  // What the list makes of a drop's data, and what a drop on a row does.
+  ToolListView::DropKind DropKindOf(const QMimeData* data) const;
+  void DropOnRow(const QMimeData* data, int row, bool copy);
+  // The mark of a drag that started in this window.
+  QByteArray DragMark() const;
+  void ReadDroppedFile(const QString& path);
   void ApplyFonts();
   void ApplyCaptions();
   // The widget of a control, made in the content area.
@@ -129,7 +158,7 @@ class ToolList : public QMainWindow, private ListWindow {
   bool selectingRow_ = false;  // a row selected by the program is no row click
   bool scrollOnShow_ = false;
   bool shownOnce_ = false;
-  bool closing_ = false;
+  bool shownModified_ = false;  // the modified state the rows' marks were painted for
 
   QWidget* content_ = nullptr;  // everything inside the window's scroll area
   QLineEdit* toolFileName_ = nullptr;
@@ -139,6 +168,7 @@ class ToolList : public QMainWindow, private ListWindow {
   QLabel* label13_ = nullptr;
   QLineEdit* aArbType_ = nullptr;
   QPushButton* aArbEditB_ = nullptr;
+  QLineEdit* findBox_ = nullptr;
   ToolListView* listView_ = nullptr;
   QPlainTextEdit* param_ = nullptr;
   View* view_ = nullptr;
@@ -146,6 +176,10 @@ class ToolList : public QMainWindow, private ListWindow {
   std::unique_ptr<InfoForm> ownInfoForm_;
   InfoForm* infoForm_ = nullptr;  // the form of info_
   Info* info_ = nullptr;          // a child window, deleted before its form
+  std::vector<std::pair<const LabelControl*, QMenu*>> menus_;
+  std::vector<std::pair<const ButtonControl*, QAction*>> actions_;
+  QMenu* rowMenu_ = nullptr;
+  QtClipboardService clipboard_;
   FormWidgets widgets_;
 };
 

@@ -1,10 +1,15 @@
 #include "ui/list/tool_list_view.h"
 
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QStyleOptionHeader>
 #include <algorithm>
 #include <cmath>
 
 #include "app/list_rows.h"
+#include "ui/list/tool_list_model.h"
 
 namespace pelkano {
 
@@ -36,9 +41,14 @@ ToolListView::ToolListView(QWidget* parent) : QTreeView(parent) {
   setRootIsDecorated(false);
   setItemsExpandable(false);
   setAllColumnsShowFocus(true);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setDragEnabled(true);
+  setAcceptDrops(true);
+  setDropIndicatorShown(true);
+  setDragDropMode(QAbstractItemView::DragDrop);
+  setDefaultDropAction(Qt::MoveAction);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   header()->setStretchLastSection(false);
   header()->setSectionsMovable(false);
@@ -49,16 +59,48 @@ ToolListView::ToolListView(QWidget* parent) : QTreeView(parent) {
   header()->setMinimumSectionSize(1);
 }
 
+int ToolListView::RowNumber(int row) const {
+  return model() ? model()->index(row, 0).data(ToolListModel::kRowNumberRole).toInt() : 0;
+}
+
+std::vector<int> ToolListView::SelectedRowNumbers() const {
+  std::vector<int> numbers;
+  if (!selectionModel()) return numbers;
+  // By ranges, not selectedRows(): that one tests every column of every row.
+  for (const QItemSelectionRange& range : selectionModel()->selection()) {
+    for (int row = range.top(); row <= range.bottom(); ++row) numbers.push_back(RowNumber(row));
+  }
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  numbers.erase(std::remove(numbers.begin(), numbers.end(), 0), numbers.end());
+  return numbers;
+}
+
+int ToolListView::CurrentRowNumber() const {
+  const QModelIndex current = currentIndex();
+  return current.isValid() ? RowNumber(current.row()) : 0;
+}
+
 int ToolListView::SelectedRowNumber() const {
   if (!selectionModel()) return 0;
-  const QModelIndexList rows = selectionModel()->selectedRows();
-  return rows.isEmpty() ? 0 : rows.first().row() + 1;
+  const QModelIndex current = currentIndex();
+  if (current.isValid() && selectionModel()->isRowSelected(current.row(), current.parent()))
+    return RowNumber(current.row());
+  const std::vector<int> numbers = SelectedRowNumbers();
+  return numbers.empty() ? 0 : numbers.front();
+}
+
+int ToolListView::RowNumberAt(const QPoint& point) const {
+  const QModelIndex at = indexAt(point);
+  return at.isValid() ? RowNumber(at.row()) : 0;
 }
 
 QSize ToolListView::NumberCellSize() const {
   QStyleOptionViewItem option;
   initViewItemOption(&option);
   option.text = QString::number(kWidestMagazineNumber);
+  option.font.setBold(true);
+  option.fontMetrics = QFontMetrics(option.font);
   option.features |= QStyleOptionViewItem::HasDisplay;
   return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
 }
@@ -94,6 +136,65 @@ void ToolListView::resizeEvent(QResizeEvent* event) {
   // The viewport's resizes arrive here too, so a scroll bar appearing is followed as well.
   QTreeView::resizeEvent(event);
   ApplyColumnFractions();
+}
+
+void ToolListView::startDrag(Qt::DropActions supportedActions) {
+  // The window's commands move or copy the rows on the drop; nothing is removed here afterwards.
+  QMimeData* data = drops_.drag ? drops_.drag() : nullptr;
+  if (!data) return;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(data);
+  drag->exec(supportedActions & (Qt::CopyAction | Qt::MoveAction), Qt::MoveAction);
+}
+
+bool ToolListView::AcceptDrag(QDropEvent* event) const {
+  const DropKind kind = drops_.kind ? drops_.kind(event->mimeData()) : DropKind::None;
+  const bool onRow = RowNumberAt(event->position().toPoint()) > 0;
+  if (kind == DropKind::None || (kind != DropKind::File && !onRow)) {
+    event->ignore();
+    return false;
+  }
+  if (kind == DropKind::File) {
+    event->acceptProposedAction();
+    return true;
+  }
+  // Only this window's rows move; another program's text stays where it was dragged from.
+  const bool move = kind == DropKind::Rows && !event->modifiers().testFlag(Qt::ControlModifier);
+  const Qt::DropAction action = move ? Qt::MoveAction : Qt::CopyAction;
+  if (event->possibleActions() & action) {
+    event->setDropAction(action);
+    event->accept();
+  } else {
+    event->acceptProposedAction();
+  }
+  return true;
+}
+
+void ToolListView::dragEnterEvent(QDragEnterEvent* event) {
+  QTreeView::dragEnterEvent(event);
+  // Entering below the last row may still move on to a row.
+  if (drops_.kind && drops_.kind(event->mimeData()) != DropKind::None) {
+    setState(DraggingState);
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
+}
+
+void ToolListView::dragMoveEvent(QDragMoveEvent* event) {
+  // The base scrolls near the edges and places the drop indicator; whether the drop is taken
+  // there is the window's.
+  QTreeView::dragMoveEvent(event);
+  AcceptDrag(event);
+}
+
+void ToolListView::dropEvent(QDropEvent* event) {
+  stopAutoScroll();
+  setState(NoState);
+  viewport()->update();
+  if (!AcceptDrag(event)) return;
+  drops_.drop(event->mimeData(), RowNumberAt(event->position().toPoint()),
+              event->modifiers().testFlag(Qt::ControlModifier));
 }
 
 }  // namespace pelkano
