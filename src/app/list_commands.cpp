@@ -214,8 +214,16 @@ void ListCommands::ShowSelectedPreview() {
 }
 
 void ListCommands::Activated() {
-  // Coming back from the editor or a message box shows the selected slot again.
-  if (!state_.flags.startingUp && selectedRow_ > 0) RowClick(selectedRow_);
+  // Coming back from the editor or a message box shows the selected slot again; the other rows
+  // selected with it stay selected.
+  if (state_.flags.startingUp || selectedRow_ <= 0) return;
+  std::vector<int> selected = selected_;
+  RowClick(selectedRow_);
+  if (selected.size() > 1) {
+    selected_ = std::move(selected);
+    window_->SelectionChanged();
+    ShowForm();
+  }
 }
 
 void ListCommands::DetailAndEdit() {

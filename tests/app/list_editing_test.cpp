@@ -394,6 +394,15 @@ TEST_F(ListEditingTest, TheFindBoxShowsTheRowsThatMatchEveryTerm) {
   EXPECT_EQ(c_->FindCount.state.caption, "2 of 10");
 }
 
+TEST_F(ListEditingTest, ComingBackToTheWindowKeepsTheSelection) {
+  c_->UserSelect({1, 2, 5}, 2);
+  const int selections = window_.selections;
+  c_->Activated();
+  EXPECT_EQ(c_->SelectedRows(), (Rows{1, 2, 5}));
+  EXPECT_EQ(c_->CurrentRow(), 2);
+  EXPECT_GT(window_.selections, selections);
+}
+
 TEST_F(ListEditingTest, MenuItemsFollowTheSelectionAndTheHistory) {
   Select({4});
   EXPECT_FALSE(c_->mnuCopy.state.enabled);
