@@ -357,7 +357,7 @@ std::optional<std::vector<Step>> ReadSteps(const std::string& path, HeadlessProg
       step.kind = StepKind::Drop;
       step.window = Window::List;
       if (!number("drop", step.number)) return fail("drop needs a row number");
-      step.copy = isTrue("copy");
+      step.copy = s.contains("copy") && isTrue("copy");
     } else if (s.contains("clipboard")) {
       step.kind = StepKind::Clipboard;
       if (!string("clipboard", step.text)) return fail("clipboard needs a text");

@@ -121,6 +121,9 @@ ToolList::~ToolList() {
   commands_.SetWindow(nullptr);
   commands_.SetPreview(nullptr);
   commands_.SetClipboard(nullptr);
+  // The model and the view outlive this part of the window: they must not call back into it.
+  model_->SetRows({});
+  listView_->SetDrops({});
 }
 
 void ToolList::BuildControls() {
