@@ -353,16 +353,21 @@ void ListCommands::EnableSaveByRows(int minimumRows) {
 
 // ---- file commands -----------------------------------------------------------------------------
 
-void ListCommands::Browse() {
+std::optional<std::string> ListCommands::ChooseToolFile(const std::string& title, bool save) {
   const std::string& fileName = ToolFileName.text();
   const std::string tools = state_.GetMsg("MSG", "MSG3");
   FileDialogRequest request;
-  request.title = state_.GetMsg("MSG", "MSG2");
+  request.title = title;
   request.filters = {{tools + " (*.TTL)", "*.TTL"}, {tools + " (*.*)", "*.*"}};
   request.defaultExtension = ".TTL";
   request.initialFile = fileName;
   request.initialFolder = BrowseStartFolder(fileName, state_.appPath);
-  const std::optional<std::string> chosen = platform_.files.OpenFile(request);
+  request.save = save;
+  return platform_.files.OpenFile(request);
+}
+
+void ListCommands::Browse() {
+  const std::optional<std::string> chosen = ChooseToolFile(state_.GetMsg("MSG", "MSG2"), false);
   if (!chosen) return;
   ToolFileName.SetText(*chosen);
   ShowForm();

@@ -259,6 +259,10 @@ class ListCommands : public EditorListLink, public FormModel {
   void RememberRecent(const std::string& path);
   void LoadRecent();
   void ApplyFind();
+  // The rows an undo or redo changed, shown and selected.
+  void ShowApplied(const std::optional<TableHistory::Applied>& applied);
+  // The file dialog of Browse (or, with save, of Save as) on the name box's file.
+  std::optional<std::string> ChooseToolFile(const std::string& title, bool save);
   // Marks the file as open here, after saying when another copy has it open too.
   void LockFile(const std::string& path, bool warn);
   // A text of the window's section, the English the program ships where the file lacks it.
@@ -305,9 +309,7 @@ class ListCommands : public EditorListLink, public FormModel {
   std::vector<uint8_t> shown_;  // per row, under the find box's terms; empty: every row
   int shownCount_ = 0;
   std::vector<std::string> recent_;
-  bool discardAsked_ = false;
-  FileLock lock_;  // the mark beside the file read or saved, for another copy of the program  //
-                   // the next read follows a question already answered
+  FileLock lock_;  // the mark beside the file read or saved, for another copy of the program
   MemoryClipboard ownClipboard_;
   ClipboardService* clipboard_ = &ownClipboard_;
 };

@@ -262,19 +262,15 @@ void ListCommands::TableChanged(const std::vector<int>& slots, bool batchArbor) 
   ApplyFind();
 }
 
-void ListCommands::Undo() {
-  const std::optional<TableHistory::Applied> applied = state_.history.Undo(state_.table);
+void ListCommands::ShowApplied(const std::optional<TableHistory::Applied>& applied) {
   if (!applied) return;
   TableChanged(applied->slots, applied->batchArbor);
   SelectRows(applied->slots, applied->slots.empty() ? -1 : applied->slots.front());
 }
 
-void ListCommands::Redo() {
-  const std::optional<TableHistory::Applied> applied = state_.history.Redo(state_.table);
-  if (!applied) return;
-  TableChanged(applied->slots, applied->batchArbor);
-  SelectRows(applied->slots, applied->slots.empty() ? -1 : applied->slots.front());
-}
+void ListCommands::Undo() { ShowApplied(state_.history.Undo(state_.table)); }
+
+void ListCommands::Redo() { ShowApplied(state_.history.Redo(state_.table)); }
 
 std::string ListCommands::SelectedToolsText() const {
   const std::vector<int> slots = SelectedUsedSlots();
@@ -472,15 +468,7 @@ void ListCommands::Save() {
 }
 
 void ListCommands::SaveAs() {
-  const std::string tools = state_.GetMsg("MSG", "MSG3");
-  FileDialogRequest request;
-  request.title = ListText("Text45");
-  request.filters = {{tools + " (*.TTL)", "*.TTL"}, {tools + " (*.*)", "*.*"}};
-  request.defaultExtension = ".TTL";
-  request.initialFile = ToolFileName.text();
-  request.initialFolder = BrowseStartFolder(ToolFileName.text(), state_.appPath);
-  request.save = true;
-  const std::optional<std::string> chosen = platform_.files.OpenFile(request);
+  const std::optional<std::string> chosen = ChooseToolFile(ListText("Text45"), true);
   if (!chosen) return;
   const std::string before = ToolFileName.text();
   ToolFileName.SetText(*chosen);
@@ -491,19 +479,13 @@ void ListCommands::SaveAs() {
 
 void ListCommands::OpenRecent(int i) {
   if (i < 0 || static_cast<size_t>(i) >= recent_.size()) return;
-  const std::string file = recent_[static_cast<size_t>(i)];
-  if (!ConfirmDiscard(ToolFileName.text())) return;
-  ToolFileName.SetText(file);
+  // Read asks about unsaved changes, and on Cancel shows the name of the table's file again.
+  ToolFileName.SetText(recent_[static_cast<size_t>(i)]);
   ShowForm();
-  discardAsked_ = true;
   Read();
 }
 
 bool ListCommands::ConfirmDiscard(const std::string& savePath) {
-  if (discardAsked_) {
-    discardAsked_ = false;
-    return true;
-  }
   if (!rowsShown_ || !Modified()) return true;
   switch (platform_.messages.Show(MsgText(&state_.texts, "MSG84"), MsgIcon::Question,
                                   MsgButtons::YesNoCancel, kProgramTitle)) {
