@@ -5,7 +5,7 @@
 PELKANO_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libzip-dev poppler-utils
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick fonts-noto-cjk
 )

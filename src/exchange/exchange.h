@@ -1,0 +1,121 @@
+#pragma once
+// Tool libraries of other programs, in and out. A reader turns a source into SourceTools (in
+// millimetres and the record's floats, with what could not be carried said per tool); the plan
+// places them into a table; a writer turns slots into the files of a format.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "table/table_history.h"
+#include "table/tool_table.h"
+
+namespace pelkano::exchange {
+
+enum class Format { Auto, Json, Csv, LinuxCnc, FreeCad, Fusion };
+enum class Units { Millimetre, Inch };
+
+// One tool as a source gives it, already mapped to a record.
+struct SourceTool {
+  std::optional<int> number;  // the source's tool number, the magazine number it asks for
+  std::string sourceName;     // as the source names it, for the lines that report it
+  ToolRecord record;          // kind kKindEmpty when skipped
+  std::vector<std::string> notCarried;    // "flutes 4", "vendor Acme": held by the source only
+  std::vector<std::string> approximated;  // "D 0.2501 in -> 6.35254 mm": changed on the way in
+  std::optional<std::string> skipped;     // why the tool is left out ("not importable: shape x")
+};
+
+struct SourceTools {
+  std::vector<SourceTool> tools;  // in source order
+  // Pelkano's own formats carry the table's batch arbor and start magazine too.
+  bool hasTableValues = false;
+  int16_t iniMagazine = 0;
+  int16_t batchArborKind = 0;
+  std::array<float, kArborDiameters> batchArborD{};
+  std::array<float, kArborStages> batchArborH{};
+  std::array<uint8_t, kArborStages> batchArborFlag{};
+  std::vector<std::string> warnings;  // about the source as a whole (unknown CSV columns, ...)
+  std::optional<std::string> error;   // unreadable or not of the format: nothing usable
+};
+
+struct ReadOptions {
+  Format format = Format::Auto;
+  Units units = Units::Millimetre;  // for sources that carry no unit (LinuxCNC)
+};
+
+// Reads a file, a FreeCAD library (.fctl), bit (.fctb) or folder of bits. error set when the
+// source cannot be read or is not of the format; a missing source is error with missing = true.
+struct ReadOutcome {
+  SourceTools source;
+  Format format = Format::Auto;  // the format read
+  bool missing = false;
+};
+ReadOutcome ReadSource(const std::string& path, const ReadOptions& options);
+Format FormatOf(const std::string& path, std::string_view head);  // by extension, then content
+
+// Readers of one format from bytes (a folder's files are read by ReadSource).
+SourceTools ReadPelkanoJson(std::string_view bytes);
+SourceTools ReadCsv(std::string_view bytes);
+SourceTools ReadLinuxCnc(std::string_view bytes, Units units);
+SourceTools ReadFreeCadBit(std::string_view bytes);  // one .fctb
+SourceTools ReadFusionJson(std::string_view bytes);
+SourceTools ReadFusionTools(std::string_view zipBytes);  // .tools: the JSON zipped
+
+// Stores a length or angle given in the source's unit into a record field, saying what changed
+// (the inch conversion is exact in double, the float may not be).
+float StoreValue(double value, Units units, const char* field, SourceTool& tool);
+
+enum class PlanStatus { New, Changed, Unchanged, Conflict, Skipped };
+
+struct PlanEntry {
+  PlanStatus status = PlanStatus::New;
+  int sourceIndex = 0;
+  int slot = -1;                      // where it goes; -1 for skipped
+  std::vector<std::string> changes;   // "D 6 -> 8", "name \"a\" -> \"b\""
+  std::vector<std::string> placement; // "number 5 taken; placed at 9", "name shortened"
+  bool apply = true;                  // ticked: conflicts only with replace
+};
+
+struct PlanOptions {
+  std::optional<int> at;  // magazine number of the first tool
+  bool renumber = false;
+  bool replace = false;
+  const TextEncoding* encoding = nullptr;  // the table's file encoding, for names
+};
+
+struct ImportPlan {
+  std::vector<PlanEntry> entries;  // one per source tool, in source order
+  std::vector<ToolRecord> records; // the record each entry would store, same order
+};
+
+ImportPlan PlanImport(const ToolTable& table, const SourceTools& source, const PlanOptions& o);
+// The report line of an entry and its indented detail lines, as import prints them.
+std::vector<std::string> PlanLines(const ImportPlan& plan, const SourceTools& source, size_t i);
+// Stores the entries with apply set as one step of the history; the slots stored.
+std::vector<int> ApplyImport(ToolTable& table, TableHistory& history, const ImportPlan& plan,
+                             const std::string& label);
+
+struct ExportFile {
+  std::string path;  // relative to the output (empty: the output itself)
+  std::string bytes;
+};
+struct ExportOptions {
+  Format format = Format::Json;
+  Units units = Units::Millimetre;
+  bool withZ = true;  // LinuxCNC: the projection length as Z
+};
+struct Exported {
+  std::vector<ExportFile> files;
+  std::vector<std::string> lost;  // "12: holder stages", one per tool and field the format lacks
+};
+Exported ExportTable(const ToolTable& table, std::span<const int> slots, const ExportOptions& o);
+
+struct DiffLine {
+  int magazine = 0;  // 0: the table's own values (batch arbor, start magazine)
+  std::string text;  // "D 6 -> 8", "only in B"
+};
+std::vector<DiffLine> DiffTables(const ToolTable& a, const ToolTable& b);
+
+}  // namespace pelkano::exchange
