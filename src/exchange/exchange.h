@@ -3,10 +3,12 @@
 // millimetres and the record's floats, with what could not be carried said per tool); the plan
 // places them into a table; a writer turns slots into the files of a format.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "table/table_history.h"
@@ -19,10 +21,10 @@ enum class Units { Millimetre, Inch };
 
 // One tool as a source gives it, already mapped to a record.
 struct SourceTool {
-  std::optional<int> number;  // the source's tool number, the magazine number it asks for
-  std::string sourceName;     // as the source names it, for the lines that report it
-  ToolRecord record;          // kind kKindEmpty when skipped
-  std::vector<std::string> notCarried;    // "flutes 4", "vendor Acme": held by the source only
+  std::optional<int> number;            // the source's tool number, the magazine number it asks for
+  std::string sourceName;               // as the source names it, for the lines that report it
+  ToolRecord record;                    // kind kKindEmpty when skipped
+  std::vector<std::string> notCarried;  // "flutes 4", "vendor Acme": held by the source only
   std::vector<std::string> approximated;  // "D 0.2501 in -> 6.35254 mm": changed on the way in
   std::optional<std::string> skipped;     // why the tool is left out ("not importable: shape x")
 };
@@ -72,10 +74,10 @@ enum class PlanStatus { New, Changed, Unchanged, Conflict, Skipped };
 struct PlanEntry {
   PlanStatus status = PlanStatus::New;
   int sourceIndex = 0;
-  int slot = -1;                      // where it goes; -1 for skipped
-  std::vector<std::string> changes;   // "D 6 -> 8", "name \"a\" -> \"b\""
-  std::vector<std::string> placement; // "number 5 taken; placed at 9", "name shortened"
-  bool apply = true;                  // ticked: conflicts only with replace
+  int slot = -1;                       // where it goes; -1 for skipped
+  std::vector<std::string> changes;    // "D 6 -> 8", "name \"a\" -> \"b\""
+  std::vector<std::string> placement;  // "number 5 taken; placed at 9", "name shortened"
+  bool apply = true;                   // ticked: conflicts only with replace
 };
 
 struct PlanOptions {
@@ -86,8 +88,8 @@ struct PlanOptions {
 };
 
 struct ImportPlan {
-  std::vector<PlanEntry> entries;  // one per source tool, in source order
-  std::vector<ToolRecord> records; // the record each entry would store, same order
+  std::vector<PlanEntry> entries;   // one per source tool, in source order
+  std::vector<ToolRecord> records;  // the record each entry would store, same order
 };
 
 ImportPlan PlanImport(const ToolTable& table, const SourceTools& source, const PlanOptions& o);
