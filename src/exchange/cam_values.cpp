@@ -71,9 +71,9 @@ float StoreExact(double exact, const std::string& given, const char* field, Sour
 std::optional<Quantity> ParseQuantity(std::string_view text) {
   text = Trim(text);
   size_t end = 0;
-  while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.' ||
-                               text[end] == ',' || text[end] == '-' || text[end] == '+' ||
-                               text[end] == 'e' || text[end] == 'E'))
+  while (end < text.size() &&
+         ((text[end] >= '0' && text[end] <= '9') || text[end] == '.' || text[end] == ',' ||
+          text[end] == '-' || text[end] == '+' || text[end] == 'e' || text[end] == 'E'))
     ++end;
   // An exponent letter at the end belongs to no number ("2 e" is not one).
   while (end > 0 && (text[end - 1] == 'e' || text[end - 1] == 'E')) --end;
@@ -197,20 +197,22 @@ std::vector<Stage> HolderStages(const ToolRecord& record) {
   const auto kind = HolderKindOf(record.arborKind);
   if (!kind || *kind == HolderKind::None) return out;
   // An inclined stage starts at the width of the stage below; the first at the shank's.
-  double below = record.lengthKind >= CodeOf(LengthForm::OneTaper) && record.shankDiameter > 0
-                     ? record.shankDiameter
-                     : record.diameter;
+  double below =
+      Decimal(record.lengthKind >= CodeOf(LengthForm::OneTaper) && record.shankDiameter > 0
+                  ? record.shankDiameter
+                  : record.diameter);
   float previous = 0;
   for (int i = 0; i < kArborStages; ++i) {
     const float d = record.arborD[i];
     const float h = record.arborH[i];
     if (d < previous || (d == 0 && h == 0)) break;
     Stage s;
-    s.height = h;
-    s.upperDiameter = d;
-    s.lowerDiameter = d;
+    s.height = Decimal(h);
+    s.upperDiameter = Decimal(d);
+    s.lowerDiameter = s.upperDiameter;
     if (*kind == HolderKind::Inclined) s.lowerDiameter = below;
-    if (*kind == HolderKind::PerStage && record.arborFlag[i] != 0) s.upperDiameter = record.arborD[i + 1];
+    if (*kind == HolderKind::PerStage && record.arborFlag[i] != 0)
+      s.upperDiameter = Decimal(record.arborD[i + 1]);
     out.push_back(s);
     below = s.upperDiameter;
     previous = d;
@@ -339,28 +341,32 @@ void StoreShank(double neckBase, const std::vector<Stage>& shaft, SourceTool& to
   r.lengthKind = CodeOf(LengthForm::TwoTapers);
   r.shankT = StoreMillimetres(neck, "shank neck", tool);
   r.shankTb = StoreMillimetres(a.height, "shank taper a", tool);
-  r.shankN = static_cast<float>(
-      Degrees(std::atan((a.upperDiameter - a.lowerDiameter) / 2 / a.height)));
-  r.shankNb = static_cast<float>(
-      Degrees(std::atan((b.upperDiameter - b.lowerDiameter) / 2 / b.height)));
+  r.shankN =
+      static_cast<float>(Degrees(std::atan((a.upperDiameter - a.lowerDiameter) / 2 / a.height)));
+  r.shankNb =
+      static_cast<float>(Degrees(std::atan((b.upperDiameter - b.lowerDiameter) / 2 / b.height)));
 }
 
 std::vector<Stage> ShankStages(const ToolRecord& r, double neckBase, bool& complete) {
   complete = true;
   std::vector<Stage> out;
-  const double w = r.diameter;
+  const double w = Decimal(r.diameter);
+  const double sd = Decimal(r.shankDiameter);
+  const double n = Decimal(r.shankN);
+  const double t = Decimal(r.shankT);
+  const double tb = Decimal(r.shankTb);
   const auto form = LengthFormOf(r.lengthKind);
   if (form == LengthForm::OneTaper) {
-    if (r.shankN > neckBase) out.push_back({r.shankN - neckBase, w, w});
-    if (r.shankT > 0) out.push_back({r.shankT, w, r.shankDiameter});
+    if (n > neckBase) out.push_back({n - neckBase, w, w});
+    if (t > 0) out.push_back({t, w, sd});
   } else if (form == LengthForm::TwoTapers) {
-    if (r.shankT > neckBase) out.push_back({r.shankT - neckBase, w, w});
-    const double d1 = w + 2 * std::tan(Radians(r.shankN)) * r.shankTb;
-    if (r.shankTb > 0) out.push_back({r.shankTb, w, d1});
-    const double t = std::tan(Radians(r.shankNb));
-    if (t > 0)
-      out.push_back({(r.shankDiameter - d1) / 2 / t, d1, r.shankDiameter});
-    else if (!Same(d1, r.shankDiameter))
+    if (t > neckBase) out.push_back({t - neckBase, w, w});
+    const double d1 = w + 2 * std::tan(Radians(n)) * tb;
+    if (tb > 0) out.push_back({tb, w, d1});
+    const double slope = std::tan(Radians(Decimal(r.shankNb)));
+    if (slope > 0)
+      out.push_back({(sd - d1) / 2 / slope, d1, sd});
+    else if (!Same(d1, sd))
       complete = false;
   }
   return out;

@@ -51,7 +51,7 @@ Exported ExportFreeCad(const ToolTable& table, std::span<const int> slots,
       const bool shank = r.lengthKind >= CodeOf(LengthForm::OneTaper);
       p["ShankDiameter"] = len(shank ? r.shankDiameter : r.diameter);
       bool complete = true;
-      if (shank && (!cam::ShankStages(r, r.cutLength, complete).empty() || !complete))
+      if (shank && (!cam::ShankStages(r, cam::Decimal(r.cutLength), complete).empty() || !complete))
         out.lost.push_back(ms + ": shank tapers");
     }
     if (r.arborKind != 0) out.lost.push_back(ms + ": holder stages");

@@ -300,6 +300,7 @@ SourceTools ReadFusionTools(std::string_view zipBytes) {
     return fail("not a zip archive");
   }
   const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+  if (count <= 0) return fail("not a zip archive, or an empty one");
   zip_int64_t index = -1;
   for (zip_int64_t i = 0; i < count && index < 0; ++i) {
     const char* name = zip_get_name(za.get(), static_cast<zip_uint64_t>(i), 0);
@@ -416,7 +417,7 @@ Exported ExportFusion(const ToolTable& table, std::span<const int> slots,
       const bool shank = r.lengthKind >= CodeOf(LengthForm::OneTaper);
       g["SFDM"] = value(shank ? r.shankDiameter : r.diameter);
       bool complete = true;
-      const auto shaft = cam::ShankStages(r, r.cutLength, complete);
+      const auto shaft = cam::ShankStages(r, cam::Decimal(r.cutLength), complete);
       if (!complete) out.lost.push_back(std::to_string(m) + ": second taper");
       if (!shaft.empty()) e["shaft"] = {{"type", "shaft"}, {"segments", SegmentsJson(shaft, k)}};
       const auto holder = cam::HolderStages(r);

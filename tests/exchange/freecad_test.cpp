@@ -34,14 +34,14 @@ TEST(FreeCadBit, MapsEachShapeToItsKind) {
            "Length": "50.0000 mm", "ShankDiameter": "6.0000 mm")"),
        kKindFla, 6, 0, 20, 0, 1, 50, 0},
       {"ball end in inches, R = D/2",
-       Bit("ballend.fcstd", R"("Diameter": "0.2500 in", "CuttingEdgeHeight": "1 inch")"),
-       kKindBal, 6.35f, 3.175f, 25.4f, 0, 0, 0, 0},
+       Bit("ballend.fcstd", R"("Diameter": "0.2500 in", "CuttingEdgeHeight": "1 inch")"), kKindBal,
+       6.35f, 3.175f, 25.4f, 0, 0, 0, 0},
       {"bull nose by its flat radius",
        Bit("bullnose.fcstd", R"("Diameter": "10 mm", "FlatRadius": "3 mm", "Length": "40 mm")"),
        kKindBul, 10, 2, 0, 0, 1, 40, 0},
       {"bull nose by its corner radius, plain numbers in mm",
-       Bit("bullnose.fcstd", R"("Diameter": 12, "CornerRadius": "1,5 mm")"), kKindBul, 12, 1.5f,
-       0, 0, 0, 0, 0},
+       Bit("bullnose.fcstd", R"("Diameter": 12, "CornerRadius": "1,5 mm")"), kKindBul, 12, 1.5f, 0,
+       0, 0, 0, 0},
       {"drill: CUT with the flank of its point angle",
        Bit("drill.fcstd", R"("Diameter": "8 mm", "TipAngle": "118.00 °", "Length": "80 mm")"),
        kKindCut, 8, 0, 0, 31, 1, 80, 0},
@@ -50,8 +50,8 @@ TEST(FreeCadBit, MapsEachShapeToItsKind) {
            "CuttingEdgeAngle": "60 deg"}})",
        kKindCut, 12, 0, 0, 60, 0, 0, 0},
       {"chamfer from a shape path",
-       Bit("Shape/chamfer.fcstd", R"("Diameter": "10 mm", "CuttingEdgeAngle": "90")"), kKindCut,
-       10, 0, 0, 45, 0, 0, 0},
+       Bit("Shape/chamfer.fcstd", R"("Diameter": "10 mm", "CuttingEdgeAngle": "90")"), kKindCut, 10,
+       0, 0, 45, 0, 0, 0},
       {"a wider shank: a step at the cutting length",
        Bit("endmill.fcstd", R"("Diameter": "3 mm", "CuttingEdgeHeight": "8 mm",
            "Length": "40 mm", "ShankDiameter": "6 mm")"),
@@ -162,7 +162,9 @@ TEST(FreeCadLibrary, FindsBitsBesideItOrInTheBitFolder) {
     std::optional<int> number;
     const char* name;
     int16_t kind;
-  } expected[] = {{3, "E6", kKindFla}, {3, "B4", kKindBal}, {7, "D5", kKindCut},
+  } expected[] = {{3, "E6", kKindFla},
+                  {3, "B4", kKindBal},
+                  {7, "D5", kKindCut},
                   {std::nullopt, "B4", kKindBal}};
   for (size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
