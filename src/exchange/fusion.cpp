@@ -431,7 +431,7 @@ Exported ExportFusion(const ToolTable& table, std::span<const int> slots,
   }
   if (table.batchArborKind != 0) out.lost.push_back("batch arbor");
   json root = {{"data", std::move(data)}, {"version", 2}};
-  out.files.push_back({"", root.dump(2) + "\n"});
+  out.files.push_back({"", root.dump(2, ' ', false, json::error_handler_t::replace) + "\n"});
   return out;
 }
 
