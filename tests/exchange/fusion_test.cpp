@@ -151,7 +151,9 @@ TEST(FusionHolder, SegmentsBecomeStagesBottomUp) {
       EXPECT_EQ(t.record.arborH[i], i < c.h.size() ? c.h[i] : 0) << i;
     }
     for (const char* r : c.reported) EXPECT_TRUE(Mentions(t.approximated, r)) << r;
-    if (c.reported.empty()) EXPECT_TRUE(t.approximated.empty()) << test::Joined(t.approximated);
+    if (c.reported.empty()) {
+      EXPECT_TRUE(t.approximated.empty()) << test::Joined(t.approximated);
+    }
     EXPECT_TRUE(Mentions(t.notCarried, "holder ER32"));
   }
 }
