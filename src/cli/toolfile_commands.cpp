@@ -19,6 +19,7 @@
 #include "cli/drawing_output.h"
 #include "cli/options.h"
 #include "common/numbers.h"
+#include "exchange/pelkano_json.h"
 #include "settings/settings.h"
 #include "texts/messages.h"
 #include "toolfile/layout.h"
@@ -96,59 +97,6 @@ std::optional<Setup> Prepare(const Options& o) {
   return s;
 }
 
-template <typename Array>
-nlohmann::ordered_json Numbers(const Array& a) {
-  auto j = nlohmann::ordered_json::array();
-  for (auto v : a) j.push_back(static_cast<double>(v));
-  return j;
-}
-
-template <typename Array>
-nlohmann::ordered_json Integers(const Array& a) {
-  auto j = nlohmann::ordered_json::array();
-  for (auto v : a) j.push_back(static_cast<int>(v));
-  return j;
-}
-
-nlohmann::ordered_json SlotJson(const ToolRecord& r, size_t slot) {
-  nlohmann::ordered_json j;
-  j["slot"] = slot;
-  j["magazine"] = slot + 1;
-  j["kind"] = r.kind;
-  j["diameter"] = static_cast<double>(r.diameter);
-  j["radius"] = static_cast<double>(r.radius);
-  j["cornerWidth"] = static_cast<double>(r.cornerWidth);
-  j["cornerHeight"] = static_cast<double>(r.cornerHeight);
-  j["bottomAngle"] = static_cast<double>(r.bottomAngle);
-  j["sideAngle"] = static_cast<double>(r.sideAngle);
-  j["cutLength"] = static_cast<double>(r.cutLength);
-  j["tipWidth"] = static_cast<double>(r.tipWidth);
-  j["lengthKind"] = r.lengthKind;
-  j["projLength"] = static_cast<double>(r.projLength);
-  j["shankDiameter"] = static_cast<double>(r.shankDiameter);
-  j["shankN"] = static_cast<double>(r.shankN);
-  j["shankT"] = static_cast<double>(r.shankT);
-  j["shankNb"] = static_cast<double>(r.shankNb);
-  j["shankTb"] = static_cast<double>(r.shankTb);
-  j["arborKind"] = r.arborKind;
-  j["arborD"] = Numbers(r.arborD);
-  j["arborH"] = Numbers(r.arborH);
-  j["arborFlag"] = Integers(r.arborFlag);
-  j["optFeedOn"] = Integers(r.optFeedOn);
-  static constexpr const char* kAreas = "AVUD";
-  for (size_t a = 0; a < kFeedAreas; ++a)
-    j[std::string("optFeed") + kAreas[a]] = Numbers(r.optFeed[a]);
-  for (size_t a = 0; a < kFeedAreas; ++a)
-    j[std::string("optVol") + kAreas[a]] = Numbers(r.optVol[a]);
-  j["name"] = r.name;
-  j["pen"] = r.pen;
-  j["shiftOn"] = r.shiftOn;
-  j["shift"] = static_cast<double>(r.shift);
-  j["limitFlags"] = r.limitFlags;
-  j["limitValue"] = Numbers(r.limitValue);
-  return j;
-}
-
 size_t ToolCount(const ToolTable& t) {
   size_t n = 0;
   for (const auto& r : t.records) n += r.kind >= 0 ? 1 : 0;
@@ -194,21 +142,7 @@ CommandResult RunDump(const std::vector<std::string>& args) {
   if (report.failure)
     std::fprintf(stderr, "pelkano-tool: %s\n", ReadFailureText(file, report, nullptr).c_str());
   PrintWarnings(file, report);
-  const ToolTable& t = s->table;
-  nlohmann::ordered_json j;
-  j["result"] = CodeOf(result);
-  j["iniMagazine"] = t.iniMagazine;
-  j["curSlot"] = t.curSlot;
-  j["foreignFile"] = t.foreignFile;
-  j["batchArborKind"] = t.batchArborKind;
-  j["batchArborD"] = Numbers(t.batchArborD);
-  j["batchArborH"] = Numbers(t.batchArborH);
-  j["batchArborFlag"] = Integers(t.batchArborFlag);
-  auto slots = nlohmann::ordered_json::array();
-  for (size_t i = 0; i < t.records.size(); ++i) {
-    if (t.records[i].kind >= 0) slots.push_back(SlotJson(t.records[i], i));
-  }
-  j["slots"] = std::move(slots);
+  nlohmann::ordered_json j = exchange::TableJson(s->table, CodeOf(result), {});
   if (result == ReadResult::Failed) {
     j["error"] = {
         {"line", report.errorLine}, {"column", report.errorColumn}, {"text", report.errorText}};

@@ -38,6 +38,8 @@ struct SourceTools {
   std::array<float, kArborDiameters> batchArborD{};
   std::array<float, kArborStages> batchArborH{};
   std::array<uint8_t, kArborStages> batchArborFlag{};
+  // Pelkano's own formats: names kept at any length, as the table held them.
+  bool ownFormat = false;
   std::vector<std::string> warnings;  // about the source as a whole (unknown CSV columns, ...)
   std::optional<std::string> error;   // unreadable or not of the format: nothing usable
 };
@@ -87,15 +89,33 @@ struct PlanOptions {
   const TextEncoding* encoding = nullptr;  // the table's file encoding, for names
 };
 
+// The batch arbor and start magazine of a source that carries them: taken when the table holds
+// none (or the same), otherwise a conflict like a slot's.
+struct TableValuesPlan {
+  PlanStatus status = PlanStatus::Unchanged;
+  std::vector<std::string> changes;  // "batch arbor kind 0 -> 1", "start magazine 0 -> 5"
+  bool apply = false;
+  BatchArbor arbor;
+  int16_t iniMagazine = 0;
+};
+
 struct ImportPlan {
-  std::vector<PlanEntry> entries;   // one per source tool, in source order
-  std::vector<ToolRecord> records;  // the record each entry would store, same order
+  std::vector<PlanEntry> entries;              // one per source tool, in source order
+  std::vector<ToolRecord> records;             // the record each entry would store, same order
+  std::optional<TableValuesPlan> tableValues;  // only for a source with hasTableValues
+  // Entries of status Conflict not applied: import refuses to write then.
+  size_t RefusedConflicts() const;
 };
 
 ImportPlan PlanImport(const ToolTable& table, const SourceTools& source, const PlanOptions& o);
 // The report line of an entry and its indented detail lines, as import prints them.
 std::vector<std::string> PlanLines(const ImportPlan& plan, const SourceTools& source, size_t i);
-// Stores the entries with apply set as one step of the history; the slots stored.
+// The same for the table values: "CHANGED table start magazine 0 -> 5"; empty without them.
+std::vector<std::string> TableValuesLines(const ImportPlan& plan);
+const char* StatusText(PlanStatus status);  // "NEW", "CHANGED", ...
+// Stores the entries with apply set (and the batch arbor when the table values apply) as one
+// step of the history; the slots stored, ascending. The start magazine is left to the caller:
+// the list keeps its own, outside the history.
 std::vector<int> ApplyImport(ToolTable& table, TableHistory& history, const ImportPlan& plan,
                              const std::string& label);
 
@@ -112,12 +132,14 @@ struct Exported {
   std::vector<ExportFile> files;
   std::vector<std::string> lost;  // "12: holder stages", one per tool and field the format lacks
 };
+// slots empty: every used slot of the table.
 Exported ExportTable(const ToolTable& table, std::span<const int> slots, const ExportOptions& o);
 
 struct DiffLine {
   int magazine = 0;  // 0: the table's own values (batch arbor, start magazine)
-  std::string text;  // "D 6 -> 8", "only in B"
+  std::string text;  // "D 6 -> 8", "only in B"; for 0 "batch arbor: ..." or "start magazine: ..."
 };
+// Lines for the magazines in ascending order, the table's own values first.
 std::vector<DiffLine> DiffTables(const ToolTable& a, const ToolTable& b);
 
 }  // namespace pelkano::exchange

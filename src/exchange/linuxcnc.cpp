@@ -1,0 +1,190 @@
+// LinuxCNC tool tables: one line per tool of words (T, P, D, Z, ...) and a comment after ';'.
+// The table carries no unit: it is in the machine's, which the caller says.
+#include "common/numbers.h"
+#include "common/strings.h"
+#include "common/text_file.h"
+#include "exchange/exchange.h"
+#include "exchange/fields.h"
+#include "exchange/table_formats.h"
+#include "toolfile/layout.h"
+
+namespace pelkano::exchange {
+
+namespace {
+
+// The words of a line besides T, P, D and Z: offsets, angles, the orientation.
+constexpr std::string_view kOtherLetters = "XYABCUVWIJQR";
+
+std::optional<int> KindOfCode(std::string_view word) {
+  for (size_t k = 0; k < toolfile::kKindCodes.size(); ++k) {
+    if (EqualsNoCase(word, toolfile::kKindCodes[k])) return static_cast<int>(k);
+  }
+  return std::nullopt;
+}
+
+std::string UnitText(double mm, Units units) {
+  return FormatSingle(static_cast<float>(units == Units::Inch ? mm / 25.4 : mm));
+}
+
+// One tool from the words and comment of a line; nullopt for a line without words.
+std::optional<SourceTool> ToolOfLine(std::string_view line, long lineNumber, Units units) {
+  std::string_view words = line;
+  std::string_view comment;
+  if (size_t semi = line.find(';'); semi != std::string_view::npos) {
+    words = line.substr(0, semi);
+    comment = TrimBlanks(line.substr(semi + 1));
+  }
+  words = TrimBlanks(words);
+  if (words.empty()) return std::nullopt;
+
+  SourceTool t;
+  t.record = NewToolRecord();
+  t.record.kind = kKindFla;
+  t.record.radius = 0;
+  const std::string at = "line " + std::to_string(lineNumber) + ": ";
+  std::optional<long> number, pocket;
+  std::optional<double> diameter, length;
+  std::string diameterText;
+  size_t i = 0;
+  while (i < words.size()) {
+    while (i < words.size() && (words[i] == ' ' || words[i] == '\t')) ++i;
+    size_t end = i;
+    while (end < words.size() && words[end] != ' ' && words[end] != '\t') ++end;
+    if (end == i) break;
+    const std::string_view word = words.substr(i, end - i);
+    i = end;
+    const char letter = static_cast<char>(word[0] & ~0x20);
+    const std::string_view text = word.substr(1);
+    auto value = IsNumeric(text) && text.find_first_of(" \t") == std::string_view::npos
+                     ? ToNumber(text)
+                     : std::nullopt;
+    if (!value) {
+      if (!t.skipped) t.skipped = at + "the word \"" + std::string(word) + "\" is unreadable";
+      continue;
+    }
+    switch (letter) {
+      case 'T':
+      case 'P': {
+        auto n = WholeNumber(*value, 0, 2147483647L);
+        if (!n) {
+          if (!t.skipped) t.skipped = at + std::string(word) + " is no tool or pocket number";
+        } else {
+          (letter == 'T' ? number : pocket) = *n;
+        }
+        break;
+      }
+      case 'D':
+        diameter = *value;
+        diameterText = std::string(text);
+        break;
+      case 'Z': length = *value; break;
+      default:
+        if (kOtherLetters.find(letter) == std::string_view::npos) {
+          if (!t.skipped) t.skipped = at + "the word \"" + std::string(word) + "\" is unreadable";
+        } else {
+          t.notCarried.push_back(std::string(1, letter) + " " + std::string(text));
+        }
+    }
+  }
+  if (pocket) {
+    t.number = static_cast<int>(*pocket);
+  } else if (number) {
+    t.number = static_cast<int>(*number);
+  } else if (!t.skipped) {
+    t.skipped = at + "neither T nor P";
+  }
+
+  // The comment names the tool; a kind code in front of it says the kind.
+  std::string_view name = comment;
+  const size_t space = comment.find_first_of(" \t");
+  if (auto kind = KindOfCode(comment.substr(0, space))) {
+    t.record.kind = static_cast<int16_t>(*kind);
+    name = space == std::string_view::npos ? std::string_view() : TrimBlanks(comment.substr(space));
+    // What export writes for a tool without a name.
+    if (!diameterText.empty() && name == "D" + diameterText) name = {};
+  }
+  t.record.name = std::string(name);
+  t.sourceName = !comment.empty() ? std::string(comment)
+                                  : "T" + std::to_string(number.value_or(pocket.value_or(0)));
+  if (diameter) t.record.diameter = StoreValue(*diameter, units, "D", t);
+  if (t.record.kind == kKindBal) t.record.radius = t.record.diameter / 2;
+  if (length) {
+    if (*length > 0) {
+      t.record.projLength = StoreValue(*length, units, "Z", t);
+      t.record.lengthKind = CodeOf(LengthForm::Projection);
+    } else {
+      t.notCarried.push_back("Z " + FormatDouble(*length) + " (no projection length)");
+    }
+  }
+  if (t.skipped) t.record.kind = kKindEmpty;
+  return t;
+}
+
+std::string LineOf(const ToolRecord& r, int magazine, const ExportOptions& o) {
+  const std::string m = std::to_string(magazine);
+  const std::string d = UnitText(r.diameter, o.units);
+  std::string line = "T" + m + " P" + m + " D" + d;
+  if (o.withZ && r.lengthKind != CodeOf(LengthForm::None))
+    line += " Z" + UnitText(r.projLength, o.units);
+  line += " ;" + KindText(r.kind) + " " + (r.name.empty() ? "D" + d : r.name);
+  return line;
+}
+
+}  // namespace
+
+SourceTools ReadLinuxCnc(std::string_view bytes, Units units) {
+  SourceTools s;
+  if (bytes.size() > kMaxSourceBytes) {
+    s.error = "larger than " + std::to_string(kMaxSourceBytes >> 20) + " MB";
+    return s;
+  }
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  RawLines lines(bytes);
+  std::string_view line;
+  long n = 0;
+  while (lines.Next(line)) {
+    ++n;
+    if (line.size() > kMaxLineBytes) {
+      s.tools.clear();
+      s.error = "line " + std::to_string(n) + " longer than " +
+                std::to_string(kMaxLineBytes >> 20) + " MB";
+      return s;
+    }
+    if (auto t = ToolOfLine(line, n, units)) s.tools.push_back(std::move(*t));
+  }
+  size_t readable = 0;
+  for (const SourceTool& t : s.tools) readable += t.skipped ? 0 : 1;
+  if (readable == 0 && !s.tools.empty()) {
+    s.error = "not a LinuxCNC tool table: " + *s.tools.front().skipped;
+    s.tools.clear();
+  }
+  return s;
+}
+
+Exported ExportLinuxCnc(const ToolTable& t, std::span<const int> slots, const ExportOptions& o) {
+  Exported out;
+  std::string text;
+  for (int slot : slots) {
+    if (!t.IsSlot(slot) || t.records[size_t(slot)].kind < 0) continue;
+    const ToolRecord& r = t.records[size_t(slot)];
+    const std::string line = LineOf(r, slot + 1, o);
+    text += line + "\n";
+    // What the way back gives is what the table keeps of the tool.
+    const SourceTools back = ReadLinuxCnc(line, o.units);
+    if (back.tools.size() == 1) {
+      ToolRecord kept = back.tools[0].record;
+      if (r.lengthKind == CodeOf(LengthForm::None) && kept.lengthKind == r.lengthKind) {
+        // Without a length form the length fields are not the tool's: no loss to speak of.
+        kept.projLength = r.projLength;
+        kept.shankDiameter = r.shankDiameter;
+        kept.shankN = r.shankN;
+      }
+      for (const std::string& field : ChangedFieldNames(r, kept))
+        out.lost.push_back(std::to_string(slot + 1) + ": " + field);
+    }
+  }
+  out.files.push_back({"", std::move(text)});
+  return out;
+}
+
+}  // namespace pelkano::exchange
