@@ -172,14 +172,8 @@ Exported ExportLinuxCnc(const ToolTable& t, std::span<const int> slots, const Ex
     // What the way back gives is what the table keeps of the tool.
     const SourceTools back = ReadLinuxCnc(line, o.units);
     if (back.tools.size() == 1) {
-      ToolRecord kept = back.tools[0].record;
-      if (r.lengthKind == CodeOf(LengthForm::None) && kept.lengthKind == r.lengthKind) {
-        // Without a length form the length fields are not the tool's: no loss to speak of.
-        kept.projLength = r.projLength;
-        kept.shankDiameter = r.shankDiameter;
-        kept.shankN = r.shankN;
-      }
-      for (const std::string& field : ChangedFieldNames(r, kept))
+      for (const std::string& field :
+           ChangedFieldNames(UsedFields(r), UsedFields(back.tools[0].record)))
         out.lost.push_back(std::to_string(slot + 1) + ": " + field);
     }
   }

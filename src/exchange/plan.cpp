@@ -26,7 +26,7 @@ float StoreValue(double value, Units units, const char* field, SourceTool& tool)
   // Unchanged: the float is the double itself, or its decimals are the double's to the last
   // place that the source could mean (the ×25.4 in double leaves noise beyond 15 digits).
   const bool same = static_cast<double>(stored) == mm ||
-                    ToNumber(FormatSingle(stored)) == ToNumber(FormatDouble(mm));
+                    ToNumber(FloatText(stored)) == ToNumber(FormatDouble(mm));
   if (!same) {
     // Millimetres stand for any value taken as it is: angles too.
     const bool inch = units == Units::Inch;
@@ -116,9 +116,7 @@ std::string Join(const std::vector<std::string>& items) {
   return s;
 }
 
-bool IsDefault(const BatchArbor& arbor, int16_t ini) {
-  return arbor == BatchArbor{} && ini == 0;
-}
+bool IsDefault(const BatchArbor& arbor, int16_t ini) { return arbor == BatchArbor{} && ini == 0; }
 
 // prefix "batch arbor ": "batch arbor kind 0 -> 1", "batch arbor D[0] 0 -> 30".
 std::vector<std::string> TableChanges(const BatchArbor& a, int16_t iniA, const BatchArbor& b,
@@ -205,7 +203,8 @@ ImportPlan PlanImport(const ToolTable& table, const SourceTools& source, const P
       } else if (taken[size_t(wanted - 1)]) {
         slot = nextFree();
         if (slot < 0) {
-          skip("number " + std::to_string(wanted) + " taken by an earlier tool, no empty slot left");
+          skip("number " + std::to_string(wanted) +
+               " taken by an earlier tool, no empty slot left");
         } else {
           e.placement.push_back("number " + std::to_string(wanted) +
                                 " taken by an earlier tool: placed at " + std::to_string(slot + 1));
