@@ -257,6 +257,17 @@ ToolRecord UsedFields(const ToolRecord& r) {
     u.arborH = {};
     u.arborFlag = {};
   }
+  for (size_t a = 0; a < kFeedAreas; ++a) {
+    if (r.optFeedOn[a] != 0) continue;
+    u.optFeed[a] = {};
+    u.optVol[a] = {};
+  }
+  if (r.shiftOn == 0) u.shift = 0;
+  if (r.pen < 0) u.pen = 0;
+  if (LimitKindCode(r.limitFlags) == 0) {
+    u.limitFlags = 0;
+    u.limitValue = {};
+  }
   return u;
 }
 

@@ -49,8 +49,8 @@ std::vector<std::string> RecordChanges(const ToolRecord& a, const ToolRecord& b)
 // The fields that differ, by name, arrays once: "radius", "arborD".
 std::vector<std::string> ChangedFieldNames(const ToolRecord& a, const ToolRecord& b);
 bool SameTool(const ToolRecord& a, const ToolRecord& b);  // equal but for comments
-// The record with 0 in the fields its kind, length form and holder do not use: those the file
-// leaves out, no part of the tool to compare.
+// The record with 0 in the fields its kind, length form, holder, feed switches, shift and limit
+// do not use: those the file leaves out, no part of the tool to compare.
 ToolRecord UsedFields(const ToolRecord& r);
 
 // The tool the list's Add tool makes: what missing fields of a source take.

@@ -220,11 +220,12 @@ ImportPlan PlanImport(const ToolTable& table, const SourceTools& source, const P
       const ToolRecord& there = table.records[size_t(slot)];
       if (there.kind < 0) {
         e.status = PlanStatus::New;
-      } else if (SameTool(there, record)) {
+      } else if (SameTool(UsedFields(there), UsedFields(record))) {
+        // What the file keeps of both is the same: nothing to write.
         e.status = PlanStatus::Unchanged;
         e.apply = false;
       } else {
-        e.changes = RecordChanges(there, record);
+        e.changes = RecordChanges(UsedFields(there), UsedFields(record));
         // The same kind is the same tool brought up to date; another kind is another tool.
         e.status = there.kind == record.kind ? PlanStatus::Changed : PlanStatus::Conflict;
         e.apply = e.status == PlanStatus::Changed || o.replace;
@@ -344,7 +345,7 @@ std::vector<DiffLine> DiffTables(const ToolTable& a, const ToolTable& b) {
     } else if (!inA) {
       out.push_back({magazine, "only in B"});
     } else if (!(ra == rb)) {
-      auto changes = RecordChanges(ra, rb);
+      auto changes = RecordChanges(UsedFields(ra), UsedFields(rb));
       if (changes.empty() && ra.comments != rb.comments) changes.emplace_back("comments");
       if (!changes.empty()) out.push_back({magazine, Join(changes)});
     }

@@ -68,7 +68,8 @@ TEST(Csv, HeaderRowsAndQuoting) {
 
   table.iniMagazine = 2;
   const std::string withTable = CsvOf(table);
-  const std::string zero = withTable.substr(header.size() + 2, withTable.find("\r\n", header.size() + 2) - header.size() - 2);
+  const std::string zero = withTable.substr(
+      header.size() + 2, withTable.find("\r\n", header.size() + 2) - header.size() - 2);
   EXPECT_EQ(zero.rfind("0,,,,", 0), 0u) << zero;
   EXPECT_TRUE(zero.ends_with(",,2")) << zero;
 }
@@ -76,7 +77,8 @@ TEST(Csv, HeaderRowsAndQuoting) {
 TEST(Csv, HandMadeFiles) {
   // Columns in any order, missing ones from a new tool, unknown ones said, LF line ends.
   const SourceTools s = ReadCsv(
-      "\xEF\xBB\xBF" "name,diameter,kind,flutes,magazine\n"
+      "\xEF\xBB\xBF"
+      "name,diameter,kind,flutes,magazine\n"
       "\"end mill, 8\",8,3,4,12\n"
       "\n"
       "ball,6,1,,\n"
@@ -157,10 +159,9 @@ TEST(Csv, RowOfMagazineZeroHoldsTheBatchArborOnly) {
   EXPECT_EQ(s.batchArborH[0], 20);
   EXPECT_EQ(s.batchArborFlag[0], 1);
   EXPECT_EQ(s.iniMagazine, 7);
-  EXPECT_EQ(s.warnings,
-            (std::vector<std::string>{
-                "row 2: magazine 0 holds the batch arbor only: kind left out",
-                "row 2: magazine 0 holds the batch arbor only: diameter left out"}));
+  EXPECT_EQ(s.warnings, (std::vector<std::string>{
+                            "row 2: magazine 0 holds the batch arbor only: kind left out",
+                            "row 2: magazine 0 holds the batch arbor only: diameter left out"}));
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ TEST(ReadSource, MissingUnknownAndRead) {
   EXPECT_EQ(tbl.source.tools[0].record.diameter, 12.7f);
 
   // Told the wrong format, the reader refuses it.
-  const ReadOutcome wrong = ReadSource(dir.Write("a.csv", "T4 P4 D0.5\n"), {.format = Format::Json});
+  const ReadOutcome wrong =
+      ReadSource(dir.Write("a.csv", "T4 P4 D0.5\n"), {.format = Format::Json});
   EXPECT_TRUE(wrong.source.error);
 }
 

@@ -63,6 +63,8 @@ TEST(LinuxCnc, TableToLinuxCncToTableKeepsKindDiameterAndName) {
       EXPECT_EQ(a.name, b.name) << s;
       EXPECT_NEAR(a.diameter, b.diameter, units == Units::Inch ? 1e-5 : 0) << s;
       if (a.lengthKind != 0) EXPECT_NEAR(a.projLength, b.projLength, 1e-4) << s;
+      // A tap is given by its radius.
+      if (a.kind == kKindTap) EXPECT_NEAR(a.radius, b.radius, 1e-5) << s;
     }
   }
 }
@@ -82,8 +84,13 @@ TEST(LinuxCnc, ReadingLines) {
       {"T3 P12 D0.25 Z+40 ;BAL 6 ball", 12, kKindBal, 0.25f, "6 ball", {}, nullptr},
       {"t5 d8 ;bul", 5, kKindBul, 8, "", {}, nullptr},
       {"T5 D8", 5, kKindFla, 8, "", {}, nullptr},
-      {"T7 P7 X0.1 Y-2 D3 Q1 I10 J5 ;tool", 7, kKindFla, 3, "tool",
-       {"X 0.1", "Y -2", "Q 1", "I 10", "J 5"}, nullptr},
+      {"T7 P7 X0.1 Y-2 D3 Q1 I10 J5 ;tool",
+       7,
+       kKindFla,
+       3,
+       "tool",
+       {"X 0.1", "Y -2", "Q 1", "I 10", "J 5"},
+       nullptr},
       {"T9 P9 D6 Z-5 ;x", 9, kKindFla, 6, "x", {"Z -5 (no projection length)"}, nullptr},
       {"D6 ;no number", std::nullopt, kKindEmpty, 6, "", {}, "line 2: neither T nor P"},
       {"T1 D6 K4", 1, kKindEmpty, 6, "", {}, "line 2: the word \"K4\" is unreadable"},
@@ -121,7 +128,8 @@ TEST(LinuxCnc, Refusals) {
     const char* error;
   };
   const Case cases[] = {
-      {"{\"data\": []}\n", "not a LinuxCNC tool table: line 1: the word \"{\"data\":\" is unreadable"},
+      {"{\"data\": []}\n",
+       "not a LinuxCNC tool table: line 1: the word \"{\"data\":\" is unreadable"},
       {"T1 D6 ;" + std::string(2u << 20, 'x') + "\n", "line 1 longer than 1 MB"},
   };
   for (const Case& c : cases) {

@@ -130,7 +130,7 @@ TEST(PlanImport, StatusOfEachSlotAndItsLine) {
       {PlanStatus::Changed, true, "CHANGED 3 D 6 -> 8, name \"a\" -> \"b\"\n"},
       {PlanStatus::Unchanged, false, "UNCHANGED 4\n"},
       {PlanStatus::Conflict, false,
-       "CONFLICT 5 BAL D6 \"ball\": kind FLA -> BAL, D 10 -> 6, R 0 -> 3, cutLength 20 -> 12, "
+       "CONFLICT 5 BAL D6 \"ball\": kind FLA -> BAL, D 10 -> 6, cutLength 20 -> 12, "
        "name \"other\" -> \"ball\"\n"},
       {PlanStatus::Skipped, false,
        "SKIPPED \"chamfer\": not importable: shape chamfer\n  not carried: flutes 4\n"},
