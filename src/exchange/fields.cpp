@@ -1,6 +1,7 @@
 #include "exchange/fields.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -144,9 +145,8 @@ std::string FieldKey(const Field& f, size_t i, bool label) {
 }
 
 std::string FloatText(float v) {
-  std::array<char, 32> buf{};
-  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v);
-  return std::string(buf.data(), res.ptr);
+  std::array<char, 40> buf{};
+  return std::string(buf.data(), PutFloatText(buf.data(), v));
 }
 
 std::string KindText(int kind) {
@@ -172,7 +172,8 @@ bool ValueDiffers(const ToolRecord& a, const ToolRecord& b, const Field& f, size
   auto& mb = const_cast<ToolRecord&>(b);
   switch (f.type) {
     // Bits, not values: -0 and 0 are written apart.
-    case FieldType::Float: return FloatText(f.floats(ma)[i]) != FloatText(f.floats(mb)[i]);
+    case FieldType::Float:
+      return std::bit_cast<uint32_t>(f.floats(ma)[i]) != std::bit_cast<uint32_t>(f.floats(mb)[i]);
     case FieldType::Int16: return f.int16s(ma)[i] != f.int16s(mb)[i];
     case FieldType::UInt8: return f.bytes(ma)[i] != f.bytes(mb)[i];
     case FieldType::Name: return a.name != b.name;

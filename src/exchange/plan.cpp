@@ -1,6 +1,7 @@
 // The import plan: where each source tool goes and what it changes there, its lines, and the
 // one history step that applies it; the compare of two tables uses the same change texts.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -18,15 +19,21 @@ namespace pelkano::exchange {
 float StoreValue(double value, Units units, const char* field, SourceTool& tool) {
   const double mm = units == Units::Inch ? value * 25.4 : value;
   constexpr double kMax = std::numeric_limits<float>::max();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
   if (!std::isfinite(mm)) {
     tool.approximated.push_back(std::string(field) + " is no finite number: stored as 0");
     return 0;
   }
   const float stored = static_cast<float>(mm > kMax ? kMax : mm < -kMax ? -kMax : mm);
-  // Unchanged: the float is the double itself, or its decimals are the double's to the last
-  // place that the source could mean (the ×25.4 in double leaves noise beyond 15 digits).
-  const bool same = static_cast<double>(stored) == mm ||
-                    ToNumber(FloatText(stored)) == ToNumber(FormatDouble(mm));
+  // Unchanged: the float is the double itself, or its decimals are the double's but for the
+  // last bits, the noise the ×25.4 in double leaves.
+  bool same = static_cast<double>(stored) == mm;
+  if (!same) {
+    char text[40];
+    double back = 0;
+    std::from_chars(text, PutFloatText(text, stored), back);
+    same = std::fabs(back - mm) <= 4 * (std::nextafter(std::fabs(mm), kInf) - std::fabs(mm));
+  }
   if (!same) {
     // Millimetres stand for any value taken as it is: angles too.
     const bool inch = units == Units::Inch;
