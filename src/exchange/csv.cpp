@@ -292,6 +292,9 @@ SourceTools ReadCsv(std::string_view bytes) {
     return s;
   }
 
+  std::vector<std::string> carried;
+  for (const Column& c : header)
+    if (c.kind == Column::Value) carried.push_back(c.name);
   bool wideRowSaid = false;
   while (records.Next(cells, error)) {
     const long row = records.record();
@@ -346,6 +349,7 @@ SourceTools ReadCsv(std::string_view bytes) {
 
     SourceTool t;
     t.record = NewToolRecord();
+    t.carried = carried;
     if (magazine) t.number = static_cast<int>(*magazine);
     t.skipped = skipped;
     for (size_t c = 0; c < header.size() && c < cells.size(); ++c) {

@@ -272,6 +272,37 @@ ToolRecord UsedFields(const ToolRecord& r) {
   return u;
 }
 
+void CopyFields(const ToolRecord& from, ToolRecord& to, std::span<const std::string> names) {
+  auto& src = const_cast<ToolRecord&>(from);
+  for (const std::string& key : names) {
+    const size_t bracket = key.find('[');
+    const Field* f = FieldNamed(std::string_view(key).substr(0, bracket));
+    if (f == nullptr) continue;
+    if (f->type == FieldType::Name) {
+      to.name = from.name;
+      continue;
+    }
+    const size_t count = f->count == 0 ? 1 : f->count;
+    size_t first = 0, last = count;
+    if (bracket != std::string::npos) {
+      const std::string_view digits = std::string_view(key).substr(bracket + 1);
+      size_t i = 0;
+      auto res = std::from_chars(digits.data(), digits.data() + digits.size(), i);
+      if (res.ec != std::errc() || i >= count) continue;
+      first = i;
+      last = i + 1;
+    }
+    for (size_t i = first; i < last; ++i) {
+      switch (f->type) {
+        case FieldType::Float: f->floats(to)[i] = f->floats(src)[i]; break;
+        case FieldType::Int16: f->int16s(to)[i] = f->int16s(src)[i]; break;
+        case FieldType::UInt8: f->bytes(to)[i] = f->bytes(src)[i]; break;
+        case FieldType::Name: break;
+      }
+    }
+  }
+}
+
 const ToolRecord& NewToolRecord() {
   static const ToolRecord kRecord = [] {
     ToolTable table;

@@ -97,6 +97,10 @@ bool SameTool(const ToolRecord& a, const ToolRecord& b);  // equal but for comme
 // do not use: those the file leaves out, no part of the tool to compare.
 ToolRecord UsedFields(const ToolRecord& r);
 
+// The fields named (whole, "arborD", or one value, "arborD[3]") copied from one record to
+// another; names of no field are passed over.
+void CopyFields(const ToolRecord& from, ToolRecord& to, std::span<const std::string> names);
+
 // The tool the list's Add tool makes: what missing fields of a source take.
 const ToolRecord& NewToolRecord();
 

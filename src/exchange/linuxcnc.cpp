@@ -121,6 +121,10 @@ std::optional<SourceTool> ToolOfLine(std::string_view line, long lineNumber, Uni
       t.notCarried.push_back("Z " + FormatDouble(*length) + " (no projection length)");
     }
   }
+  std::vector<std::string> carried = {"kind", "diameter", "name"};
+  if (t.record.kind == kKindBal || t.record.kind == kKindTap) carried.emplace_back("radius");
+  if (t.record.lengthKind != CodeOf(LengthForm::None)) carried.emplace_back("projLength");
+  t.carried = std::move(carried);
   if (t.skipped) t.record.kind = kKindEmpty;
   return t;
 }

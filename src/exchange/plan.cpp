@@ -225,6 +225,16 @@ ImportPlan PlanImport(const ToolTable& table, const SourceTools& source, const P
       taken[size_t(slot)] = true;
       lastPlaced = slot;
       const ToolRecord& there = table.records[size_t(slot)];
+      if (there.kind >= 0 && there.kind == record.kind && t.carried) {
+        // An update of the same tool: what the source does not give stays as the slot has it.
+        ToolRecord merged = there;
+        CopyFields(record, merged, *t.carried);
+        const bool givesLength =
+            std::find(t.carried->begin(), t.carried->end(), "projLength") != t.carried->end();
+        if (givesLength && there.lengthKind == CodeOf(LengthForm::None))
+          merged.lengthKind = record.lengthKind;
+        record = std::move(merged);
+      }
       if (there.kind < 0) {
         e.status = PlanStatus::New;
       } else if (SameTool(UsedFields(there), UsedFields(record))) {
