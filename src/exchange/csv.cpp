@@ -292,9 +292,6 @@ SourceTools ReadCsv(std::string_view bytes) {
     return s;
   }
 
-  std::vector<std::string> carried;
-  for (const Column& c : header)
-    if (c.kind == Column::Value) carried.push_back(c.name);
   bool wideRowSaid = false;
   while (records.Next(cells, error)) {
     const long row = records.record();
@@ -349,19 +346,22 @@ SourceTools ReadCsv(std::string_view bytes) {
 
     SourceTool t;
     t.record = NewToolRecord();
-    t.carried = carried;
+    t.carried.emplace();
     if (magazine) t.number = static_cast<int>(*magazine);
     t.skipped = skipped;
     for (size_t c = 0; c < header.size() && c < cells.size(); ++c) {
       const Column& col = header[c];
       const std::string& cell = cells[c];
+      // An empty cell gives nothing: a new tool's value, or the slot's own in an update.
       if (col.kind == Column::Value && col.field->type == FieldType::Name) {
         t.record.name = cell;
         t.sourceName = cell;
+        if (!cell.empty()) t.carried->push_back(col.name);
         continue;
       }
       const std::string_view text = TrimBlanks(cell);
       if (text.empty()) continue;
+      if (col.kind == Column::Value) t.carried->push_back(col.name);
       if (col.kind == Column::Unknown) {
         if (!col.name.empty()) t.notCarried.push_back(col.name + " " + std::string(text));
         continue;

@@ -103,7 +103,13 @@ std::string NameAsStored(const std::string& given, bool ownFormat, const TextEnc
     notes.push_back("name: characters that " + enc + " cannot hold left out");
     name = kept;
   }
-  if (ownFormat) return name;
+  if (ownFormat) {
+    // The table's own value: kept, as the file holds it, but said, since the editor cuts it.
+    if (Utf8Length(name) > kToolNameMax)
+      notes.push_back("name longer than the editor's " + std::to_string(kToolNameMax) +
+                      " characters: kept");
+    return name;
+  }
   std::string stored = StoredName(name, kToolNameMax);
   if (Utf8Length(TrimSpaces(name)) > kToolNameMax)
     notes.push_back("name shortened to " + std::to_string(kToolNameMax) + " characters: \"" +
