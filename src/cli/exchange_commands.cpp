@@ -171,7 +171,11 @@ CommandResult RunImport(const std::vector<std::string>& args) {
     Say(sourcePath + ": " + *read.source.error);
     return ExitStatus(kSourceUnreadable);
   }
-  for (const auto& w : read.source.warnings) Say(sourcePath + ": " + w);
+  for (const auto& w : read.source.warnings) {
+    std::string line = sourcePath + ": ";
+    line += w;
+    Say(line);
+  }
 
   exchange::PlanOptions planOptions;
   if (auto at = p.Value("--at")) planOptions.at = PositiveMagazine(*at);

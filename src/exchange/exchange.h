@@ -71,8 +71,9 @@ SourceTools ReadFreeCadBit(std::string_view bytes);  // one .fctb
 SourceTools ReadFusionJson(std::string_view bytes);
 SourceTools ReadFusionTools(std::string_view zipBytes);  // .tools: the JSON zipped
 
-// Stores a length or angle given in the source's unit into a record field, saying what changed
-// (the inch conversion is exact in double, the float may not be).
+// A length given in the source's unit as the record's float, with an "approximated" line for
+// tool when the float does not keep it (the inch conversion is exact in double, the float may
+// not be). Angles and other values taken as they are pass Units::Millimetre.
 float StoreValue(double value, Units units, const char* field, SourceTool& tool);
 
 enum class PlanStatus { New, Changed, Unchanged, Conflict, Skipped };

@@ -70,6 +70,9 @@ Format FormatOf(const std::string& path, std::string_view head) {
   return Format::Auto;
 }
 
+// Enough of a file to tell its format by.
+constexpr size_t kHeadBytes = size_t(64) << 10;
+
 ReadOutcome ReadSource(const std::string& path, const ReadOptions& options) {
   ReadOutcome out;
   std::error_code ec;
@@ -94,7 +97,7 @@ ReadOutcome ReadSource(const std::string& path, const ReadOptions& options) {
     bytes = std::move(*read);
   }
   out.format = options.format == Format::Auto
-                   ? FormatOf(path, std::string_view(bytes).substr(0, 64 * 1024))
+                   ? FormatOf(path, std::string_view(bytes).substr(0, kHeadBytes))
                    : options.format;
   switch (out.format) {
     case Format::Auto: out.source.error = "of no format known (say which with --format)"; break;
