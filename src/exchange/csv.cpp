@@ -382,6 +382,10 @@ SourceTools ReadCsv(std::string_view bytes) {
       t.skipped = rowText + "not importable: kind " + std::to_string(t.record.kind);
     if (t.skipped) t.record.kind = kKindEmpty;
     s.tools.push_back(std::move(t));
+    if (s.tools.size() > kMaxSourceTools) {
+      error = TooManyToolsText();
+      break;
+    }
   }
   if (error) {
     s.tools.clear();

@@ -109,5 +109,10 @@ std::optional<long> WholeNumber(double v, long lo, long hi);
 
 inline constexpr size_t kMaxSourceBytes = 64u << 20;  // any source file
 inline constexpr size_t kMaxLineBytes = 1u << 20;     // a line of CSV or of a tool table
+// Twice the largest table: more is no library but a source made to fill the memory.
+inline constexpr size_t kMaxSourceTools = 65536;
+inline std::string TooManyToolsText() {
+  return "more than " + std::to_string(kMaxSourceTools) + " tools";
+}
 
 }  // namespace pelkano::exchange

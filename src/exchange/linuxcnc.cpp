@@ -182,6 +182,11 @@ SourceTools ReadLinuxCnc(std::string_view bytes, Units units) {
       return s;
     }
     if (auto t = ToolOfLine(line, n, units)) s.tools.push_back(std::move(*t));
+    if (s.tools.size() > kMaxSourceTools) {
+      s.tools.clear();
+      s.error = TooManyToolsText();
+      return s;
+    }
   }
   size_t readable = 0;
   for (const SourceTool& t : s.tools) readable += t.skipped ? 0 : 1;

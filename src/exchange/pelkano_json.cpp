@@ -213,6 +213,10 @@ SourceTools ReadPelkanoJson(std::string_view bytes) {
   tableArray("batchArborH", s.batchArborH, false);
   tableArray("batchArborFlag", s.batchArborFlag, true);
 
+  if (j["slots"].size() > kMaxSourceTools) {
+    s.error = TooManyToolsText();
+    return s;
+  }
   std::set<std::string, std::less<>> unknown;
   for (const json& slot : j["slots"]) {
     SourceTool t;

@@ -66,6 +66,24 @@ TEST(ReadSource, MissingUnknownAndRead) {
   EXPECT_TRUE(wrong.source.error);
 }
 
+// A few bytes a tool would otherwise fill the memory with records.
+TEST(Readers, RefuseMoreToolsThanAnyTableHolds) {
+  std::string json = "{\"slots\": [{}";
+  std::string csv = "magazine\n";
+  std::string tbl;
+  for (int i = 0; i < 65536; ++i) {
+    json += ",{}";
+    csv += "1\n";
+    tbl += "T1\n";
+  }
+  json += "]}";
+  EXPECT_EQ(ReadPelkanoJson(json).error.value_or(""), "more than 65536 tools");
+  EXPECT_EQ(ReadCsv(csv + "1\n").error.value_or(""), "more than 65536 tools");
+  EXPECT_EQ(ReadLinuxCnc(tbl + "T1\n", Units::Millimetre).error.value_or(""),
+            "more than 65536 tools");
+  EXPECT_FALSE(ReadLinuxCnc(tbl, Units::Millimetre).error);
+}
+
 TEST(ExportTable, JsonIsTheDumpOfTheSlotsGiven) {
   ToolTable t = test::ReadBytes(test::SampleBytes());
   t.records[0].comments = {"# kept in the file only"};
