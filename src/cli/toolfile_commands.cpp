@@ -18,7 +18,9 @@
 #include "cli/commands.h"
 #include "cli/drawing_output.h"
 #include "cli/options.h"
+#include "cli/tool_setup.h"
 #include "common/numbers.h"
+#include "exchange/pelkano_json.h"
 #include "settings/settings.h"
 #include "texts/messages.h"
 #include "toolfile/layout.h"
@@ -52,29 +54,26 @@ std::optional<Options> Parse(const std::vector<std::string>& args, size_t fileCo
   return Options{std::move(p.positional), MagazineMaxOf(p), p.Value("--texts")};
 }
 
-// The table, texts and code page a command works with.
-struct Setup {
-  ToolTable table;
-  KindTexts kinds;
-  std::string headerText;
-  std::string codePage = kDefaultCodePage;
-};
+std::optional<ToolSetup> Prepare(const Options& o) { return PrepareTable(o.magazineMax, o.texts); }
 
-std::optional<Setup> Prepare(const Options& o) {
-  Setup s;
+}  // namespace
+
+std::optional<ToolSetup> PrepareTable(const std::optional<int16_t>& slotCount,
+                                      const std::optional<std::string>& texts) {
+  ToolSetup s;
   const std::string folder = ProgramFolderToRead();
   // Peek only: a command-line tool must not create or change the program's settings file.
   const Settings settings(folder + kIniFileName);
   s.codePage = settings.CodePage();
   const int16_t magazineMax =
-      o.magazineMax
-          ? *o.magazineMax
+      slotCount
+          ? *slotCount
           : MagazineCountOf(settings.Peek("Config", "Magazine Max")).value_or(kDefaultMagazineMax);
   MakeEmptyTable(s.table, magazineMax);
 
   std::string msgPath;
-  if (o.texts) {
-    msgPath = *o.texts;
+  if (texts) {
+    msgPath = *texts;
     if (!FileExists(msgPath)) {
       Usage("text definition file \"" + msgPath + "\" not found");
       return std::nullopt;
@@ -82,10 +81,10 @@ std::optional<Setup> Prepare(const Options& o) {
   } else {
     msgPath = ChooseMsgFile(folder, settings);
   }
-  MessageTables texts;
-  if (LoadMsgFile(msgPath, texts, s.codePage) == 0) {
-    s.kinds = LoadStringTables(texts);
-    s.headerText = texts.GetMsg("String", "Str80");
+  MessageTables tables;
+  if (LoadMsgFile(msgPath, tables, s.codePage) == 0) {
+    s.kinds = LoadStringTables(tables);
+    s.headerText = tables.GetMsg("String", "Str80");
   } else {
     std::fprintf(stderr,
                  "pelkano-tool: no text definition file at \"%s\"; using the three-letter kind "
@@ -96,58 +95,7 @@ std::optional<Setup> Prepare(const Options& o) {
   return s;
 }
 
-template <typename Array>
-nlohmann::ordered_json Numbers(const Array& a) {
-  auto j = nlohmann::ordered_json::array();
-  for (auto v : a) j.push_back(static_cast<double>(v));
-  return j;
-}
-
-template <typename Array>
-nlohmann::ordered_json Integers(const Array& a) {
-  auto j = nlohmann::ordered_json::array();
-  for (auto v : a) j.push_back(static_cast<int>(v));
-  return j;
-}
-
-nlohmann::ordered_json SlotJson(const ToolRecord& r, size_t slot) {
-  nlohmann::ordered_json j;
-  j["slot"] = slot;
-  j["magazine"] = slot + 1;
-  j["kind"] = r.kind;
-  j["diameter"] = static_cast<double>(r.diameter);
-  j["radius"] = static_cast<double>(r.radius);
-  j["cornerWidth"] = static_cast<double>(r.cornerWidth);
-  j["cornerHeight"] = static_cast<double>(r.cornerHeight);
-  j["bottomAngle"] = static_cast<double>(r.bottomAngle);
-  j["sideAngle"] = static_cast<double>(r.sideAngle);
-  j["cutLength"] = static_cast<double>(r.cutLength);
-  j["tipWidth"] = static_cast<double>(r.tipWidth);
-  j["lengthKind"] = r.lengthKind;
-  j["projLength"] = static_cast<double>(r.projLength);
-  j["shankDiameter"] = static_cast<double>(r.shankDiameter);
-  j["shankN"] = static_cast<double>(r.shankN);
-  j["shankT"] = static_cast<double>(r.shankT);
-  j["shankNb"] = static_cast<double>(r.shankNb);
-  j["shankTb"] = static_cast<double>(r.shankTb);
-  j["arborKind"] = r.arborKind;
-  j["arborD"] = Numbers(r.arborD);
-  j["arborH"] = Numbers(r.arborH);
-  j["arborFlag"] = Integers(r.arborFlag);
-  j["optFeedOn"] = Integers(r.optFeedOn);
-  static constexpr const char* kAreas = "AVUD";
-  for (size_t a = 0; a < kFeedAreas; ++a)
-    j[std::string("optFeed") + kAreas[a]] = Numbers(r.optFeed[a]);
-  for (size_t a = 0; a < kFeedAreas; ++a)
-    j[std::string("optVol") + kAreas[a]] = Numbers(r.optVol[a]);
-  j["name"] = r.name;
-  j["pen"] = r.pen;
-  j["shiftOn"] = r.shiftOn;
-  j["shift"] = static_cast<double>(r.shift);
-  j["limitFlags"] = r.limitFlags;
-  j["limitValue"] = Numbers(r.limitValue);
-  return j;
-}
+namespace {
 
 size_t ToolCount(const ToolTable& t) {
   size_t n = 0;
@@ -155,21 +103,21 @@ size_t ToolCount(const ToolTable& t) {
   return n;
 }
 
+}  // namespace
+
 std::string FormatErrorText(const ReadReport& report) {
   return "format error at line " + std::to_string(report.errorLine) + ", column " +
          std::to_string(report.errorColumn) + ": " + report.errorText;
 }
 
 // On stderr, so that dump's output stays JSON and a script's log keeps what the read left out.
-void PrintWarnings(const std::string& file, const ReadReport& report) {
+void PrintReadWarnings(const std::string& file, const ReadReport& report) {
   for (const auto& w : report.warnings)
     std::fprintf(stderr, "pelkano-tool: %s:%ld: %s\n", file.c_str(), w.line, w.text.c_str());
   if (report.moreWarnings > 0)
     std::fprintf(stderr, "pelkano-tool: %s: %ld more warnings not listed\n", file.c_str(),
                  report.moreWarnings);
 }
-
-}  // namespace
 
 std::string ProgramFolderToRead() {
   const FolderChoice choice = ProgramFolderOfThisProcess();
@@ -193,22 +141,8 @@ CommandResult RunDump(const std::vector<std::string>& args) {
   }
   if (report.failure)
     std::fprintf(stderr, "pelkano-tool: %s\n", ReadFailureText(file, report, nullptr).c_str());
-  PrintWarnings(file, report);
-  const ToolTable& t = s->table;
-  nlohmann::ordered_json j;
-  j["result"] = CodeOf(result);
-  j["iniMagazine"] = t.iniMagazine;
-  j["curSlot"] = t.curSlot;
-  j["foreignFile"] = t.foreignFile;
-  j["batchArborKind"] = t.batchArborKind;
-  j["batchArborD"] = Numbers(t.batchArborD);
-  j["batchArborH"] = Numbers(t.batchArborH);
-  j["batchArborFlag"] = Integers(t.batchArborFlag);
-  auto slots = nlohmann::ordered_json::array();
-  for (size_t i = 0; i < t.records.size(); ++i) {
-    if (t.records[i].kind >= 0) slots.push_back(SlotJson(t.records[i], i));
-  }
-  j["slots"] = std::move(slots);
+  PrintReadWarnings(file, report);
+  nlohmann::ordered_json j = exchange::TableJson(s->table, CodeOf(result), {});
   if (result == ReadResult::Failed) {
     j["error"] = {
         {"line", report.errorLine}, {"column", report.errorColumn}, {"text", report.errorText}};
@@ -232,7 +166,7 @@ CommandResult RunNormalize(const std::vector<std::string>& args) {
     std::fprintf(stderr, "pelkano-tool: %s: no such file\n", in.c_str());
     return ExitStatus(CodeOf(result));
   }
-  PrintWarnings(in, report);
+  PrintReadWarnings(in, report);
   if (report.failure) {
     std::fprintf(stderr, "pelkano-tool: %s Nothing was written.\n",
                  ReadFailureText(in, report, nullptr).c_str());

@@ -27,6 +27,10 @@ struct SourceTool {
   std::vector<std::string> notCarried;  // "flutes 4", "vendor Acme": held by the source only
   std::vector<std::string> approximated;  // "D 0.2501 in -> 6.35254 mm": changed on the way in
   std::optional<std::string> skipped;     // why the tool is left out ("not importable: shape x")
+  // The record fields the source gives, by the dump's names ("diameter", "arborD", or one value
+  // "arborD[3]"); nullopt: all of them. A tool that updates one of the same kind changes only
+  // these; the rest of record holds a new tool's values, for a slot that was empty.
+  std::optional<std::vector<std::string>> carried;
 };
 
 struct SourceTools {
@@ -38,6 +42,8 @@ struct SourceTools {
   std::array<float, kArborDiameters> batchArborD{};
   std::array<float, kArborStages> batchArborH{};
   std::array<uint8_t, kArborStages> batchArborFlag{};
+  // Pelkano's own formats: names kept at any length, as the table held them.
+  bool ownFormat = false;
   std::vector<std::string> warnings;  // about the source as a whole (unknown CSV columns, ...)
   std::optional<std::string> error;   // unreadable or not of the format: nothing usable
 };
@@ -65,8 +71,9 @@ SourceTools ReadFreeCadBit(std::string_view bytes);  // one .fctb
 SourceTools ReadFusionJson(std::string_view bytes);
 SourceTools ReadFusionTools(std::string_view zipBytes);  // .tools: the JSON zipped
 
-// Stores a length or angle given in the source's unit into a record field, saying what changed
-// (the inch conversion is exact in double, the float may not be).
+// A length given in the source's unit as the record's float, with an "approximated" line for
+// tool when the float does not keep it (the inch conversion is exact in double, the float may
+// not be). Angles and other values taken as they are pass Units::Millimetre.
 float StoreValue(double value, Units units, const char* field, SourceTool& tool);
 
 enum class PlanStatus { New, Changed, Unchanged, Conflict, Skipped };
@@ -87,15 +94,33 @@ struct PlanOptions {
   const TextEncoding* encoding = nullptr;  // the table's file encoding, for names
 };
 
+// The batch arbor and start magazine of a source that carries them: taken when the table holds
+// none (or the same), otherwise a conflict like a slot's.
+struct TableValuesPlan {
+  PlanStatus status = PlanStatus::Unchanged;
+  std::vector<std::string> changes;  // "batch arbor kind 0 -> 1", "start magazine 0 -> 5"
+  bool apply = false;
+  BatchArbor arbor;
+  int16_t iniMagazine = 0;
+};
+
 struct ImportPlan {
-  std::vector<PlanEntry> entries;   // one per source tool, in source order
-  std::vector<ToolRecord> records;  // the record each entry would store, same order
+  std::vector<PlanEntry> entries;              // one per source tool, in source order
+  std::vector<ToolRecord> records;             // the record each entry would store, same order
+  std::optional<TableValuesPlan> tableValues;  // only for a source with hasTableValues
+  // Entries of status Conflict not applied: import refuses to write then.
+  size_t RefusedConflicts() const;
 };
 
 ImportPlan PlanImport(const ToolTable& table, const SourceTools& source, const PlanOptions& o);
 // The report line of an entry and its indented detail lines, as import prints them.
 std::vector<std::string> PlanLines(const ImportPlan& plan, const SourceTools& source, size_t i);
-// Stores the entries with apply set as one step of the history; the slots stored.
+// The same for the table values: "CHANGED table start magazine 0 -> 5"; empty without them.
+std::vector<std::string> TableValuesLines(const ImportPlan& plan);
+const char* StatusText(PlanStatus status);  // "NEW", "CHANGED", ...
+// Stores the entries with apply set (and the batch arbor when the table values apply) as one
+// step of the history; the slots stored, ascending. The start magazine is left to the caller:
+// the list keeps its own, outside the history.
 std::vector<int> ApplyImport(ToolTable& table, TableHistory& history, const ImportPlan& plan,
                              const std::string& label);
 
@@ -112,12 +137,14 @@ struct Exported {
   std::vector<ExportFile> files;
   std::vector<std::string> lost;  // "12: holder stages", one per tool and field the format lacks
 };
+// slots empty: every used slot of the table.
 Exported ExportTable(const ToolTable& table, std::span<const int> slots, const ExportOptions& o);
 
 struct DiffLine {
   int magazine = 0;  // 0: the table's own values (batch arbor, start magazine)
-  std::string text;  // "D 6 -> 8", "only in B"
+  std::string text;  // "D 6 -> 8", "only in B"; for 0 "batch arbor: ..." or "start magazine: ..."
 };
+// Lines for the magazines in ascending order, the table's own values first.
 std::vector<DiffLine> DiffTables(const ToolTable& a, const ToolTable& b);
 
 }  // namespace pelkano::exchange
