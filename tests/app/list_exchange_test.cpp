@@ -147,6 +147,32 @@ TEST_F(ListExchangeTest, CancelOrNothingTickedLeavesTheTableAsItWas) {
   EXPECT_FALSE(c_->Modified());
 }
 
+TEST_F(ListExchangeTest, AProgramsOwnLibraryBringsTheStartMagazineAlongOnlyWithReplace) {
+  ToolTable other;
+  other.AllocToolTable(10);
+  other.iniMagazine = 8;
+  other.records[7].kind = kKindBal;
+  other.records[7].diameter = 4;
+  exchange::ExportOptions json;
+  json.format = exchange::Format::Json;
+  const exchange::Exported dump = exchange::ExportTable(other, {}, json);
+  ASSERT_EQ(dump.files.size(), 1u);
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace);
+    ImportForm& f = OpenImport(dump.files[0].bytes, "own.json");
+    // The table has a start magazine of its own: the library's is a conflict.
+    EXPECT_TRUE(f.TableValues.state.visible);
+    EXPECT_FALSE(f.TableValues.state.enabled);
+    EXPECT_FALSE(f.TableValues.checked());
+    if (replace) f.UserClick("Replace");
+    EXPECT_EQ(f.TableValues.checked(), replace);
+    f.UserClick("OK");
+    EXPECT_EQ(c_->MagIni.text(), replace ? "8" : "1");
+    EXPECT_EQ(At(8).kind, kKindBal);
+    c_->Undo();
+  }
+}
+
 TEST_F(ListExchangeTest, AnUnusableSourceIsAMessageAndNoPreview) {
   const struct {
     const char* what;
