@@ -23,8 +23,17 @@ void PrintUsage(std::FILE* to) {
       "                      [--magazine-max N] [--texts MSGFILE]\n"
       "  pelkano-tool edit FILE --script STEPS.json [--out OUT.TTL]\n"
       "                    [--magazine-max N] [--texts MSGFILE]\n"
+      "  pelkano-tool import SOURCE --into FILE.TTL\n"
+      "                      [--format auto|json|csv|linuxcnc|freecad|fusion]\n"
+      "                      [--at N] [--renumber] [--units mm|inch] [--replace] [--dry-run]\n"
+      "                      [--out OUT.TTL] [--magazine-max M] [--texts MSGFILE]\n"
+      "  pelkano-tool export FILE.TTL --format json|csv|linuxcnc|freecad|fusion --out PATH\n"
+      "                      [--no-z] [--units mm|inch] [--magazine-max M] [--texts MSGFILE]\n"
+      "  pelkano-tool diff A.TTL B.TTL [--json] [--magazine-max M] [--texts MSGFILE]\n"
       "exit status: 0 read, 1 no such file, 2 format error, 64 usage error,\n"
-      "             65 magazine number outside the table, 73 output file not written\n"
+      "             65 magazine number outside the table, 73 output file not written;\n"
+      "             import: 1 no source, 2 source unreadable, 3 conflicts without --replace;\n"
+      "             diff: 0 equal, 1 different, 2 a file unreadable\n"
       "environment: PELKANO_HOME, the program folder to read the settings and texts from\n",
       to);
 }
@@ -50,6 +59,8 @@ int main(int argc, char** argv) {
       {"dump", pelkano::cli::RunDump},     {"normalize", pelkano::cli::RunNormalize},
       {"check", pelkano::cli::RunCheck},   {"draw", pelkano::cli::RunDraw},
       {"render", pelkano::cli::RunRender}, {"edit", pelkano::cli::RunEdit},
+      {"import", pelkano::cli::RunImport}, {"export", pelkano::cli::RunExport},
+      {"diff", pelkano::cli::RunDiff},
   };
   for (const auto& [name, run] : commands) {
     if (command != name) continue;

@@ -18,6 +18,7 @@
 #include "cli/commands.h"
 #include "cli/drawing_output.h"
 #include "cli/options.h"
+#include "cli/tool_setup.h"
 #include "common/numbers.h"
 #include "exchange/pelkano_json.h"
 #include "settings/settings.h"
@@ -53,29 +54,26 @@ std::optional<Options> Parse(const std::vector<std::string>& args, size_t fileCo
   return Options{std::move(p.positional), MagazineMaxOf(p), p.Value("--texts")};
 }
 
-// The table, texts and code page a command works with.
-struct Setup {
-  ToolTable table;
-  KindTexts kinds;
-  std::string headerText;
-  std::string codePage = kDefaultCodePage;
-};
+std::optional<ToolSetup> Prepare(const Options& o) { return PrepareTable(o.magazineMax, o.texts); }
 
-std::optional<Setup> Prepare(const Options& o) {
-  Setup s;
+}  // namespace
+
+std::optional<ToolSetup> PrepareTable(const std::optional<int16_t>& slotCount,
+                                      const std::optional<std::string>& texts) {
+  ToolSetup s;
   const std::string folder = ProgramFolderToRead();
   // Peek only: a command-line tool must not create or change the program's settings file.
   const Settings settings(folder + kIniFileName);
   s.codePage = settings.CodePage();
   const int16_t magazineMax =
-      o.magazineMax
-          ? *o.magazineMax
+      slotCount
+          ? *slotCount
           : MagazineCountOf(settings.Peek("Config", "Magazine Max")).value_or(kDefaultMagazineMax);
   MakeEmptyTable(s.table, magazineMax);
 
   std::string msgPath;
-  if (o.texts) {
-    msgPath = *o.texts;
+  if (texts) {
+    msgPath = *texts;
     if (!FileExists(msgPath)) {
       Usage("text definition file \"" + msgPath + "\" not found");
       return std::nullopt;
@@ -83,10 +81,10 @@ std::optional<Setup> Prepare(const Options& o) {
   } else {
     msgPath = ChooseMsgFile(folder, settings);
   }
-  MessageTables texts;
-  if (LoadMsgFile(msgPath, texts, s.codePage) == 0) {
-    s.kinds = LoadStringTables(texts);
-    s.headerText = texts.GetMsg("String", "Str80");
+  MessageTables tables;
+  if (LoadMsgFile(msgPath, tables, s.codePage) == 0) {
+    s.kinds = LoadStringTables(tables);
+    s.headerText = tables.GetMsg("String", "Str80");
   } else {
     std::fprintf(stderr,
                  "pelkano-tool: no text definition file at \"%s\"; using the three-letter kind "
@@ -97,11 +95,15 @@ std::optional<Setup> Prepare(const Options& o) {
   return s;
 }
 
+namespace {
+
 size_t ToolCount(const ToolTable& t) {
   size_t n = 0;
   for (const auto& r : t.records) n += r.kind >= 0 ? 1 : 0;
   return n;
 }
+
+}  // namespace
 
 std::string FormatErrorText(const ReadReport& report) {
   return "format error at line " + std::to_string(report.errorLine) + ", column " +
@@ -109,15 +111,13 @@ std::string FormatErrorText(const ReadReport& report) {
 }
 
 // On stderr, so that dump's output stays JSON and a script's log keeps what the read left out.
-void PrintWarnings(const std::string& file, const ReadReport& report) {
+void PrintReadWarnings(const std::string& file, const ReadReport& report) {
   for (const auto& w : report.warnings)
     std::fprintf(stderr, "pelkano-tool: %s:%ld: %s\n", file.c_str(), w.line, w.text.c_str());
   if (report.moreWarnings > 0)
     std::fprintf(stderr, "pelkano-tool: %s: %ld more warnings not listed\n", file.c_str(),
                  report.moreWarnings);
 }
-
-}  // namespace
 
 std::string ProgramFolderToRead() {
   const FolderChoice choice = ProgramFolderOfThisProcess();
@@ -141,7 +141,7 @@ CommandResult RunDump(const std::vector<std::string>& args) {
   }
   if (report.failure)
     std::fprintf(stderr, "pelkano-tool: %s\n", ReadFailureText(file, report, nullptr).c_str());
-  PrintWarnings(file, report);
+  PrintReadWarnings(file, report);
   nlohmann::ordered_json j = exchange::TableJson(s->table, CodeOf(result), {});
   if (result == ReadResult::Failed) {
     j["error"] = {
@@ -166,7 +166,7 @@ CommandResult RunNormalize(const std::vector<std::string>& args) {
     std::fprintf(stderr, "pelkano-tool: %s: no such file\n", in.c_str());
     return ExitStatus(CodeOf(result));
   }
-  PrintWarnings(in, report);
+  PrintReadWarnings(in, report);
   if (report.failure) {
     std::fprintf(stderr, "pelkano-tool: %s Nothing was written.\n",
                  ReadFailureText(in, report, nullptr).c_str());

@@ -263,7 +263,8 @@ SourceTools ReadCsv(std::string_view bytes) {
       if (text.empty()) break;
       auto v = ToNumber(text);
       magazine = v ? WholeNumber(*v, -2147483647L, 2147483647L) : std::nullopt;
-      if (!magazine) skipped = rowText + "magazine \"" + std::string(text) + "\" is no whole number";
+      if (!magazine)
+        skipped = rowText + "magazine \"" + std::string(text) + "\" is no whole number";
     }
     if (magazine && *magazine == 0) {
       s.hasTableValues = true;
@@ -319,8 +320,7 @@ SourceTools ReadCsv(std::string_view bytes) {
         t.skipped = rowText + col.name + " \"" + std::string(text) + "\" is no number";
       } else if (col.field->type == FieldType::Float) {
         const std::string key = col.name;
-        col.field->floats(t.record)[col.index] =
-            StoreValue(*v, Units::Millimetre, key.c_str(), t);
+        col.field->floats(t.record)[col.index] = StoreValue(*v, Units::Millimetre, key.c_str(), t);
       } else if (!SetFieldValue(t.record, *col.field, col.index, *v)) {
         t.skipped = rowText + col.name + " " + std::string(text) + " does not fit the field";
       }

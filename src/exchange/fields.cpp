@@ -12,28 +12,29 @@ namespace pelkano::exchange {
 
 namespace {
 
-#define PELKANO_FLOAT(key, label, member) \
-  Field { key, label, FieldType::Float, 0, [](ToolRecord& r) { return &r.member; } }
-#define PELKANO_FLOATS(key, member, n)                                            \
-  Field {                                                                         \
+#define PELKANO_FLOAT(key, label, member)                                    \
+  Field {                                                                    \
+    key, label, FieldType::Float, 0, [](ToolRecord& r) { return &r.member; } \
+  }
+#define PELKANO_FLOATS(key, member, n)                                           \
+  Field {                                                                        \
     key, key, FieldType::Float, n, [](ToolRecord& r) { return r.member.data(); } \
   }
-#define PELKANO_INT16(key, member) \
-  Field { key, key, FieldType::Int16, 0, nullptr, [](ToolRecord& r) { return &r.member; } }
-#define PELKANO_INT16S(key, member, n)                                        \
-  Field {                                                                     \
-    key, key, FieldType::Int16, n, nullptr,                                   \
-        [](ToolRecord& r) { return r.member.data(); }                         \
+#define PELKANO_INT16(key, member)                                                  \
+  Field {                                                                           \
+    key, key, FieldType::Int16, 0, nullptr, [](ToolRecord& r) { return &r.member; } \
   }
-#define PELKANO_BYTE(key, member)                                               \
-  Field {                                                                       \
-    key, key, FieldType::UInt8, 0, nullptr, nullptr,                            \
-        [](ToolRecord& r) { return &r.member; }                                 \
+#define PELKANO_INT16S(key, member, n)                                                    \
+  Field {                                                                                 \
+    key, key, FieldType::Int16, n, nullptr, [](ToolRecord& r) { return r.member.data(); } \
   }
-#define PELKANO_BYTES(key, member, n)                                           \
-  Field {                                                                       \
-    key, key, FieldType::UInt8, n, nullptr, nullptr,                            \
-        [](ToolRecord& r) { return r.member.data(); }                           \
+#define PELKANO_BYTE(key, member)                                                            \
+  Field {                                                                                    \
+    key, key, FieldType::UInt8, 0, nullptr, nullptr, [](ToolRecord& r) { return &r.member; } \
+  }
+#define PELKANO_BYTES(key, member, n)                                                              \
+  Field {                                                                                          \
+    key, key, FieldType::UInt8, n, nullptr, nullptr, [](ToolRecord& r) { return r.member.data(); } \
   }
 
 const std::array<Field, 35> kFields = {
@@ -221,6 +222,53 @@ bool SameTool(const ToolRecord& a, const ToolRecord& b) {
   ToolRecord c = b;
   c.comments = a.comments;
   return a == c;
+}
+
+ToolRecord UsedFields(const ToolRecord& r) {
+  ToolRecord u = r;
+  using R = ToolRecord;
+  static constexpr std::array<float R::*, 8> kDimensions = {
+      &R::diameter,    &R::radius,    &R::cornerWidth, &R::cornerHeight,
+      &R::bottomAngle, &R::sideAngle, &R::cutLength,   &R::tipWidth};
+  if (r.kind >= 0 && r.kind < kKindCount) {
+    const auto& layout = toolfile::KindLayouts()[size_t(r.kind)];
+    for (float R::*f : kDimensions) {
+      bool used = false;
+      for (size_t i = 0; i < layout.count; ++i) {
+        const auto g = layout.fields[i];
+        used = used || g == f || (g == nullptr && (f == &R::sideAngle || f == &R::tipWidth));
+      }
+      if (!used) u.*f = 0;
+    }
+  }
+  static constexpr std::array<float R::*, 6> kLengths = {
+      &R::projLength, &R::shankT, &R::shankTb, &R::shankN, &R::shankNb, &R::shankDiameter};
+  const auto form = LengthFormOf(r.lengthKind);
+  for (float R::*f : kLengths) {
+    bool used = false;
+    if (form && *form != LengthForm::None) {
+      const auto& layout = toolfile::LengthLayouts()[size_t(CodeOf(*form) - 1)];
+      for (size_t i = 0; i < layout.count; ++i) used = used || layout.fields[i] == f;
+    }
+    if (!used) u.*f = 0;
+  }
+  if (r.arborKind == CodeOf(HolderKind::None)) {
+    u.arborD = {};
+    u.arborH = {};
+    u.arborFlag = {};
+  }
+  for (size_t a = 0; a < kFeedAreas; ++a) {
+    if (r.optFeedOn[a] != 0) continue;
+    u.optFeed[a] = {};
+    u.optVol[a] = {};
+  }
+  if (r.shiftOn == 0) u.shift = 0;
+  if (r.pen < 0) u.pen = 0;
+  if (LimitKindCode(r.limitFlags) == 0) {
+    u.limitFlags = 0;
+    u.limitValue = {};
+  }
+  return u;
 }
 
 const ToolRecord& NewToolRecord() {

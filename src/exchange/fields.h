@@ -17,10 +17,10 @@ namespace pelkano::exchange {
 enum class FieldType { Float, Int16, UInt8, Name };
 
 struct Field {
-  const char* name;    // the dump's key: "diameter", "arborD"
-  const char* label;   // in change lines: "D" for the diameter
+  const char* name;   // the dump's key: "diameter", "arborD"
+  const char* label;  // in change lines: "D" for the diameter
   FieldType type;
-  size_t count;        // 0 for a single value, else the array's length
+  size_t count;  // 0 for a single value, else the array's length
   float* (*floats)(ToolRecord&) = nullptr;
   int16_t* (*int16s)(ToolRecord&) = nullptr;
   uint8_t* (*bytes)(ToolRecord&) = nullptr;
@@ -49,6 +49,9 @@ std::vector<std::string> RecordChanges(const ToolRecord& a, const ToolRecord& b)
 // The fields that differ, by name, arrays once: "radius", "arborD".
 std::vector<std::string> ChangedFieldNames(const ToolRecord& a, const ToolRecord& b);
 bool SameTool(const ToolRecord& a, const ToolRecord& b);  // equal but for comments
+// The record with 0 in the fields its kind, length form, holder, feed switches, shift and limit
+// do not use: those the file leaves out, no part of the tool to compare.
+ToolRecord UsedFields(const ToolRecord& r);
 
 // The tool the list's Add tool makes: what missing fields of a source take.
 const ToolRecord& NewToolRecord();

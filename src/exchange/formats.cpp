@@ -97,9 +97,7 @@ ReadOutcome ReadSource(const std::string& path, const ReadOptions& options) {
                    ? FormatOf(path, std::string_view(bytes).substr(0, 64 * 1024))
                    : options.format;
   switch (out.format) {
-    case Format::Auto:
-      out.source.error = "of no format known (say which with --format)";
-      break;
+    case Format::Auto: out.source.error = "of no format known (say which with --format)"; break;
     case Format::Json: out.source = ReadPelkanoJson(bytes); break;
     case Format::Csv: out.source = ReadCsv(bytes); break;
     case Format::LinuxCnc: out.source = ReadLinuxCnc(bytes, options.units); break;

@@ -108,6 +108,11 @@ std::optional<SourceTool> ToolOfLine(std::string_view line, long lineNumber, Uni
                                   : "T" + std::to_string(number.value_or(pocket.value_or(0)));
   if (diameter) t.record.diameter = StoreValue(*diameter, units, "D", t);
   if (t.record.kind == kKindBal) t.record.radius = t.record.diameter / 2;
+  if (t.record.kind == kKindTap) {
+    // A tap is given by its radius alone.
+    t.record.radius = t.record.diameter / 2;
+    t.record.diameter = 0;
+  }
   if (length) {
     if (*length > 0) {
       t.record.projLength = StoreValue(*length, units, "Z", t);
@@ -122,7 +127,8 @@ std::optional<SourceTool> ToolOfLine(std::string_view line, long lineNumber, Uni
 
 std::string LineOf(const ToolRecord& r, int magazine, const ExportOptions& o) {
   const std::string m = std::to_string(magazine);
-  const std::string d = UnitText(r.diameter, o.units);
+  const std::string d =
+      UnitText(r.kind == kKindTap ? 2 * double(r.radius) : double(r.diameter), o.units);
   std::string line = "T" + m + " P" + m + " D" + d;
   if (o.withZ && r.lengthKind != CodeOf(LengthForm::None))
     line += " Z" + UnitText(r.projLength, o.units);
@@ -172,14 +178,8 @@ Exported ExportLinuxCnc(const ToolTable& t, std::span<const int> slots, const Ex
     // What the way back gives is what the table keeps of the tool.
     const SourceTools back = ReadLinuxCnc(line, o.units);
     if (back.tools.size() == 1) {
-      ToolRecord kept = back.tools[0].record;
-      if (r.lengthKind == CodeOf(LengthForm::None) && kept.lengthKind == r.lengthKind) {
-        // Without a length form the length fields are not the tool's: no loss to speak of.
-        kept.projLength = r.projLength;
-        kept.shankDiameter = r.shankDiameter;
-        kept.shankN = r.shankN;
-      }
-      for (const std::string& field : ChangedFieldNames(r, kept))
+      for (const std::string& field :
+           ChangedFieldNames(UsedFields(r), UsedFields(back.tools[0].record)))
         out.lost.push_back(std::to_string(slot + 1) + ": " + field);
     }
   }

@@ -75,8 +75,7 @@ std::optional<std::string> NestingProblem(std::string_view bytes) {
     if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
-      if (++depth > kMaxDepth)
-        return "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+      if (++depth > kMaxDepth) return "nested deeper than " + std::to_string(kMaxDepth) + " levels";
     } else if (c == ']' || c == '}') {
       --depth;
     }
@@ -166,8 +165,8 @@ SourceTools ReadPelkanoJson(std::string_view bytes) {
 
   // The table's own values; a dump always has them, a hand-made file may not.
   static const std::set<std::string, std::less<>> kTableKeys = {
-      "result", "iniMagazine", "curSlot", "foreignFile", "batchArborKind",
-      "batchArborD", "batchArborH", "batchArborFlag", "slots", "error"};
+      "result",      "iniMagazine", "curSlot",        "foreignFile", "batchArborKind",
+      "batchArborD", "batchArborH", "batchArborFlag", "slots",       "error"};
   for (const auto& [key, value] : j.items()) {
     if (!kTableKeys.contains(key)) s.warnings.push_back("unknown key \"" + key + "\" left out");
   }
@@ -227,8 +226,8 @@ SourceTools ReadPelkanoJson(std::string_view bytes) {
     if (auto n = slot.find("name"); n != slot.end() && n->is_string())
       t.sourceName = n->get<std::string>();
     if (auto m = slot.find("magazine"); m != slot.end()) {
-      auto n = m->is_number() ? WholeNumber(m->get<double>(), -2147483647L, 2147483647L)
-                              : std::nullopt;
+      auto n =
+          m->is_number() ? WholeNumber(m->get<double>(), -2147483647L, 2147483647L) : std::nullopt;
       if (n) {
         t.number = static_cast<int>(*n);
       } else {
@@ -253,8 +252,7 @@ SourceTools ReadPelkanoJson(std::string_view bytes) {
     if (t.skipped) t.record.kind = kKindEmpty;
     s.tools.push_back(std::move(t));
   }
-  for (const auto& key : unknown)
-    s.warnings.push_back("unknown slot key \"" + key + "\" left out");
+  for (const auto& key : unknown) s.warnings.push_back("unknown slot key \"" + key + "\" left out");
   return s;
 }
 

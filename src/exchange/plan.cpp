@@ -26,7 +26,7 @@ float StoreValue(double value, Units units, const char* field, SourceTool& tool)
   // Unchanged: the float is the double itself, or its decimals are the double's to the last
   // place that the source could mean (the ×25.4 in double leaves noise beyond 15 digits).
   const bool same = static_cast<double>(stored) == mm ||
-                    ToNumber(FormatSingle(stored)) == ToNumber(FormatDouble(mm));
+                    ToNumber(FloatText(stored)) == ToNumber(FormatDouble(mm));
   if (!same) {
     // Millimetres stand for any value taken as it is: angles too.
     const bool inch = units == Units::Inch;
@@ -116,9 +116,7 @@ std::string Join(const std::vector<std::string>& items) {
   return s;
 }
 
-bool IsDefault(const BatchArbor& arbor, int16_t ini) {
-  return arbor == BatchArbor{} && ini == 0;
-}
+bool IsDefault(const BatchArbor& arbor, int16_t ini) { return arbor == BatchArbor{} && ini == 0; }
 
 // prefix "batch arbor ": "batch arbor kind 0 -> 1", "batch arbor D[0] 0 -> 30".
 std::vector<std::string> TableChanges(const BatchArbor& a, int16_t iniA, const BatchArbor& b,
@@ -205,7 +203,8 @@ ImportPlan PlanImport(const ToolTable& table, const SourceTools& source, const P
       } else if (taken[size_t(wanted - 1)]) {
         slot = nextFree();
         if (slot < 0) {
-          skip("number " + std::to_string(wanted) + " taken by an earlier tool, no empty slot left");
+          skip("number " + std::to_string(wanted) +
+               " taken by an earlier tool, no empty slot left");
         } else {
           e.placement.push_back("number " + std::to_string(wanted) +
                                 " taken by an earlier tool: placed at " + std::to_string(slot + 1));
@@ -221,11 +220,12 @@ ImportPlan PlanImport(const ToolTable& table, const SourceTools& source, const P
       const ToolRecord& there = table.records[size_t(slot)];
       if (there.kind < 0) {
         e.status = PlanStatus::New;
-      } else if (SameTool(there, record)) {
+      } else if (SameTool(UsedFields(there), UsedFields(record))) {
+        // What the file keeps of both is the same: nothing to write.
         e.status = PlanStatus::Unchanged;
         e.apply = false;
       } else {
-        e.changes = RecordChanges(there, record);
+        e.changes = RecordChanges(UsedFields(there), UsedFields(record));
         // The same kind is the same tool brought up to date; another kind is another tool.
         e.status = there.kind == record.kind ? PlanStatus::Changed : PlanStatus::Conflict;
         e.apply = e.status == PlanStatus::Changed || o.replace;
@@ -345,7 +345,7 @@ std::vector<DiffLine> DiffTables(const ToolTable& a, const ToolTable& b) {
     } else if (!inA) {
       out.push_back({magazine, "only in B"});
     } else if (!(ra == rb)) {
-      auto changes = RecordChanges(ra, rb);
+      auto changes = RecordChanges(UsedFields(ra), UsedFields(rb));
       if (changes.empty() && ra.comments != rb.comments) changes.emplace_back("comments");
       if (!changes.empty()) out.push_back({magazine, Join(changes)});
     }
