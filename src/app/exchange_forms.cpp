@@ -122,7 +122,7 @@ exchange::ImportPlan PlanOf(const AppState& state, const exchange::SourceTools& 
 
 }  // namespace
 
-ImportForm::ImportForm(AppState& state, std::string sourcePath, exchange::SourceTools source)
+ImportForm::ImportForm(AppState& state, std::string sourcePath, const exchange::SourceTools& source)
     : ImportForm(state, std::move(sourcePath), source, PlanOf(state, source)) {}
 
 ImportForm::ImportForm(AppState& state, std::string sourcePath, exchange::SourceTools source,

@@ -37,7 +37,7 @@ struct ImportRowText {
 class ImportForm : public FormModel {
  public:
   // The plan of source against the state's table, conflicts unticked.
-  ImportForm(AppState& state, std::string sourcePath, exchange::SourceTools source);
+  ImportForm(AppState& state, std::string sourcePath, const exchange::SourceTools& source);
   // A plan made already (PlanImport's entries and records, in the source's order).
   ImportForm(AppState& state, std::string sourcePath, exchange::SourceTools source,
              exchange::ImportPlan plan);

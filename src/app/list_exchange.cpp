@@ -129,7 +129,7 @@ void ListCommands::Import() {
     return;
   }
   window_->ForgetExchange(ExchangeDialog::Import);
-  import_ = std::make_unique<ImportForm>(state_, *chosen, std::move(read.source));
+  import_ = std::make_unique<ImportForm>(state_, *chosen, read.source);
   import_->onOk = [this] { FinishImport(true); };
   import_->onCancel = [this] { FinishImport(false); };
   exchangeShown_[Index(ExchangeDialog::Import)] = true;
