@@ -134,6 +134,13 @@ TEST_F(ExchangeDialogsTest, CompareListsTheDifferencesAndMarksTheirRows) {
   QTest::mouseClick(static_cast<QPushButton*>(result->control("Close")), Qt::LeftButton);
   EXPECT_FALSE(result->isVisible());
   EXPECT_TRUE(m.index(1, 2).data(Qt::BackgroundRole).isValid());
+
+  // A second compare gets a dialog of its own, and the window may go while it is shown.
+  platform_.files.Answer(dir_.File("b.TTL"));
+  Action("mnuCompare")->trigger();
+  ASSERT_NE(Dialog(ExchangeDialog::Compare), nullptr);
+  EXPECT_TRUE(Dialog(ExchangeDialog::Compare)->isVisible());
+  list_.reset();
 }
 
 }  // namespace
