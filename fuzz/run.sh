@@ -16,7 +16,8 @@ fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
 build="$root/build-fuzz"
-targets=(fuzz_toolfile fuzz_messages fuzz_settings)
+targets=(fuzz_toolfile fuzz_messages fuzz_settings fuzz_import_json fuzz_import_csv
+  fuzz_import_linuxcnc)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELKANO_BUILD_FUZZ=ON >"$build.configure.log" 2>&1 || {

@@ -121,8 +121,7 @@ int WriteTable(const std::string& path, ToolSetup& s) {
     return kCannotWrite;
   }
   for (const auto& note : written.notes) Say(WriteNoteText(note, nullptr));
-  if (!written.backupPath.empty())
-    Say("the old " + path + " was kept as " + written.backupPath);
+  if (!written.backupPath.empty()) Say("the old " + path + " was kept as " + written.backupPath);
   return 0;
 }
 
@@ -272,7 +271,8 @@ CommandResult RunExport(const std::vector<std::string>& args) {
       line += ", " + lost.substr(colon + 2);
       continue;
     }
-    if (!line.empty()) Say(std::string("not carried in ") + FormatName(options.format) + ": " + line);
+    if (!line.empty())
+      Say(std::string("not carried in ") + FormatName(options.format) + ": " + line);
     line = lost;
     magazine = m;
   }
@@ -281,9 +281,8 @@ CommandResult RunExport(const std::vector<std::string>& args) {
 }
 
 CommandResult RunDiff(const std::vector<std::string>& args) {
-  const CommandSyntax syntax{
-      .options = {Flag("--json"), MagazineMaxOption(), Valued("--texts")},
-      .positional = {.count = 2, .missing = "two files expected"}};
+  const CommandSyntax syntax{.options = {Flag("--json"), MagazineMaxOption(), Valued("--texts")},
+                             .positional = {.count = 2, .missing = "two files expected"}};
   const ParsedArgs p = ParseArgs(syntax, args);
   if (p.error) {
     Say(*p.error);

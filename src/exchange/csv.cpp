@@ -1,6 +1,7 @@
 // CSV (RFC 4180, UTF-8): a header of the dump's field names, arrays as name[i], one row per used
 // slot and one of magazine 0 for the table's batch arbor and start magazine. Every value is
 // written as the shortest text that reads back as the same float, so the way back is lossless.
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -62,15 +63,31 @@ void PutNumber(std::string& out, double v) {
   out.append(buf, res.ptr);
 }
 
-void PutFloat(std::string& out, float v) {
-  if (v == 0 && !std::signbit(v)) {
-    out += '0';
-    return;
+// The texts of the floats written last, by their bits: a magazine holds the same few hundred
+// values over and over (diameters, stages, feed rates), each formatted once.
+class FloatTexts {
+ public:
+  FloatTexts() : slots_(kSize) {}
+  char* Put(char* p, float v) {
+    const uint32_t bits = std::bit_cast<uint32_t>(v);
+    Slot& s = slots_[(bits * 2654435761u) >> (32 - kBits)];
+    if (s.length == 0 || s.bits != bits) {
+      s.bits = bits;
+      s.length = static_cast<uint8_t>(PutFloatText(s.text, v) - s.text);
+    }
+    return std::copy(s.text, s.text + s.length, p);
   }
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, res.ptr);
-}
+
+ private:
+  static constexpr int kBits = 12;
+  static constexpr size_t kSize = size_t(1) << kBits;
+  struct Slot {
+    uint32_t bits = 0;
+    uint8_t length = 0;
+    char text[40];
+  };
+  std::vector<Slot> slots_;
+};
 
 // The batch arbor's columns of the record fields, for the row of magazine 0.
 bool IsArborColumn(const Column& c) {
@@ -171,28 +188,59 @@ Exported ExportCsv(const ToolTable& t, std::span<const int> slots) {
     }
     s += "\r\n";
   }
-  s.reserve(s.size() + slots.size() * 1200);
+  // A row is written into room made for its longest form, then appended as it came out.
+  s.reserve(s.size() + slots.size() * 1600);
+  constexpr size_t kCellRoom = 34;
+  const size_t room = Columns().size() * kCellRoom;
+  std::string row;
+  FloatTexts texts;
   for (int slot : slots) {
     if (!t.IsSlot(slot) || t.records[size_t(slot)].kind < 0) continue;
     const ToolRecord& r = t.records[size_t(slot)];
     auto& m = const_cast<ToolRecord&>(r);
-    for (size_t c = 0; c < cols.size(); ++c) {
-      const Column& col = cols[c];
-      if (c > 0) s += ',';
-      switch (col.kind) {
-        case Column::Magazine: PutNumber(s, slot + 1); break;
-        case Column::IniMagazine:
-        case Column::Unknown: break;
-        case Column::Value:
-          switch (col.field->type) {
-            case FieldType::Float: PutFloat(s, col.field->floats(m)[col.index]); break;
-            case FieldType::Name: PutCell(s, r.name); break;
-            default: PutNumber(s, FieldValue(r, *col.field, col.index)); break;
+    if (row.size() < room + r.name.size() * 2 + 2) row.resize(room + r.name.size() * 2 + 2);
+    char* p = row.data();
+    p = std::to_chars(p, p + 8, slot + 1).ptr;
+    for (const Field& f : RecordFields()) {
+      const size_t n = f.count == 0 ? 1 : f.count;
+      switch (f.type) {
+        case FieldType::Float: {
+          const float* v = f.floats(m);
+          for (size_t i = 0; i < n; ++i) {
+            *p++ = ',';
+            p = texts.Put(p, v[i]);
           }
           break;
+        }
+        case FieldType::Int16: {
+          const int16_t* v = f.int16s(m);
+          for (size_t i = 0; i < n; ++i) {
+            *p++ = ',';
+            p = std::to_chars(p, p + 8, v[i]).ptr;
+          }
+          break;
+        }
+        case FieldType::UInt8: {
+          const uint8_t* v = f.bytes(m);
+          for (size_t i = 0; i < n; ++i) {
+            *p++ = ',';
+            p = std::to_chars(p, p + 8, v[i]).ptr;
+          }
+          break;
+        }
+        case FieldType::Name: {
+          *p++ = ',';
+          std::string cell;
+          PutCell(cell, r.name);
+          p = std::copy(cell.begin(), cell.end(), p);
+          break;
+        }
       }
     }
-    s += "\r\n";
+    *p++ = ',';  // the start magazine: row 0 only
+    *p++ = '\r';
+    *p++ = '\n';
+    s.append(row.data(), size_t(p - row.data()));
   }
   out.files.push_back({"", std::move(s)});
   return out;
@@ -298,18 +346,22 @@ SourceTools ReadCsv(std::string_view bytes) {
 
     SourceTool t;
     t.record = NewToolRecord();
+    t.carried.emplace();
     if (magazine) t.number = static_cast<int>(*magazine);
     t.skipped = skipped;
     for (size_t c = 0; c < header.size() && c < cells.size(); ++c) {
       const Column& col = header[c];
       const std::string& cell = cells[c];
+      // An empty cell gives nothing: a new tool's value, or the slot's own in an update.
       if (col.kind == Column::Value && col.field->type == FieldType::Name) {
         t.record.name = cell;
         t.sourceName = cell;
+        if (!cell.empty()) t.carried->push_back(col.name);
         continue;
       }
       const std::string_view text = TrimBlanks(cell);
       if (text.empty()) continue;
+      if (col.kind == Column::Value) t.carried->push_back(col.name);
       if (col.kind == Column::Unknown) {
         if (!col.name.empty()) t.notCarried.push_back(col.name + " " + std::string(text));
         continue;

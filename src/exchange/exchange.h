@@ -27,6 +27,10 @@ struct SourceTool {
   std::vector<std::string> notCarried;  // "flutes 4", "vendor Acme": held by the source only
   std::vector<std::string> approximated;  // "D 0.2501 in -> 6.35254 mm": changed on the way in
   std::optional<std::string> skipped;     // why the tool is left out ("not importable: shape x")
+  // The record fields the source gives, by the dump's names ("diameter", "arborD", or one value
+  // "arborD[3]"); nullopt: all of them. A tool that updates one of the same kind changes only
+  // these; the rest of record holds a new tool's values, for a slot that was empty.
+  std::optional<std::vector<std::string>> carried;
 };
 
 struct SourceTools {

@@ -1,6 +1,7 @@
 #include "exchange/fields.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -144,9 +145,8 @@ std::string FieldKey(const Field& f, size_t i, bool label) {
 }
 
 std::string FloatText(float v) {
-  std::array<char, 32> buf{};
-  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v);
-  return std::string(buf.data(), res.ptr);
+  std::array<char, 40> buf{};
+  return std::string(buf.data(), PutFloatText(buf.data(), v));
 }
 
 std::string KindText(int kind) {
@@ -172,7 +172,8 @@ bool ValueDiffers(const ToolRecord& a, const ToolRecord& b, const Field& f, size
   auto& mb = const_cast<ToolRecord&>(b);
   switch (f.type) {
     // Bits, not values: -0 and 0 are written apart.
-    case FieldType::Float: return FloatText(f.floats(ma)[i]) != FloatText(f.floats(mb)[i]);
+    case FieldType::Float:
+      return std::bit_cast<uint32_t>(f.floats(ma)[i]) != std::bit_cast<uint32_t>(f.floats(mb)[i]);
     case FieldType::Int16: return f.int16s(ma)[i] != f.int16s(mb)[i];
     case FieldType::UInt8: return f.bytes(ma)[i] != f.bytes(mb)[i];
     case FieldType::Name: return a.name != b.name;
@@ -269,6 +270,37 @@ ToolRecord UsedFields(const ToolRecord& r) {
     u.limitValue = {};
   }
   return u;
+}
+
+void CopyFields(const ToolRecord& from, ToolRecord& to, std::span<const std::string> names) {
+  auto& src = const_cast<ToolRecord&>(from);
+  for (const std::string& key : names) {
+    const size_t bracket = key.find('[');
+    const Field* f = FieldNamed(std::string_view(key).substr(0, bracket));
+    if (f == nullptr) continue;
+    if (f->type == FieldType::Name) {
+      to.name = from.name;
+      continue;
+    }
+    const size_t count = f->count == 0 ? 1 : f->count;
+    size_t first = 0, last = count;
+    if (bracket != std::string::npos) {
+      const std::string_view digits = std::string_view(key).substr(bracket + 1);
+      size_t i = 0;
+      auto res = std::from_chars(digits.data(), digits.data() + digits.size(), i);
+      if (res.ec != std::errc() || i >= count) continue;
+      first = i;
+      last = i + 1;
+    }
+    for (size_t i = first; i < last; ++i) {
+      switch (f->type) {
+        case FieldType::Float: f->floats(to)[i] = f->floats(src)[i]; break;
+        case FieldType::Int16: f->int16s(to)[i] = f->int16s(src)[i]; break;
+        case FieldType::UInt8: f->bytes(to)[i] = f->bytes(src)[i]; break;
+        case FieldType::Name: break;
+      }
+    }
+  }
 }
 
 const ToolRecord& NewToolRecord() {

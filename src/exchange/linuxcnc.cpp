@@ -1,5 +1,7 @@
 // LinuxCNC tool tables: one line per tool of words (T, P, D, Z, ...) and a comment after ';'.
 // The table carries no unit: it is in the machine's, which the caller says.
+#include <charconv>
+
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "common/text_file.h"
@@ -22,8 +24,27 @@ std::optional<int> KindOfCode(std::string_view word) {
   return std::nullopt;
 }
 
-std::string UnitText(double mm, Units units) {
-  return FormatSingle(static_cast<float>(units == Units::Inch ? mm / 25.4 : mm));
+// The fewest decimals that give the float back when the line is read in the same unit; never an
+// exponent, which not every reader of these tables takes.
+std::string UnitText(float mm, Units units) {
+  const bool inch = units == Units::Inch;
+  const double v = inch ? static_cast<double>(mm) / 25.4 : static_cast<double>(mm);
+  char buf[400];
+  for (int decimals = 0;; ++decimals) {
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc()) return FormatDouble(v);
+    double back = 0;
+    std::from_chars(buf, res.ptr, back);
+    if (static_cast<float>(inch ? back * 25.4 : back) == mm || decimals >= 60) {
+      // "6.000" is "6": trailing zeros say nothing.
+      std::string text(buf, res.ptr);
+      if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+      }
+      return text;
+    }
+  }
 }
 
 // One tool from the words and comment of a line; nullopt for a line without words.
@@ -121,14 +142,18 @@ std::optional<SourceTool> ToolOfLine(std::string_view line, long lineNumber, Uni
       t.notCarried.push_back("Z " + FormatDouble(*length) + " (no projection length)");
     }
   }
+  std::vector<std::string> carried = {"kind", "diameter"};
+  if (!t.record.name.empty()) carried.emplace_back("name");
+  if (t.record.kind == kKindBal || t.record.kind == kKindTap) carried.emplace_back("radius");
+  if (t.record.lengthKind != CodeOf(LengthForm::None)) carried.emplace_back("projLength");
+  t.carried = std::move(carried);
   if (t.skipped) t.record.kind = kKindEmpty;
   return t;
 }
 
 std::string LineOf(const ToolRecord& r, int magazine, const ExportOptions& o) {
   const std::string m = std::to_string(magazine);
-  const std::string d =
-      UnitText(r.kind == kKindTap ? 2 * double(r.radius) : double(r.diameter), o.units);
+  const std::string d = UnitText(r.kind == kKindTap ? 2 * r.radius : r.diameter, o.units);
   std::string line = "T" + m + " P" + m + " D" + d;
   if (o.withZ && r.lengthKind != CodeOf(LengthForm::None))
     line += " Z" + UnitText(r.projLength, o.units);

@@ -237,6 +237,7 @@ SourceTools ReadPelkanoJson(std::string_view bytes) {
       if (auto n = WholeNumber(sl->get<double>(), -1, 2147483646L))
         t.number = static_cast<int>(*n + 1);
     }
+    std::vector<std::string> carried;
     for (const auto& [key, value] : slot.items()) {
       if (key == "slot" || key == "magazine") continue;
       const Field* f = FieldNamed(key);
@@ -244,12 +245,14 @@ SourceTools ReadPelkanoJson(std::string_view bytes) {
         unknown.insert(key);
         continue;
       }
+      carried.push_back(key);
       if (t.skipped) continue;
       if (auto why = TakeField(value, *f, t.record)) t.skipped = *why;
     }
     if (!t.skipped && (t.record.kind < 0 || t.record.kind >= kKindCount))
       t.skipped = "not importable: kind " + std::to_string(t.record.kind);
     if (t.skipped) t.record.kind = kKindEmpty;
+    t.carried = std::move(carried);
     s.tools.push_back(std::move(t));
   }
   for (const auto& key : unknown) s.warnings.push_back("unknown slot key \"" + key + "\" left out");

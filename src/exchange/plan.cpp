@@ -1,6 +1,7 @@
 // The import plan: where each source tool goes and what it changes there, its lines, and the
 // one history step that applies it; the compare of two tables uses the same change texts.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -18,15 +19,21 @@ namespace pelkano::exchange {
 float StoreValue(double value, Units units, const char* field, SourceTool& tool) {
   const double mm = units == Units::Inch ? value * 25.4 : value;
   constexpr double kMax = std::numeric_limits<float>::max();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
   if (!std::isfinite(mm)) {
     tool.approximated.push_back(std::string(field) + " is no finite number: stored as 0");
     return 0;
   }
   const float stored = static_cast<float>(mm > kMax ? kMax : mm < -kMax ? -kMax : mm);
-  // Unchanged: the float is the double itself, or its decimals are the double's to the last
-  // place that the source could mean (the ×25.4 in double leaves noise beyond 15 digits).
-  const bool same = static_cast<double>(stored) == mm ||
-                    ToNumber(FloatText(stored)) == ToNumber(FormatDouble(mm));
+  // Unchanged: the float is the double itself, or its decimals are the double's but for the
+  // last bits, the noise the ×25.4 in double leaves.
+  bool same = static_cast<double>(stored) == mm;
+  if (!same) {
+    char text[40];
+    double back = 0;
+    std::from_chars(text, PutFloatText(text, stored), back);
+    same = std::fabs(back - mm) <= 4 * (std::nextafter(std::fabs(mm), kInf) - std::fabs(mm));
+  }
   if (!same) {
     // Millimetres stand for any value taken as it is: angles too.
     const bool inch = units == Units::Inch;
@@ -96,7 +103,13 @@ std::string NameAsStored(const std::string& given, bool ownFormat, const TextEnc
     notes.push_back("name: characters that " + enc + " cannot hold left out");
     name = kept;
   }
-  if (ownFormat) return name;
+  if (ownFormat) {
+    // The table's own value: kept, as the file holds it, but said, since the editor cuts it.
+    if (Utf8Length(name) > kToolNameMax)
+      notes.push_back("name longer than the editor's " + std::to_string(kToolNameMax) +
+                      " characters: kept");
+    return name;
+  }
   std::string stored = StoredName(name, kToolNameMax);
   if (Utf8Length(TrimSpaces(name)) > kToolNameMax)
     notes.push_back("name shortened to " + std::to_string(kToolNameMax) + " characters: \"" +
@@ -218,6 +231,16 @@ ImportPlan PlanImport(const ToolTable& table, const SourceTools& source, const P
       taken[size_t(slot)] = true;
       lastPlaced = slot;
       const ToolRecord& there = table.records[size_t(slot)];
+      if (there.kind >= 0 && there.kind == record.kind && t.carried) {
+        // An update of the same tool: what the source does not give stays as the slot has it.
+        ToolRecord merged = there;
+        CopyFields(record, merged, *t.carried);
+        const bool givesLength =
+            std::find(t.carried->begin(), t.carried->end(), "projLength") != t.carried->end();
+        if (givesLength && there.lengthKind == CodeOf(LengthForm::None))
+          merged.lengthKind = record.lengthKind;
+        record = std::move(merged);
+      }
       if (there.kind < 0) {
         e.status = PlanStatus::New;
       } else if (SameTool(UsedFields(there), UsedFields(record))) {

@@ -103,7 +103,11 @@ TEST_F(ExchangeCommand, ImportStatuses) {
       {{}, files_.File("none.tbl"), 1, "", "none.tbl: no such file"},
       {{}, files_.Write("bad.txt", "tools to buy\n"), 2, "", "of no format known"},
       {{"--format", "json"}, tbl, 2, "", "not JSON"},
-      {{}, other, 3, "CONFLICT 1 FLA D6 \"other\": kind BAL -> FLA", "1 conflict without --replace"},
+      {{},
+       other,
+       3,
+       "CONFLICT 1 FLA D6 \"other\": kind BAL -> FLA",
+       "1 conflict without --replace"},
       {{"--dry-run", "--replace"}, other, 0, "CONFLICT 1", "dry run: nothing written"},
       {{}, tbl, 0, "UNCHANGED 1\nUNCHANGED 2\n", "nothing to change"},
       {{"--dry-run"}, other, 3, "CONFLICT 1", "nothing written"},
@@ -129,8 +133,8 @@ TEST_F(ExchangeCommand, ImportStatuses) {
 }
 
 TEST_F(ExchangeCommand, ExportStatusesAndWhatIsNotCarried) {
-  auto missing = Run({"export", files_.File("none.TTL"), "--format", "csv", "--out",
-                      files_.File("x.csv")});
+  auto missing =
+      Run({"export", files_.File("none.TTL"), "--format", "csv", "--out", files_.File("x.csv")});
   EXPECT_EQ(missing.status, 1);
   auto broken = Run({"export", files_.Write("bad.TTL", "MAGAZINE01 = BAL/6\nMAGAZINE02 BAL\n"),
                      "--format", "csv", "--out", files_.File("x.csv")});
@@ -139,8 +143,8 @@ TEST_F(ExchangeCommand, ExportStatusesAndWhatIsNotCarried) {
   auto unwritable = Run({"export", kSample, "--format", "csv", "--out", files_.path()});
   EXPECT_EQ(unwritable.status, 73) << unwritable.err;
 
-  auto tbl = Run({"export", kSample, "--format", "linuxcnc", "--out", files_.File("m.tbl"),
-                  "--no-z"});
+  auto tbl =
+      Run({"export", kSample, "--format", "linuxcnc", "--out", files_.File("m.tbl"), "--no-z"});
   EXPECT_EQ(tbl.status, 0) << tbl.err;
   EXPECT_EQ(test::ReadAll(files_.File("m.tbl")).substr(0, 47),
             "T1 P1 D10 ;CUT Corner cutter 10\nT2 P2 D6 ;BAL B");
@@ -151,10 +155,12 @@ TEST_F(ExchangeCommand, ExportStatusesAndWhatIsNotCarried) {
 }
 
 TEST_F(ExchangeCommand, DiffLinesAndStatuses) {
-  const std::string a = files_.Write("a.TTL", "INI = MAGAZINE02\nMAGAZINE01 = FLA/6,12\n"
-                                              "MAGAZINE03 = BAL/6,12\n");
-  const std::string b = files_.Write("b.TTL", "MAGAZINE01 = FLA/8,12,\"new\"\n"
-                                              "MAGAZINE07 = BAL/6,12\n");
+  const std::string a = files_.Write("a.TTL",
+                                     "INI = MAGAZINE02\nMAGAZINE01 = FLA/6,12\n"
+                                     "MAGAZINE03 = BAL/6,12\n");
+  const std::string b = files_.Write("b.TTL",
+                                     "MAGAZINE01 = FLA/8,12,\"new\"\n"
+                                     "MAGAZINE07 = BAL/6,12\n");
   auto d = Run({"diff", a, b});
   EXPECT_EQ(d.status, 1);
   EXPECT_EQ(d.out,

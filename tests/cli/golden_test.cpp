@@ -171,5 +171,78 @@ INSTANTIATE_TEST_SUITE_P(Stories, EditGolden, ::testing::ValuesIn(kStories),
                            return std::string(info.param.name);
                          });
 
+// ---- import and export ----------------------------------------------------------------------
+
+// exchange/magazine.TTL with a vendor's CSV and a mill's LinuxCNC table imported into it, and
+// exported to each format this library writes: everything the run prints (NAME.stdout, stdout
+// then stderr) and the file it writes (NAME.saved.TTL or NAME.out).
+struct ExchangeCase {
+  const char* name;
+  std::vector<std::string> args;  // <files>/ stands for the run's folder
+  const char* written;            // the file the run writes, in that folder
+  const char* golden;             // its golden file's extension
+};
+
+void PrintTo(const ExchangeCase& c, std::ostream* os) { *os << c.name; }
+
+const ExchangeCase kExchangeCases[] = {
+    {"import_csv",
+     {"import", "<files>/library.csv", "--into", "<files>/magazine.TTL"},
+     "magazine.TTL",
+     ".saved.TTL"},
+    {"import_csv_renumber",
+     {"import", "<files>/library.csv", "--into", "<files>/magazine.TTL", "--renumber", "--at", "20",
+      "--dry-run"},
+     "magazine.TTL",
+     ".saved.TTL"},
+    {"import_tbl_inch",
+     {"import", "<files>/mill.tbl", "--into", "<files>/magazine.TTL", "--units", "inch",
+      "--replace"},
+     "magazine.TTL",
+     ".saved.TTL"},
+    {"export_csv",
+     {"export", "<files>/magazine.TTL", "--format", "csv", "--out", "<files>/o"},
+     "o",
+     ".csv"},
+    {"export_json",
+     {"export", "<files>/magazine.TTL", "--format", "json", "--out", "<files>/o"},
+     "o",
+     ".json"},
+    {"export_tbl_inch",
+     {"export", "<files>/magazine.TTL", "--format", "linuxcnc", "--units", "inch", "--out",
+      "<files>/o"},
+     "o",
+     ".tbl"},
+};
+
+class ExchangeGolden : public ::testing::TestWithParam<ExchangeCase> {};
+
+TEST_P(ExchangeGolden, TheRunMatchesItsGoldenFiles) {
+  const ExchangeCase& c = GetParam();
+  TempDir home;
+  TempDir files;
+  TempDir scratch;
+  for (const char* input : {"magazine.TTL", "library.csv", "mill.tbl"})
+    files.Write(input, test::ReadAll(test::GoldenPath(std::string("exchange/") + input)));
+  std::vector<std::string> args;
+  for (std::string a : c.args) {
+    if (a.starts_with("<files>/")) a = files.path() + a.substr(8);
+    args.push_back(a);
+  }
+  args.insert(args.end(), {"--texts", kTexts});
+  const test::ToolRun run = RunTool(args, scratch.path(), {{"PELKANO_HOME", home.path()}});
+  std::string out = run.out + run.err + "status " + std::to_string(run.status) + "\n";
+  for (size_t at = out.find(files.path()); at != std::string::npos; at = out.find(files.path(), at))
+    out.replace(at, files.path().size(), "<files>/");
+  const std::string name = std::string("exchange/") + c.name;
+  EXPECT_TRUE(MatchesGolden(name + ".stdout", out));
+  EXPECT_TRUE(MatchesGolden(name + c.golden, files.Read(c.written)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExchangeGolden, ::testing::ValuesIn(kExchangeCases),
+                         [](const ::testing::TestParamInfo<ExchangeCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 }  // namespace
 }  // namespace pelkano

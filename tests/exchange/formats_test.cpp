@@ -1,6 +1,7 @@
 // Which format a source is taken for, and reading it from a path.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "exchange/exchange.h"
@@ -51,6 +52,13 @@ TEST(ReadSource, MissingUnknownAndRead) {
   EXPECT_EQ(tbl.format, Format::LinuxCnc);
   ASSERT_EQ(tbl.source.tools.size(), 1u);
   EXPECT_EQ(tbl.source.tools[0].record.diameter, 12.7f);
+
+  // A hostile size is refused before anything is read: a 100 MB line of CSV.
+  const std::string huge = dir.Write("huge.csv", "magazine,name\r\n1,");
+  std::filesystem::resize_file(huge, 100u << 20);
+  const ReadOutcome big = ReadSource(huge, {});
+  ASSERT_TRUE(big.source.error);
+  EXPECT_EQ(*big.source.error, "larger than 64 MB");
 
   // Told the wrong format, the reader refuses it.
   const ReadOutcome wrong =

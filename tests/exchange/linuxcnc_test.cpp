@@ -35,7 +35,7 @@ TEST(LinuxCnc, LinesOfTheExport) {
   const Case cases[] = {
       {Units::Millimetre, true, "T1 P1 D6 Z50.8 ;BAL ball 6\nT12 P12 D12.7 ;FLA D12.7\n"},
       {Units::Millimetre, false, "T1 P1 D6 ;BAL ball 6\nT12 P12 D12.7 ;FLA D12.7\n"},
-      {Units::Inch, true, "T1 P1 D0.2362205 Z2 ;BAL ball 6\nT12 P12 D0.5 ;FLA D0.5\n"},
+      {Units::Inch, true, "T1 P1 D0.23622047 Z2 ;BAL ball 6\nT12 P12 D0.5 ;FLA D0.5\n"},
   };
   for (const Case& c : cases) {
     const Exported e = Export(t, c.units, c.withZ);
@@ -61,10 +61,10 @@ TEST(LinuxCnc, TableToLinuxCncToTableKeepsKindDiameterAndName) {
       ASSERT_EQ(a.kind, b.kind) << s;
       if (a.kind < 0) continue;
       EXPECT_EQ(a.name, b.name) << s;
-      EXPECT_NEAR(a.diameter, b.diameter, units == Units::Inch ? 1e-5 : 0) << s;
-      if (a.lengthKind != 0) EXPECT_NEAR(a.projLength, b.projLength, 1e-4) << s;
+      EXPECT_EQ(a.diameter, b.diameter) << s;  // the digits written give the float back
+      if (a.lengthKind != 0) EXPECT_EQ(a.projLength, b.projLength) << s;
       // A tap is given by its radius.
-      if (a.kind == kKindTap) EXPECT_NEAR(a.radius, b.radius, 1e-5) << s;
+      if (a.kind == kKindTap) EXPECT_EQ(a.radius, b.radius) << s;
     }
   }
 }

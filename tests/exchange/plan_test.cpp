@@ -152,6 +152,40 @@ TEST(PlanImport, StatusOfEachSlotAndItsLine) {
   }
 }
 
+TEST(PlanImport, AnUpdateChangesOnlyWhatTheSourceGives) {
+  ToolTable table = EmptyTable(10);
+  table.records[3] = Tool(kKindFla, 10, "flat");
+  table.records[3].cutLength = 25;
+  table.records[3].arborKind = 1;
+  table.records[3].arborD = {20, 30, 40};
+  table.records[3].arborH = {15, 25};
+  table.records[4] = table.records[3];
+  table.records[4].lengthKind = CodeOf(LengthForm::OneTaper);
+  table.records[4].projLength = 40;
+  table.records[4].shankN = 10;
+  table.records[5] = table.records[3];
+  ToolRecord given = test::Tool(kKindFla, 12, "flat 12");  // cut length 24, no holder
+  given.lengthKind = CodeOf(LengthForm::Projection);
+  given.projLength = 50;
+  given.arborD[1] = 33;
+  SourceTools source;
+  for (int m : {4, 5}) {
+    source.tools.push_back(Source(m, given));
+    source.tools.back().carried = {"kind", "diameter", "name", "projLength", "arborD[1]"};
+  }
+  source.tools.push_back(Source(6, given));  // all fields given
+  const ImportPlan plan = PlanImport(table, source, {});
+  EXPECT_EQ(Joined(PlanLines(plan, source, 0)),
+            "CHANGED 4 D 10 -> 12, lengthKind 0 -> 1, projLength 0 -> 50, arborD[1] 30 -> 33, "
+            "name \"flat\" -> \"flat 12\"\n");
+  // A tool with its own length form keeps it.
+  EXPECT_EQ(Joined(PlanLines(plan, source, 1)),
+            "CHANGED 5 D 10 -> 12, projLength 40 -> 50, arborD[1] 30 -> 33, name \"flat\" -> "
+            "\"flat 12\"\n");
+  EXPECT_EQ(plan.records[1].shankN, 10);
+  EXPECT_EQ(plan.records[2], given);
+}
+
 TEST(PlanImport, NamesAsTheEditorStoresThem) {
   const TextEncoding cp932;  // the default: the code page
   TextEncoding latin1;
@@ -168,7 +202,8 @@ TEST(PlanImport, NamesAsTheEditorStoresThem) {
       {"  end mill 6  ", &cp932, false, "end mill 6", nullptr},
       {"Flat end mill 12 mm long reach", &cp932, false, "Flat end mill 12 mm",
        "name shortened to 20 characters: \"Flat end mill 12 mm\""},
-      {"Flat end mill 12 mm long reach", &cp932, true, "Flat end mill 12 mm long reach", nullptr},
+      {"Flat end mill 12 mm long reach", &cp932, true, "Flat end mill 12 mm long reach",
+       "name longer than the editor's 20 characters: kept"},
       {"6\" \"drill\"\tx", &cp932, false, "6 drillx", "name: the quote and control characters"},
       {"\xe3\x83\x9c\xe3\x83\xbc\xe3\x83\xab 6", &cp932, false,
        "\xe3\x83\x9c\xe3\x83\xbc\xe3\x83\xab 6", nullptr},
