@@ -75,6 +75,19 @@ constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
     {"MSG100", "the batch holder"},
     {"MSG105",
      "A comment line of magazine %1 cannot be written in the file's encoding; it was left out."},
+    {"MSG120", "The file \"%1\" cannot be read as a tool library: %2"},
+    {"MSG121", "The tool library \"%1\" was not found."},
+    {"MSG122", "The tools were written to \"%1\"; the format carried every value."},
+    {"MSG123", "The tools were written to \"%1\". The format could not carry:"},
+    {"MSG124", "The export to \"%1\" could not be written: %2"},
+    {"MSG125", "import of %1 tools"},
+    {"MSG126", "The tool definition file \"%1\" cannot be read for the compare: %2"},
+    {"MSG127", "The table holds no tool to export."},
+    {"MSG128", "Select the tool library to import"},
+    {"MSG129", "Export the tools"},
+    {"MSG130", "Select the folder for the tool bits"},
+    {"MSG131", "Select the tool definition file to compare with"},
+    {"MSG132", "The tool library \"%1\" holds no tool."},
 };
 
 std::string Substitute(std::string_view text, std::initializer_list<std::string> args) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/exchange_forms.h"
 #include "app/failure_texts.h"
 #include "app/list_inputs.h"
 #include "app/list_rows.h"
@@ -158,6 +159,10 @@ void ListCommands::RefreshToolList() {
   rowsShown_ = true;
   selectedRow_ = 0;
   selected_.clear();
+  // The marks of a compare belong to the table read before.
+  const bool marked = !differs_.empty();
+  differs_.clear();
+  if (marked) window_->RowsMarked();
   window_->RowsRebuilt();
   ApplyFind();
   aArbType.SetText(BatchArborKindText(state_.table, state_.kindTexts, state_.texts));

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,13 @@
 #include "toolfile/writer.h"
 
 namespace pelkano {
+
+class CompareForm;
+class ExportForm;
+class ImportForm;
+
+// The dialogs of File > Import..., Export... and Compare with...
+enum class ExchangeDialog { Import, Export, Compare };
 
 // What the commands ask of the window that shows them.
 class ListWindow {
@@ -54,6 +62,15 @@ class ListWindow {
   virtual void RowsFiltered() {}
   // The find box takes the focus, its text selected.
   virtual void FocusFind() {}
+  // The form of an exchange dialog (ListCommands::importForm() ...) is new: show it, above the
+  // list and keeping it from input until it is hidden.
+  virtual void ShowExchange(ExchangeDialog) {}
+  // Hidden; may come from a click in the dialog itself.
+  virtual void HideExchange(ExchangeDialog) {}
+  // The form is about to go: nothing may refer to it any more.
+  virtual void ForgetExchange(ExchangeDialog) {}
+  // The rows a compare marks (RowDiffers) changed.
+  virtual void RowsMarked() {}
 };
 
 // The menus of the list window: each menu's title control and its items, in order; an empty
@@ -80,6 +97,7 @@ class ListCommands : public EditorListLink, public FormModel {
   // SetWindow.
   ListCommands(AppState& state, Platform platform, ListWindow& window);
   ListCommands(AppState& state, Platform platform);
+  ~ListCommands() override;
 
   void SetWindow(ListWindow* window);
 
@@ -164,6 +182,20 @@ class ListCommands : public EditorListLink, public FormModel {
   void DropText(int m, const std::string& text);
   // Enter in the find box: the first row shown is opened in the editor.
   void OpenFirstMatch();
+  // Other programs' tool libraries. Import: a file dialog, the read, then the preview, whose OK
+  // stores the ticked tools as one step and selects them. Export: the format, a file dialog, the
+  // write and one message of what the format could not carry. Compare with: a tool file by file
+  // dialog, its differences in a dialog and marked in the rows until the next compare or read.
+  void Import();
+  void Export();
+  void CompareWith();
+  // The forms of the dialogs while shown; null otherwise.
+  ImportForm* importForm() const;
+  ExportForm* exportForm() const;
+  CompareForm* compareForm() const;
+  // Row n differs in the file last compared with.
+  bool RowDiffers(int n) const;
+
   // A command by the name of its menu item without the "mnu" ("save", "copy", "selectall" ...),
   // as its menu item or shortcut runs it; false for a name that names none.
   bool RunCommand(std::string_view name);
@@ -216,6 +248,7 @@ class ListCommands : public EditorListLink, public FormModel {
   // The menus: titles and items, named as ListMenus lists them ("mnuFile", "mnuSave" ...).
   std::array<LabelControl, 3> MenuTitle;  // mnuFile, mnuEdit, mnuHelp
   ButtonControl mnuOpen{"mnuOpen"}, mnuSave{"mnuSave"}, mnuSaveAs{"mnuSaveAs"};
+  ButtonControl mnuImport{"mnuImport"}, mnuExport{"mnuExport"}, mnuCompare{"mnuCompare"};
   std::array<ButtonControl, kRecentFiles> mnuRecent;  // mnuRecent(0) .. , hidden when unused
   ButtonControl mnuSaveExit{"mnuSaveExit"}, mnuCancelExit{"mnuCancelExit"};
   ButtonControl mnuUndo{"mnuUndo"}, mnuRedo{"mnuRedo"}, mnuCut{"mnuCut"}, mnuCopy{"mnuCopy"},
@@ -286,6 +319,12 @@ class ListCommands : public EditorListLink, public FormModel {
   bool ConfirmChangedFile(const std::string& path);
   void Unload();
   void EndProgram();
+  void AddExchangeMenuControls();
+  void FinishImport(bool ok);
+  void FinishExport(bool ok);
+  void FinishCompare();
+  // The folder the exchange's file dialogs start in.
+  std::string ExchangeFolder() const;
 
   AppState& state_;
   Platform platform_;
@@ -312,6 +351,12 @@ class ListCommands : public EditorListLink, public FormModel {
   FileLock lock_;  // the mark beside the file read or saved, for another copy of the program
   MemoryClipboard ownClipboard_;
   ClipboardService* clipboard_ = &ownClipboard_;
+
+  std::unique_ptr<ImportForm> import_;
+  std::unique_ptr<ExportForm> export_;
+  std::unique_ptr<CompareForm> compare_;
+  std::array<bool, 3> exchangeShown_{};  // by ExchangeDialog
+  std::vector<uint8_t> differs_;         // per row, after a compare; empty: none marked
 };
 
 }  // namespace pelkano

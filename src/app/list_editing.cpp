@@ -31,7 +31,8 @@ constexpr std::pair<std::string_view, std::string_view> kEnglishList[] = {
     {"Text56", "&Find"},          {"Text57", "&Help"},
     {"Text58", "&Information"},   {"Text59", "Find"},
     {"Text60", "%1 of %2"},       {"Text61", "Undo %1"},
-    {"Text62", "Redo %1"},
+    {"Text62", "Redo %1"},        {"Text70", "&Import..."},
+    {"Text71", "&Export..."},     {"Text72", "Co&mpare with..."},
 };
 
 }  // namespace
@@ -39,9 +40,9 @@ constexpr std::pair<std::string_view, std::string_view> kEnglishList[] = {
 const std::vector<ListMenu>& ListMenus() {
   static const std::vector<ListMenu> menus = {
       {"mnuFile",
-       {"mnuOpen", "mnuSave", "mnuSaveAs", "", "mnuRecent(0)", "mnuRecent(1)", "mnuRecent(2)",
-        "mnuRecent(3)", "mnuRecent(4)", "mnuRecent(5)", "mnuRecent(6)", "mnuRecent(7)", "",
-        "mnuSaveExit", "mnuCancelExit"}},
+       {"mnuOpen", "mnuSave", "mnuSaveAs", "", "mnuImport", "mnuExport", "mnuCompare", "",
+        "mnuRecent(0)", "mnuRecent(1)", "mnuRecent(2)", "mnuRecent(3)", "mnuRecent(4)",
+        "mnuRecent(5)", "mnuRecent(6)", "mnuRecent(7)", "", "mnuSaveExit", "mnuCancelExit"}},
       {"mnuEdit",
        {"mnuUndo", "mnuRedo", "", "mnuCut", "mnuCopy", "mnuPaste", "mnuDuplicate", "mnuDelete", "",
         "mnuSelectAll", "mnuFind"}},
@@ -77,6 +78,7 @@ void ListCommands::AddMenuControls() {
   item(mnuOpen, 43, [this] { Browse(); });
   item(mnuSave, 44, [this] { Save(); });
   item(mnuSaveAs, 45, [this] { SaveAs(); });
+  AddExchangeMenuControls();
   for (int i = 0; i < kRecentFiles; ++i) {
     ButtonControl& b = mnuRecent[static_cast<size_t>(i)];
     b.state.name = IndexedName("mnuRecent", i);
@@ -168,6 +170,9 @@ void ListCommands::UpdateMenus() {
   const bool used = !SelectedUsedSlots().empty();
   mnuSave.state.enabled = rows;
   mnuSaveAs.state.enabled = rows;
+  mnuImport.state.enabled = rows;
+  mnuExport.state.enabled = rows;
+  mnuCompare.state.enabled = rows;
   mnuSaveExit.state.enabled = Command[4].state.enabled;
   mnuCopy.state.enabled = used;
   mnuCut.state.enabled = used;
@@ -592,7 +597,10 @@ bool ListCommands::RunCommand(std::string_view name) {
       {"selectall", "mnuSelectAll"},
       {"find", "mnuFind"},
       {"help", "mnuHelpItem"},
-      {"info", "mnuInfo"}};
+      {"info", "mnuInfo"},
+      {"import", "mnuImport"},
+      {"export", "mnuExport"},
+      {"compare", "mnuCompare"}};
   for (const auto& [command, control] : kNames) {
     if (command != name) continue;
     ButtonControl* b = FindButton(control);

@@ -38,6 +38,8 @@ struct FileDialogRequest {
   std::string initialFolder;
   // A file to be written: the dialog takes a new name too and asks before one that exists.
   bool save = false;
+  // A folder is chosen instead of a file (with save, one that may not exist yet).
+  bool folder = false;
 };
 
 class FileDialogService {

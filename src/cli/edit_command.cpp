@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/exchange_forms.h"
 #include "app/startup.h"
 #include "cli/commands.h"
 #include "cli/drawing_output.h"
@@ -63,11 +64,12 @@ enum class StepKind {
   Drop,
   Clipboard,
   Find,
-  Close
+  Close,
+  File
 };
 
 // The windows a step can address.
-enum class Window { List, Editor, Feed, Limit, Info };
+enum class Window { List, Editor, Feed, Limit, Info, Import, Export, Compare };
 
 struct Step {
   StepKind kind = StepKind::Add;
@@ -80,8 +82,9 @@ struct Step {
 };
 
 // The list window's commands a script may run, by the names of their menu items.
-constexpr std::array<std::string_view, 9> kListCommands = {
-    "save", "copy", "cut", "paste", "delete", "duplicate", "undo", "redo", "selectall"};
+constexpr std::array<std::string_view, 12> kListCommands = {
+    "save", "copy", "cut",       "paste",  "delete", "duplicate",
+    "undo", "redo", "selectall", "import", "export", "compare"};
 
 // "N-M" as the rows N to M.
 std::optional<std::vector<int>> RowRange(const std::string& text) {
@@ -99,14 +102,19 @@ std::optional<std::vector<int>> RowRange(const std::string& text) {
 
 constexpr std::string_view kFeedPrefix = "ToolFSet.";
 constexpr std::string_view kLimitPrefix = "ToolLimit.";
+constexpr std::string_view kImportPrefix = "Import.";
+constexpr std::string_view kExportPrefix = "Export.";
+constexpr std::string_view kComparePrefix = "Compare.";
 
 // "ToolFSet.FA(3)" is FA(3) of the feed dialog, "ToolLimit.CloseB" a control of the limit
-// dialog; a name without a dialog is the editor's.
+// dialog, "Import.Tick(2)" one of the import's preview; a name without a dialog is the editor's.
 void Address(Step& step, const std::string& name) {
   step.window = Window::Editor;
   step.control = name;
   for (const auto& [prefix, window] :
-       {std::pair{kFeedPrefix, Window::Feed}, std::pair{kLimitPrefix, Window::Limit}}) {
+       {std::pair{kFeedPrefix, Window::Feed}, std::pair{kLimitPrefix, Window::Limit},
+        std::pair{kImportPrefix, Window::Import}, std::pair{kExportPrefix, Window::Export},
+        std::pair{kComparePrefix, Window::Compare}}) {
     if (StartsWith(name, prefix)) {
       step.window = window;
       step.control = name.substr(prefix.size());
@@ -121,21 +129,40 @@ const char* WindowName(Window w) {
     case Window::Feed: return "ToolFSet";
     case Window::Limit: return "ToolLimit";
     case Window::Info: return "Info";
+    case Window::Import: return "Import";
+    case Window::Export: return "Export";
+    case Window::Compare: return "Compare";
   }
   return "";
 }
 
 // The form of a window whose controls a step addresses by name; null for the list window and the
-// information dialog, whose steps are their own.
+// information dialog, whose steps are their own, and for a list dialog not shown.
 FormModel* FormOf(HeadlessProgram& p, Window w) {
   switch (w) {
     case Window::Editor: return &p.editor();
     case Window::Feed: return &p.feed();
     case Window::Limit: return &p.limit();
+    case Window::Import: return p.list().importForm();
+    case Window::Export: return p.list().exportForm();
+    case Window::Compare: return p.list().compareForm();
     case Window::List:
     case Window::Info: break;
   }
   return nullptr;
+}
+
+// A relative path of a step as seen from the script's folder, so that a script and its files
+// travel together.
+std::string FromScriptFolder(const std::string& path, const std::string& script) {
+  if (path.empty() || path.front() == '/') return path;
+  const size_t slash = script.rfind('/');
+  return slash == std::string::npos ? path : script.substr(0, slash + 1) + path;
+}
+
+// The dialogs of the list window's File menu, made when their command runs.
+bool ListDialog(Window w) {
+  return w == Window::Import || w == Window::Export || w == Window::Compare;
 }
 
 // The control of a step's window by name and sort; null where it has none.
@@ -159,13 +186,17 @@ bool Shown(HeadlessProgram& p, Window w) {
     case Window::Feed: return p.feed().visible();
     case Window::Limit: return p.limit().visible();
     case Window::Info: return p.info() != nullptr && p.info()->visible();
+    case Window::Import:
+    case Window::Export:
+    case Window::Compare: return FormOf(p, w) != nullptr;
   }
   return false;
 }
 
 // In the order of Window, so that a window's value indexes its entry.
-constexpr std::array<Window, 5> kWindows = {Window::List, Window::Editor, Window::Feed,
-                                            Window::Limit, Window::Info};
+constexpr std::array<Window, 8> kWindows = {Window::List,   Window::Editor, Window::Feed,
+                                            Window::Limit,  Window::Info,   Window::Import,
+                                            Window::Export, Window::Compare};
 using ShownWindows = std::array<bool, kWindows.size()>;
 
 ShownWindows ShownNow(HeadlessProgram& p) {
@@ -199,8 +230,8 @@ class Activation {
       const auto i = static_cast<size_t>(w);
       return !before[i] && now[i];
     };
-    for (const Window w :
-         {Window::Feed, Window::Limit, Window::Info, Window::Editor, Window::List}) {
+    for (const Window w : {Window::Import, Window::Export, Window::Compare, Window::Feed,
+                           Window::Limit, Window::Info, Window::Editor, Window::List}) {
       if (appeared(w)) {
         TurnTo(w);
         return;
@@ -308,12 +339,15 @@ std::optional<std::vector<Step>> ReadSteps(const std::string& path, HeadlessProg
         return fail(std::string(key) + " needs a text");
     } else if (s.contains("pick")) {
       step.kind = StepKind::Pick;
-      if (!address("pick") || FindIn<ListControl>(program, step.window, step.control) == nullptr)
+      if (!address("pick") || (!ListDialog(step.window) &&
+                               FindIn<ListControl>(program, step.window, step.control) == nullptr))
         return fail("no list " + s["pick"].dump());
       if (!number("index", step.number)) return fail("pick needs an index");
     } else if (s.contains("click")) {
       step.kind = StepKind::Click;
-      if (!address("click") || FindClickableIn(program, step.window, step.control) == nullptr)
+      // A list dialog's controls exist only once it is shown: they are checked then.
+      if (!address("click") || (!ListDialog(step.window) &&
+                                FindClickableIn(program, step.window, step.control) == nullptr))
         return fail("no button or check box " + s["click"].dump());
     } else if (s.contains("scroll")) {
       step.kind = StepKind::Scroll;
@@ -352,7 +386,7 @@ std::optional<std::vector<Step>> ReadSteps(const std::string& path, HeadlessProg
           std::find(kListCommands.begin(), kListCommands.end(), step.text) == kListCommands.end())
         return fail(
             "command is one of save, copy, cut, paste, delete, duplicate, undo, redo, "
-            "selectall");
+            "selectall, import, export, compare");
     } else if (s.contains("drop")) {
       step.kind = StepKind::Drop;
       step.window = Window::List;
@@ -369,6 +403,10 @@ std::optional<std::vector<Step>> ReadSteps(const std::string& path, HeadlessProg
       step.kind = StepKind::Close;
       step.window = Window::List;
       if (!isTrue("close")) return fail("close takes true");
+    } else if (s.contains("file")) {
+      step.kind = StepKind::File;
+      if (!string("file", step.text) || step.text.empty())
+        return fail("file needs the path the next file dialog chooses");
     } else if (s.contains("info")) {
       step.kind = StepKind::Info;
       if (!string("info", step.text) || step.text.empty())
@@ -404,6 +442,7 @@ class EventLog {
   explicit EventLog(CollectingPlatform& platform) {
     platform.answerer = [this](const CollectedMessage& m) { return Answer(m); };
     platform.onBeep = [] { PrintLine({{"beep", true}}); };
+    platform.chooser = [this](const FileDialogRequest& r) { return Choose(r); };
     platform.onStart = [](const std::string& program, const std::vector<std::string>& args) {
       ordered_json argv = ordered_json::array({program});
       for (const std::string& a : args) argv.push_back(a);
@@ -411,6 +450,11 @@ class EventLog {
     };
   }
   void Queue(const std::string& answer) { answers_.push_back(answer); }
+  // The file the next file dialog chooses (printed as the script gives it); without one a
+  // dialog is cancelled.
+  void QueueFile(const std::string& given, const std::string& path) {
+    files_.emplace_back(given, path);
+  }
   // An answer that fits none of the question's buttons.
   const std::optional<std::string>& misfit() const { return misfit_; }
 
@@ -443,7 +487,21 @@ class EventLog {
     return result;
   }
 
+  std::optional<std::string> Choose(const FileDialogRequest& request) {
+    ordered_json line{{"file dialog", request.title}};
+    std::optional<std::string> chosen;
+    line["chosen"] = nullptr;
+    if (!files_.empty()) {
+      line["chosen"] = files_.front().first;
+      chosen = files_.front().second;
+      files_.pop_front();
+    }
+    PrintLine(line);
+    return chosen;
+  }
+
   std::deque<std::string> answers_;
+  std::deque<std::pair<std::string, std::string>> files_;
   std::optional<std::string> misfit_;
 };
 
@@ -470,7 +528,37 @@ ordered_json ListJson(HeadlessProgram& program, MemoryClipboard& clipboard) {
   j["redo"] = program.state().history.RedoLabels();
   j["title"] = list.window.caption;
   j["clipboard"] = clipboard.Text();
+  ordered_json differs = ordered_json::array();
+  for (int n = 1; n <= list.RowCount(); ++n) {
+    if (list.RowDiffers(n)) differs.push_back(n);
+  }
+  // Only after a compare, so that a run without one prints what it always printed.
+  if (!differs.empty()) j["differs"] = differs;
   return j;
+}
+
+// A dialog of the list window's File menu that a step brought up, as the user sees it.
+void PrintListDialog(const ImportForm* import, const CompareForm* compare) {
+  if (import) {
+    ordered_json rows = ordered_json::array();
+    for (size_t i = 0; i < import->RowCount(); ++i) {
+      const ImportRowText& r = import->Row(i);
+      rows.push_back(ordered_json{{"tick", import->Tick(i).checked()},
+                                  {"status", r.status},
+                                  {"magazine", r.magazine},
+                                  {"kind", r.kind},
+                                  {"diameter", r.diameter},
+                                  {"name", r.name},
+                                  {"notes", r.notes}});
+    }
+    PrintLine({{"Import", {{"summary", import->Summary.state.caption}, {"rows", rows}}}});
+  }
+  if (compare) {
+    ordered_json lines = ordered_json::array();
+    for (size_t i = 0; i < compare->lines().size(); ++i)
+      lines.push_back(compare->MagazineText(i) + ": " + compare->lines()[i].text);
+    PrintLine({{"Compare", {{"summary", compare->Summary.state.caption}, {"lines", lines}}}});
+  }
 }
 
 }  // namespace
@@ -501,7 +589,7 @@ CommandResult RunEdit(const std::vector<std::string>& args) {
       std::fprintf(stderr, "pelkano-tool edit: step %zu: %s\n", i, why.c_str());
       return ExitStatus(kUsageError);
     };
-    if (s.kind != StepKind::Answer && s.kind != StepKind::Clipboard) {
+    if (s.kind != StepKind::Answer && s.kind != StepKind::Clipboard && s.kind != StepKind::File) {
       if (!Shown(program, s.window)) return fail(std::string(WindowName(s.window)) + " is hidden");
       activation.TurnTo(s.window);
     }
@@ -510,6 +598,8 @@ CommandResult RunEdit(const std::vector<std::string>& args) {
     if (withRow && (s.number < 1 || s.number > magazineMax))
       return fail("rows run from 1 to " + std::to_string(magazineMax));
     const ShownWindows before = ShownNow(program);
+    const ImportForm* importBefore = list.importForm();
+    const CompareForm* compareBefore = list.compareForm();
     const int row = static_cast<int>(s.number);
     const std::string& c = s.control;
     switch (s.kind) {
@@ -544,6 +634,7 @@ CommandResult RunEdit(const std::vector<std::string>& args) {
       }
       case StepKind::Pick: {
         const ListControl* l = FindIn<ListControl>(program, s.window, c);
+        if (l == nullptr) return fail("no list " + c + " in " + WindowName(s.window));
         if (!Usable(l->state)) return fail(c + " is disabled or hidden");
         if (s.number < -1 || s.number >= static_cast<long>(l->entries().size()))
           return fail(c + " has no entry " + std::to_string(s.number));
@@ -551,6 +642,8 @@ CommandResult RunEdit(const std::vector<std::string>& args) {
         break;
       }
       case StepKind::Click:
+        if (FindClickableIn(program, s.window, c) == nullptr)
+          return fail("no button or check box " + c + " in " + WindowName(s.window));
         if (!Usable(*FindClickableIn(program, s.window, c)))
           return fail(c + " is disabled or hidden");
         FormOf(program, s.window)->UserClick(c);
@@ -564,6 +657,7 @@ CommandResult RunEdit(const std::vector<std::string>& args) {
         break;
       }
       case StepKind::Answer: log.Queue(s.text); break;
+      case StepKind::File: log.QueueFile(s.text, FromScriptFolder(s.text, o->script)); break;
       case StepKind::MagIni:
         list.MagIni.SetText(s.text);
         list.CheckStartMagazine();
@@ -575,11 +669,12 @@ CommandResult RunEdit(const std::vector<std::string>& args) {
         const bool bare = s.text.find_first_of("/\\") == std::string::npos;
         const std::string chosen = bare ? program.state().appPath + s.text : s.text;
         CollectingPlatform& platform = program.platform();
+        auto queued = std::move(platform.chooser);
         platform.chooser = [&chosen](const FileDialogRequest&) {
           return std::optional<std::string>(chosen);
         };
         info.UserClick(info.RangB.state.name);
-        platform.chooser = nullptr;
+        platform.chooser = std::move(queued);
         break;
       }
       case StepKind::Save:
@@ -608,6 +703,10 @@ CommandResult RunEdit(const std::vector<std::string>& args) {
     }
     if (log.misfit()) return fail("the answer " + *log.misfit() + " fits none of the buttons");
     if (listWindow.ended) break;
+    const ImportForm* importNow = list.importForm();
+    const CompareForm* compareNow = list.compareForm();
+    PrintListDialog(importNow != importBefore ? importNow : nullptr,
+                    compareNow != compareBefore ? compareNow : nullptr);
     activation.After(before);
   }
   ordered_json fields = FieldsJson(program, false);

@@ -1,5 +1,5 @@
 #pragma once
-// The text definition file ("Pelkano.msg"): loaded into eight tables, looked up by section and
+// The text definition file ("Pelkano.msg"): loaded into its tables, looked up by section and
 // key. A missing text is the empty text; GetMsg never fails. LoadMsgFile returns 0 when read, 1
 // when the file does not exist and 2 when something by that name exists but cannot be read as a
 // file (a folder, no permission, a read error); the caller shows the message, this module none.
@@ -24,7 +24,7 @@ struct MsgEntry {
 class MessageTables {
  public:
   // Table numbers: FRMLIST 1, FRMFSET 2, FRMEDITOR 3, FRMINFO 4, MSG 5, STRING 6, sub-texts 7,
-  // FRMLIMIT 8; 0 for any other name.
+  // FRMLIMIT 8, FRMIMPORT 9, FRMCOMPARE 10; 0 for any other name.
   static int TableOf(std::string_view sectionName);
 
   void Load(const DecodedText& text);
@@ -37,7 +37,7 @@ class MessageTables {
 
  private:
   // Sparse, so that a large entry number in a small file costs one entry, not a huge table.
-  std::array<std::map<long, MsgEntry>, 9> tables_;
+  std::array<std::map<long, MsgEntry>, 11> tables_;
   std::map<long, std::string> subTexts_;
 };
 

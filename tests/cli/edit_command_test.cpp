@@ -189,13 +189,47 @@ TEST_F(EditCommand, BadStepsEndTheRunWithoutWritingAnything) {
              {"pick": "ToolLimit.cbLimKind", "index": 1}])js",
        "step 3: ToolLimit is hidden", true},
       {R"js([{"open": 1}, {"info": "Pelkano.msg"}])js", "step 1: the list window is hidden", true},
+      // The dialogs of the list's File menu exist only while shown.
+      {R"js([{"click": "Import.OK"}])js", "step 0: Import is hidden", false},
+      {R"js([{"file": ""}])js", "step 0: file needs", false},
+      {R"js([{"command": "compare"}, {"click": "Compare.Close"}])js", "step 1: Compare is hidden",
+       true},
+      {R"js([{"file": "lib.tbl"}, {"command": "import"}, {"click": "Import.Nope"}])js",
+       "step 2: no button or check box Nope in Import", true},
+      {R"js([{"command": "export"}, {"pick": "Export.Format", "index": 9}])js",
+       "step 1: Format has no entry 9", true},
   };
+  files_.Write("lib.tbl", "T4 P4 D6 Z20 ;BAL ball\n");
   for (const Case& c : cases) {
     const EditRun r = Run(c.script, {"--magazine-max", "10"});
     EXPECT_EQ(r.status, 64) << c.script;
     EXPECT_NE(r.err.find(c.err), std::string::npos) << c.script << "\n" << r.err;
     EXPECT_EQ(File(), kTools) << c.script;
   }
+}
+
+TEST_F(EditCommand, ImportAndCompareAreAnsweredByTheScript) {
+  files_.Write("lib.tbl", "T4 P4 D6 Z20 ;BAL ball\nT1 P1 D8 Z20 ;BAL other\n");
+  const EditRun r = Run(R"js([{"file": "lib.tbl"}, {"command": "import"},
+                              {"click": "Import.OK"}, {"file": "tools.TTL"},
+                              {"command": "compare"}, {"command": "save"}])js",
+                        {"--magazine-max", "10"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<json> events = r.events();
+  ASSERT_EQ(events.size(), 4u) << r.err;
+  // The file dialog as the script names the file, the preview as the user sees it.
+  EXPECT_EQ(events[0], json::parse(R"js({"file dialog": "Select the tool library to import",
+                                         "chosen": "lib.tbl"})js"));
+  const json& rows = events[1]["Import"]["rows"];
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["status"], "New");
+  EXPECT_EQ(rows[1]["status"], "Conflict");
+  EXPECT_EQ(rows[1]["tick"], false);
+  // Compared with the file as it still is on disk: the imported magazine differs.
+  EXPECT_EQ(events[3]["Compare"]["lines"], json::parse(R"js(["4: only in A"])js"));
+  EXPECT_EQ(r.fields()["List"]["differs"], json::parse("[4]"));
+  EXPECT_NE(File().find("MAGAZINE04 = BAL/6"), std::string::npos) << File();
+  EXPECT_NE(File().find("MAGAZINE01 = FLA/10,25"), std::string::npos) << File();
 }
 
 TEST_F(EditCommand, AnEmptyRowOpensWithTheDefaultsAndNewStartsAnotherTool) {

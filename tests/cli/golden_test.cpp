@@ -121,6 +121,8 @@ const Story kStories[] = {
     {"info", false},   // the information dialog choosing a language file
     // the list's selection, drop, clipboard, undo, find, save and stay, the close box
     {"editing", true},
+    // File > Import... with its preview, Compare with... and Export... cancelled
+    {"exchange", true},
 };
 
 void PrintTo(const Story& s, std::ostream* os) { *os << s.name; }

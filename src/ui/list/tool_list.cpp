@@ -32,6 +32,7 @@
 #include "app/editor_link.h"
 #include "app/list_rows.h"
 #include "editor/info_form.h"
+#include "ui/dialogs/exchange.h"
 #include "ui/dialogs/info.h"
 #include "ui/list/tool_list_model.h"
 #include "ui/list/tool_list_view.h"
@@ -118,6 +119,10 @@ ToolList::~ToolList() {
   // The dialog would otherwise go with the window's children, after its form.
   if (infoForm_) infoForm_->SetWindow(nullptr);
   delete info_;
+  // Before the commands' forms can go, which they may with this window's own commands.
+  for (const ExchangeDialog d :
+       {ExchangeDialog::Import, ExchangeDialog::Export, ExchangeDialog::Compare})
+    ForgetExchange(d);
   commands_.SetWindow(nullptr);
   commands_.SetPreview(nullptr);
   commands_.SetClipboard(nullptr);
@@ -194,7 +199,8 @@ void ToolList::BuildControls() {
 
   listView_ = static_cast<ToolListView*>(named(new ToolListView(central), "ListV1"));
   model_->SetRows({[this](int n) { return commands_.RowShown(n); },
-                   [this](int n) { return commands_.RowModified(n); }});
+                   [this](int n) { return commands_.RowModified(n); },
+                   [this](int n) { return commands_.RowDiffers(n); }});
   listView_->setModel(model_);
   main->addWidget(listView_, 1);
   listView_->SetDrops(
@@ -482,6 +488,43 @@ void ToolList::RowsFiltered() {
   }
   ShowSelection();
 }
+
+QDialog*& ToolList::ExchangeWindow(ExchangeDialog d) {
+  return exchangeDialogs_[static_cast<size_t>(d)];
+}
+
+void ToolList::ShowExchange(ExchangeDialog d) {
+  QDialog*& dialog = ExchangeWindow(d);
+  delete dialog;
+  dialog = nullptr;
+  switch (d) {
+    case ExchangeDialog::Import:
+      if (ImportForm* f = commands_.importForm()) dialog = new ImportPreview(*f, this);
+      break;
+    case ExchangeDialog::Export:
+      if (ExportForm* f = commands_.exportForm()) dialog = new ExportChoice(*f, this);
+      break;
+    case ExchangeDialog::Compare:
+      if (CompareForm* f = commands_.compareForm()) dialog = new CompareResult(*f, this);
+      break;
+  }
+  if (!dialog) return;
+  dialog->show();
+  dialog->raise();
+  dialog->activateWindow();
+}
+
+void ToolList::HideExchange(ExchangeDialog d) {
+  if (QDialog* dialog = ExchangeWindow(d)) dialog->hide();
+}
+
+void ToolList::ForgetExchange(ExchangeDialog d) {
+  QDialog*& dialog = ExchangeWindow(d);
+  delete dialog;
+  dialog = nullptr;
+}
+
+void ToolList::RowsMarked() { listView_->viewport()->update(); }
 
 void ToolList::FocusFind() {
   findBox_->setFocus(Qt::ShortcutFocusReason);

@@ -32,6 +32,7 @@
 #include "ui/platform/qt_platform.h"
 
 class QAction;
+class QDialog;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -93,6 +94,10 @@ class ToolList : public QMainWindow, private ListWindow {
   View& preview() { return *view_; }
   // None before the first click of Command9.
   Info* infoWindow() const { return info_; }
+  // The dialog of File > Import..., Export... or Compare with..., null before its first use.
+  QDialog* exchangeWindow(ExchangeDialog d) const {
+    return exchangeDialogs_[static_cast<size_t>(d)];
+  }
   // The rows' right-click menu: the Edit menu's items.
   QMenu& rowMenu() { return *rowMenu_; }
   // The data a drag of the selected rows carries; null when none is used.
@@ -121,6 +126,11 @@ class ToolList : public QMainWindow, private ListWindow {
   void SelectionChanged() override;
   void RowsFiltered() override;
   void FocusFind() override;
+  void ShowExchange(ExchangeDialog d) override;
+  void HideExchange(ExchangeDialog d) override;
+  void ForgetExchange(ExchangeDialog d) override;
+  void RowsMarked() override;
+  QDialog*& ExchangeWindow(ExchangeDialog d);
 
   void Build();
   void BuildControls();
@@ -174,8 +184,9 @@ class ToolList : public QMainWindow, private ListWindow {
   View* view_ = nullptr;
   QGridLayout* buttons_ = nullptr;
   std::unique_ptr<InfoForm> ownInfoForm_;
-  InfoForm* infoForm_ = nullptr;  // the form of info_
-  Info* info_ = nullptr;          // a child window, deleted before its form
+  InfoForm* infoForm_ = nullptr;               // the form of info_
+  Info* info_ = nullptr;                       // a child window, deleted before its form
+  std::array<QDialog*, 3> exchangeDialogs_{};  // by ExchangeDialog, each deleted before its form
   std::vector<std::pair<const LabelControl*, QMenu*>> menus_;
   std::vector<std::pair<const ButtonControl*, QAction*>> actions_;
   QMenu* rowMenu_ = nullptr;

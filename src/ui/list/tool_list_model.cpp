@@ -1,5 +1,6 @@
 #include "ui/list/tool_list_model.h"
 
+#include <QColor>
 #include <QFont>
 #include <algorithm>
 
@@ -46,6 +47,8 @@ QVariant ToolListModel::data(const QModelIndex& index, int role) const {
     return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
   }
   if (role == kRowNumberRole) return slot + 1;
+  if (role == Qt::BackgroundRole && queries_.differs && queries_.differs(slot + 1))
+    return QColor::fromRgba(kDiffersBackground);
   if (role == Qt::FontRole && column == 0 && queries_.modified && queries_.modified(slot + 1)) {
     // Only the weight: the delegate takes every other property from the view's font.
     QFont bold;

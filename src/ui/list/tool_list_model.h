@@ -8,6 +8,7 @@
 // is therefore not a slot: SlotAt and RowOf map between them.
 
 #include <QAbstractTableModel>
+#include <QRgb>
 #include <functional>
 #include <vector>
 
@@ -24,11 +25,14 @@ class ToolListModel : public QAbstractTableModel {
  public:
   // The 1-based row number (slot + 1) of a row, as an int.
   static constexpr int kRowNumberRole = Qt::UserRole + 1;
+  static constexpr QRgb kDiffersBackground = 0xFFFFE0A0;
   // Which rows (1-based) the find box passes and which changed since the last read or save;
   // unset, every row is shown and none is marked.
   struct Rows {
     std::function<bool(int n)> shown;
     std::function<bool(int n)> modified;
+    // Rows that differ in the file last compared with, shown on a background of their own.
+    std::function<bool(int n)> differs;
   };
 
   explicit ToolListModel(const AppState& state, QObject* parent = nullptr);
@@ -37,7 +41,8 @@ class ToolListModel : public QAbstractTableModel {
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
-  // A changed row's number is bold (the font role), its text unchanged.
+  // A changed row's number is bold (the font role), a row that differs from the file compared
+  // with has kDiffersBackground; the texts stay as they are.
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;

@@ -75,6 +75,12 @@ MsgResult QtMessageService::Show(const std::string& text, MsgIcon icon, MsgButto
 std::optional<std::string> QtFileDialogService::OpenFile(const FileDialogRequest& request) {
   QStringList filters;
   for (const auto& f : request.filters) filters << Q(f.description);
+  if (request.folder) {
+    const QString folder = QFileDialog::getExistingDirectory(
+        QApplication::activeWindow(), Q(request.title), Q(request.initialFolder));
+    if (folder.isEmpty()) return std::nullopt;
+    return folder.toStdString();
+  }
   QFileDialog dialog(QApplication::activeWindow(), Q(request.title), Q(request.initialFolder));
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
