@@ -119,8 +119,8 @@ std::vector<Case> Cases() {
     crowded.input.editArborD[i] = static_cast<float>(20 + 2 * i);
     crowded.input.editArborH[i] = 1;
   }
-  crowded.texts = {"ø6", "R0.5", "1",   "1.5", "0.5", "ø8",  "4",  "5",
-                   "9",  "ø20",  "ø22", "ø24", "ø26", "ø28"};
+  crowded.texts = {"ø6", "R0.5", "1",   "1.5", "0.5", "ø8",  "4",
+                   "5",  "9",    "ø20", "ø22", "ø24", "ø26", "ø28"};
   cases.push_back(std::move(crowded));
   return cases;
 }

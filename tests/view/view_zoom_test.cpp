@@ -10,7 +10,7 @@ namespace {
 
 struct Step {
   enum { Wheel, Pan, Fit } op;
-  double x, y;  // the pointer, or the pan
+  double x, y;    // the pointer, or the pan
   double amount;  // wheel notches
 };
 
