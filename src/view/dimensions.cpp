@@ -186,10 +186,8 @@ std::vector<DimensionMark> LayoutDimensions(const ViewParams& v, int tool, bool 
     Vec3 centre;
     double angle = -kPi / 4;
     switch (tool) {
+      // The corner circles of the one, the lower corners of the other's head.
       case kKindRad:
-        centre = {halfD - v.R, v.R, 0};
-        found = v.W >= 0;
-        break;
       case kKindTt:
         centre = {halfD - v.R, v.R, 0};
         found = v.W >= 0;
