@@ -474,6 +474,12 @@ std::optional<ViewMapping> FitDrawing(const ViewParams& v, int tool, bool hasToo
     if (!std::isfinite(scale) || scale == 0 || !std::isfinite(origin)) return base;
     m = ViewMapping{scale, 0, origin};
   }
+  if (options.scale) {
+    const float scale = *options.scale;
+    const float origin = static_cast<float>(-(b.bottom + b.top) / 2 * scale);
+    if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(origin)) return std::nullopt;
+    m = ViewMapping{scale, 0, origin};
+  }
   if (!options.dimensions) return m;
 
   // Dimensions keep their size in base units while the tool scales: the room they take beside
@@ -496,12 +502,15 @@ std::optional<ViewMapping> FitDrawing(const ViewParams& v, int tool, bool hasToo
     if (b.width() > 0) s = std::min(s, (usableW - exLeft - exRight) / b.width());
     if (b.height() > 0) s = std::min(s, (usableH - exBottom - exTop) / b.height());
     if (!std::isfinite(s) || s <= 0) break;
-    const float next = static_cast<float>(std::min(s, static_cast<double>(m.s)));
+    // A scale given stays; only the drawing is centred with its dimensions.
+    const float next =
+        options.scale ? m.s : static_cast<float>(std::min(s, static_cast<double>(m.s)));
     const float x0 = static_cast<float>(-((b.left + b.right) * next + exRight - exLeft) / 2);
     const float y0 = static_cast<float>(-((b.bottom + b.top) * next + exTop - exBottom) / 2);
     if (!std::isfinite(x0) || !std::isfinite(y0) || next == 0) break;
     // A thousandth of the scale is under a pixel of any view, well inside the margin.
-    const bool settled = std::fabs(next - m.s) <= 1e-3f * m.s;
+    const bool settled =
+        std::fabs(next - m.s) <= 1e-3f * m.s && (!options.scale || (x0 == m.x0 && y0 == m.y0));
     m = ViewMapping{next, x0, y0};
     if (settled) break;
   }
@@ -531,8 +540,9 @@ ToolViewResult DrawToolView(const ViewInput& input, Canvas& canvas,
   const bool hasTool = result.magNo > 0;
 
   if (w == 0 || h == 0) return result;
-  std::optional<ViewMapping> mapping =
-      input.viewScale == 0 ? FitDrawing(v, input.tool, hasTool, w, h, options) : FixedScale(v);
+  std::optional<ViewMapping> mapping = input.viewScale == 0 || options.scale
+                                           ? FitDrawing(v, input.tool, hasTool, w, h, options)
+                                           : FixedScale(v);
   if (!mapping) return result;
   result.drawn = true;
   result.mapping = *mapping;

@@ -329,6 +329,45 @@ TEST(FitDrawing, DimensionTextsFollowTheFontNotTheTool) {
   }
 }
 
+// Tools drawn to be compared: each one's fitted scale, the smallest of them given to all, and
+// every drawing at that scale inside its view, dimensions and all.
+TEST(FitDrawing, AGivenScaleDrawsToolsAlike) {
+  std::vector<ViewInput> tools;
+  for (const Case& c : Cases()) {
+    if (c.name == "fla_lendef2" || c.name == "crowded" || c.name == "cut_lendef3")
+      tools.push_back(c.input);
+  }
+  ASSERT_EQ(tools.size(), 3u);
+  const double w = 300;
+  const double h = 200;
+  ToolViewOptions options;
+  options.dimensions = true;
+  float smallest = HUGE_VALF;
+  for (const ViewInput& in : tools) {
+    const ViewParams v = CollectViewParams(in);
+    const std::optional<ViewMapping> m = FitDrawing(v, in.tool, true, w, h, options);
+    ASSERT_TRUE(m.has_value());
+    smallest = std::min(smallest, m->s);
+  }
+  options.scale = smallest;
+  for (const ViewInput& in : tools) {
+    RecordingCanvas canvas(w, h);
+    const ToolViewResult r = DrawToolView(in, canvas, options);
+    ASSERT_TRUE(r.drawn);
+    EXPECT_EQ(r.mapping.s, smallest);
+    const ViewBox b = DrawnBox(canvas.list(), true);
+    EXPECT_GE(b.left, -w / 2);
+    EXPECT_LE(b.right, w / 2);
+    EXPECT_GE(b.bottom, -h / 2);
+    EXPECT_LE(b.top, h / 2);
+  }
+  // Without dimensions too, and whatever the scale list says.
+  options.dimensions = false;
+  tools[0].viewScale = 1;
+  RecordingCanvas canvas(w, h);
+  EXPECT_EQ(DrawToolView(tools[0], canvas, options).mapping.s, smallest);
+}
+
 TEST(DimensionText, ShortestNumberAndWidth) {
   struct Case {
     float value;
