@@ -11,6 +11,7 @@
 #include "model_view.h"
 #include "render/display_list_painter.h"
 #include "support/temp_dir.h"
+#include "view/dimensions.h"
 #include "view/display_list.h"
 #include "view/tool_view.h"
 
@@ -166,19 +167,95 @@ TEST(RenderWidths, FollowDrawWidthAndPixelRatio) {
   }
 }
 
-TEST(RenderPoints, SolidSquareOfTheLineWidth) {
-  RecordingCanvas canvas = CentredCanvas();
-  canvas.PSet(0, 0, kRed);
-  canvas.DrawWidth(3);
-  canvas.PSet(40, 40, kRed);
-  QImage image = RenderDisplayList(canvas.list());
-  EXPECT_TRUE(HasRedNear(image, 100, 100, 1));
-  EXPECT_TRUE(HasRedNear(image, 140, 60, 1));
-  int red = 0;
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 200; ++x) red += IsRed(image.pixel(x, y)) ? 1 : 0;
+// The command position: a cross in a circle over the point, the same few pixels whatever the
+// scale of the list or the line width.
+TEST(RenderPoints, CommandPositionIsACrossInACircle) {
+  struct Case {
+    double logical;  // logical units across the 200 pixels
+    int width;
+    int x, y;  // the pixel the point falls on
+  };
+  const Case cases[] = {{200, 1, 100, 100}, {2, 3, 140, 60}, {20000, 2, 60, 140}};
+  for (const Case& c : cases) {
+    RecordingCanvas canvas(200, 200);
+    const double half = c.logical / 2;
+    canvas.Scale(-half, half, half, -half);
+    canvas.DrawWidth(c.width);
+    const double k = c.logical / 200;
+    canvas.PSet((c.x - 100) * k, (100 - c.y) * k, kRed);
+    const QImage image = RenderDisplayList(canvas.list());
+    for (int dy = -1; dy <= 0; ++dy) {
+      for (int dx = -1; dx <= 0; ++dx)
+        EXPECT_TRUE(IsRed(image.pixel(c.x + dx, c.y + dy))) << c.logical << " " << dx << dy;
+    }
+    // The circle, 4 pixels out on the diagonals, and the arms of the cross 6 pixels out.
+    EXPECT_TRUE(HasRedNear(image, c.x + 3, c.y + 3, 1)) << c.logical;
+    EXPECT_TRUE(HasRedNear(image, c.x - 3, c.y - 3, 1)) << c.logical;
+    EXPECT_TRUE(HasRedNear(image, c.x + 6, c.y, 0)) << c.logical;
+    EXPECT_TRUE(HasRedNear(image, c.x, c.y - 6, 0)) << c.logical;
+    // Nothing beyond a few pixels.
+    int red = 0;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 200; ++x) {
+        if (!IsRed(image.pixel(x, y))) continue;
+        ++red;
+        EXPECT_LE(std::max(std::abs(x - c.x), std::abs(y - c.y)), 8) << c.logical;
+      }
+    }
+    EXPECT_GT(red, 20) << c.logical;
   }
-  EXPECT_EQ(red, 1 + 9);
+}
+
+// A dimension's text keeps to the box the layout gave it, however wide the font sets it, so
+// texts laid out apart never meet on the picture. Points and lines lie off the picture here, so
+// all the ink is the text's.
+TEST(RenderDimensions, TextsStayInTheirBoxes) {
+  struct Case {
+    DimensionKind kind;
+    const char* text;
+    double height;
+  };
+  const Case cases[] = {
+      {DimensionKind::Horizontal,
+       "\xC3\xB8"
+       "1234.567",
+       12},
+      {DimensionKind::Horizontal, "WWWW", 20},
+      {DimensionKind::Vertical, "88.88", 16},
+      {DimensionKind::Vertical, "R0.8", 9},
+  };
+  for (const Case& c : cases) {
+    RecordingCanvas canvas = CentredCanvas();
+    DimensionMark d;
+    d.kind = c.kind;
+    // A horizontal line spans the text, so nothing joins it to the text.
+    d.x1 = -5000;
+    d.x2 = c.kind == DimensionKind::Vertical ? -5000 : 5000;
+    d.y1 = -5000;
+    d.y2 = c.kind == DimensionKind::Vertical ? -4900 : -5000;
+    d.offset = c.kind == DimensionKind::Vertical ? 0 : -10;
+    d.text = c.text;
+    d.textHeight = c.height;
+    d.textX = 10;
+    d.textY = -20;
+    canvas.Dimension(d);
+    const QImage image = RenderDisplayList(canvas.list());
+    const ViewBox box = DimensionTextBox(d);
+    // The box in pixels: the list is y up about the centre.
+    const double left = 100 + box.left - 1, right = 100 + box.right + 1;
+    const double top = 100 - box.top - 1, bottom = 100 - box.bottom + 1;
+    int inside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) == kBackground) continue;
+        const bool in = x + 0.5 >= left && x + 0.5 <= right && y + 0.5 >= top && y + 0.5 <= bottom;
+        EXPECT_TRUE(in) << c.text << " ink at " << x << ", " << y;
+        if (!in) break;
+        ++inside;
+      }
+    }
+    EXPECT_GT(inside, 10) << c.text;
+  }
 }
 
 // Coordinates far outside the view come from degenerate tools; they are clipped or skipped
