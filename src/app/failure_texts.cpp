@@ -75,6 +75,7 @@ constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
     {"MSG100", "the batch holder"},
     {"MSG105",
      "A comment line of magazine %1 cannot be written in the file's encoding; it was left out."},
+    {"MSG165", "The file's encoding (%1) cannot hold these characters of the name: %2"},
 };
 
 std::string Substitute(std::string_view text, std::initializer_list<std::string> args) {

@@ -265,6 +265,23 @@ class ToolEditerForm : public EditorLink, public FormModel {
   // That load found no tool, or the list's new tool not yet stored: the store's step is a new
   // tool's.
   bool loadedNew_ = false;
+  // What the kind switches since the last load cleared and the user has not typed over since:
+  // a later switch that shows a box again puts its text back, and a switch away from the
+  // scribing tool its holder, length form and shift.
+  struct ClearedByKind {
+    std::array<std::optional<std::string>, kParaCount> para;
+    std::optional<int> arbor;
+    std::optional<int> lenDef;
+    // Length, ShD, ShN, ShT, ShNb, ShTb as the length form showed them.
+    std::optional<std::array<std::string, 6>> lengthTexts;
+    std::optional<std::string> shift;
+  };
+  ClearedByKind cleared_;
+  std::array<TextControl*, 6> LengthTextBoxes() {
+    return {&Length, &ShD, &ShN, &ShT, &ShNb, &ShTb};
+  }
+  void ForgetClearedBy(const TextControl& box);
+  void RestoreParas(std::string_view display);
 };
 
 }  // namespace pelkano

@@ -172,6 +172,12 @@ TEST_F(EditCommand, BadStepsEndTheRunWithoutWritingAnything) {
       {R"js([{"open": 1}, {"scroll": "ToolLimit.HScFA", "value": 0}])js", "step 1", false},
       {R"js([{"open": 1}, {"click": "ToolLimit.CanB"}])js", "step 1", false},
       {R"js([{"info": ""}])js", "step 0", false},
+      // A pick no user can make: outside the list's entries, none among them.
+      {R"js([{"open": 1}, {"pick": "LenDef", "index": -1}, {"click": "OKB"}, {"save": true}])js",
+       "step 1: LenDef has no entry -1", true},
+      {R"js([{"open": 1}, {"pick": "Tool", "index": 12}])js", "step 1: Tool has no entry 12", true},
+      {R"js([{"open": 1}, {"pick": "Arbor", "index": -2}])js", "step 1: Arbor has no entry -2",
+       true},
       {R"js([{"open": 1}, {"type": "ToolFSet.FA(0)", "text": "1"}])js",
        "step 1: ToolFSet is hidden", true},
       {R"js([{"open": 1}, {"click": "Command1"}, {"type": "ToolFSet.FA(0)", "text": "1"}])js",
