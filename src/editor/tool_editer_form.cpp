@@ -1,5 +1,6 @@
 #include "editor/tool_editer_form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -12,7 +13,9 @@
 #include "editor/input_rules.h"
 #include "editor/length_form.h"
 #include "editor/limit_form.h"
+#include "editor/plausibility.h"
 #include "editor/record_fields.h"
+#include "toolfile/stages.h"
 #include "view/derived_fields.h"
 #include "view/tool_view.h"
 
@@ -270,7 +273,74 @@ void ToolEditerForm::CloseDialogs() {
 // ---- helpers -------------------------------------------------------------------------------
 
 void ToolEditerForm::Changed() {
+  MarkDoubts();
   if (window_) window_->FormChanged();
+}
+
+void ToolEditerForm::MarkDoubts() {
+  for (TextControl* box : NumericBoxes()) box->warning.clear();
+  stageLost = {};
+  std::vector<Doubt> doubts;
+  if (MagazineNumber(MagNo.text()) == 0) {
+    doubts = BatchArborDoubts(StoredBatchArbor());
+  } else if (const ToolRecord* rec = CurrentRecord()) {
+    doubts = ToolDoubts(StoredRecord(*rec));
+  }
+  const auto mark = [](TextControl& box, const std::string& text) {
+    if (!box.warning.empty()) box.warning += "\n";
+    box.warning += text;
+  };
+  const int top = VS1.value();
+  for (const Doubt& d : doubts) {
+    const std::string text = DoubtText(d, &state_.texts);
+    switch (d.kind) {
+      case DoubtKind::RadiusBeyondHalfDiameter: mark(Para[1], text); break;
+      case DoubtKind::CornerCentreOutside:
+        mark(Tool.index() == kKindBul ? Para[2] : Para[3], text);
+        break;
+      case DoubtKind::NeckShorterThanCutting: mark(ShN, text); break;
+      case DoubtKind::FirstStageNarrowerThanShank:
+      case DoubtKind::StageNotKept: {
+        const int j = d.stage - top;
+        if (j < 0 || j >= kHolderRows) break;
+        const auto u = static_cast<size_t>(j);
+        mark(ArbD[u], text);
+        if (d.kind == DoubtKind::StageNotKept) stageLost[u] = true;
+        break;
+      }
+    }
+  }
+  for (int j = 0; j < kHolderRows; ++j) {
+    const auto u = static_cast<size_t>(j);
+    const std::string lostTip =
+        stageLost[u] ? DoubtText({DoubtKind::StageNotKept, top + j}, &state_.texts) : std::string();
+    ArbD[u].state.toolTip =
+        stageLost[u] ? lostTip : state_.GetMsg(kEditorSection, "Text" + std::to_string(70 + j));
+    ArbH[u].state.toolTip =
+        stageLost[u] ? lostTip : state_.GetMsg(kEditorSection, "Text" + std::to_string(74 + j));
+  }
+}
+
+std::vector<int> ToolEditerForm::LostStagesOfStore() const {
+  if (MagazineNumber(MagNo.text()) == 0) return LostHolderStages(StoredBatchArbor());
+  const ToolRecord* rec = CurrentRecord();
+  return rec ? LostHolderStages(StoredRecord(*rec)) : std::vector<int>{};
+}
+
+bool ToolEditerForm::MayLoseStages(const std::vector<int>& lost) {
+  if (lost.empty() || !visible_) return true;
+  std::string stages;
+  for (const int s : lost) stages += (stages.empty() ? "" : ", ") + std::to_string(s + 1);
+  if (platform_.messages.Show(MsgText(&state_.texts, "MSG166", {stages}), MsgIcon::Question,
+                              MsgButtons::YesNo, kProgramTitle) == MsgResult::Yes)
+    return true;
+  // Back to the first of them, scrolled into the rows.
+  const int first = lost.front();
+  if (first < VS1.value() || first >= VS1.value() + kHolderRows) VS1.SetValue(first);
+  const int j = std::clamp(first - VS1.value(), 0, kHolderRows - 1);
+  Refocus(ArbD[static_cast<size_t>(j)]);
+  Changed();
+  return false;
 }
 
 void ToolEditerForm::ShowMessage(const std::string& text, MsgIcon icon) {
@@ -346,6 +416,18 @@ ViewInput ToolEditerForm::viewInput() const {
   in.batchArborD = state_.table.batchArborD;
   in.batchArborH = state_.table.batchArborH;
   in.batchArborFlag = state_.table.batchArborFlag;
+  // The holder as the file will keep it: a stage it drops is not drawn, nor counted in the fit.
+  const auto asKept = [](auto& d, auto& h, auto& flag) {
+    for (auto i = static_cast<size_t>(WrittenStages(d, h)); i < d.size(); ++i) {
+      d[i] = 0;
+      if (i < h.size()) {
+        h[i] = 0;
+        flag[i] = 0;
+      }
+    }
+  };
+  asKept(in.editArborD, in.editArborH, in.editArborFlag);
+  asKept(in.batchArborD, in.batchArborH, in.batchArborFlag);
   return in;
 }
 
@@ -1000,6 +1082,7 @@ bool ToolEditerForm::Save() {
     Refocus(*box);
     return false;
   }
+  if (!MayLoseStages(LostStagesOfStore())) return false;
   ToolTable& t = state_.table;
   if (*n == 0) {
     const BatchArbor arbor = StoredBatchArbor();

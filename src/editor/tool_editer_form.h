@@ -170,6 +170,10 @@ class ToolEditerForm : public EditorLink, public FormModel {
   // Label1 .. Label27 by number; 13 and 14 do not exist and stay unnamed.
   std::array<LabelControl, 28> Label;
 
+  // The holder row j shows a stage the file will not keep (toolfile/stages.h): its boxes are
+  // grey, their tool tip says why.
+  std::array<bool, kHolderRows> stageLost{};
+
   // The holder edit buffer: entry i is stage i + 1.
   std::array<float, kArborDiameters> editArborD{};
   std::array<float, kArborStages> editArborH{};
@@ -188,6 +192,13 @@ class ToolEditerForm : public EditorLink, public FormModel {
   void Refocus(const TextControl& box);
   void HideSideDialogs();
   void Changed() override;
+  // The warning marks (plausibility.h) and the holder rows' lost stages, from what a store would
+  // write; run before the window shows the form.
+  void MarkDoubts();
+  // The stages a store would lose: the tool's own holder, or the batch holder.
+  std::vector<int> LostStagesOfStore() const;
+  // Before a store that loses stages: true when the user lets them go (or nobody is asked).
+  bool MayLoseStages(const std::vector<int>& lost);
 
   void ToolClick();
   void LenDefClick();

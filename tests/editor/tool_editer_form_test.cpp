@@ -620,6 +620,8 @@ TEST_F(EditorTest, SaveStoresTheBoxesByTheMapping) {
   form().UserEdit("ToolName", "   a tool name that is long");
   form().UserClick("Check1");
   Type("Shift", "-2.5");
+  // The eleventh diameter without the nine between: the file drops it; stored all the same.
+  platform_.messages.Answer(MsgResult::Yes);
   form().UserClick("keepB");
   const ToolRecord& s = slot(0);
   EXPECT_EQ(s.diameter, 12);
