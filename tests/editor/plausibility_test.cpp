@@ -120,22 +120,25 @@ TEST_F(DoubtTest, TheEditorMarksTheBoxOfEachDoubtAndStoresAllTheSame) {
       {"R beyond D / 2 and the centre outside",
        Tool(kKindCut, {10, 1, 0, 0, 0, 0, 20, 0}),
        {{"Para(0)", "1"}, {"Para(1)", "2"}},
-       {"Para(1)=" + Text(K::RadiusBeyondHalfDiameter),
-        "Para(3)=" + Text(K::CornerCentreOutside)}},
-      {"the bull nose's centre is F", Tool(kKindBul, {10, 1, 0, 0, 0, 0, 20, 0}),
+       {"Para(1)=" + Text(K::RadiusBeyondHalfDiameter), "Para(3)=" + Text(K::CornerCentreOutside)}},
+      {"the bull nose's centre is F",
+       Tool(kKindBul, {10, 1, 0, 0, 0, 0, 20, 0}),
        {{"Para(1)", "7"}},
-       {"Para(1)=" + Text(K::RadiusBeyondHalfDiameter),
-        "Para(2)=" + Text(K::CornerCentreOutside)}},
-      {"typed back to a real tool", Tool(kKindCut, {1, 2, 0, 0, 0, 0, 20, 0}),
-       {{"Para(1)", "0.5"}}, {}},
-      {"the neck", WithLength(Tool(kKindFla, {10, 0, 0, 0, 0, 0, 20, 0}), LengthForm::OneTaper,
-                               30, 10),
-       {{"ShN", "12"}}, {"ShN=" + Text(K::NeckShorterThanCutting)}},
+       {"Para(1)=" + Text(K::RadiusBeyondHalfDiameter), "Para(2)=" + Text(K::CornerCentreOutside)}},
+      {"typed back to a real tool",
+       Tool(kKindCut, {1, 2, 0, 0, 0, 0, 20, 0}),
+       {{"Para(1)", "0.5"}},
+       {}},
+      {"the neck",
+       WithLength(Tool(kKindFla, {10, 0, 0, 0, 0, 0, 20, 0}), LengthForm::OneTaper, 30, 10),
+       {{"ShN", "12"}},
+       {"ShN=" + Text(K::NeckShorterThanCutting)}},
       {"the first stage",
-       WithHolder(WithLength(Tool(kKindFla, {10, 0, 0, 0, 0, 0, 20, 0}), LengthForm::Projection,
-                             60, 10),
-                  {20, 30}),
-       {{"ArbD(0)", "9"}}, {"ArbD(0)=" + Text(K::FirstStageNarrowerThanShank, 0)}},
+       WithHolder(
+           WithLength(Tool(kKindFla, {10, 0, 0, 0, 0, 0, 20, 0}), LengthForm::Projection, 60, 10),
+           {20, 30}),
+       {{"ArbD(0)", "9"}},
+       {"ArbD(0)=" + Text(K::FirstStageNarrowerThanShank, 0)}},
   };
   for (const Case& c : cases) {
     MakeEmptyTable(state_.table, 10);
@@ -162,8 +165,8 @@ TEST_F(DoubtTest, AStageTheFileWillNotKeepIsGreyWithItsReasonAndNotDrawn) {
   EXPECT_EQ(form().stageLost, (std::array<bool, kHolderRows>{false, true, true, false}));
   EXPECT_EQ(form().ArbD[1].state.toolTip, Text(K::StageNotKept, 1));
   EXPECT_EQ(form().ArbH[2].state.toolTip, Text(K::StageNotKept, 2));
-  EXPECT_EQ(Marked(), (Texts{"ArbD(1)=" + Text(K::StageNotKept, 1),
-                             "ArbD(2)=" + Text(K::StageNotKept, 2)}));
+  EXPECT_EQ(Marked(),
+            (Texts{"ArbD(1)=" + Text(K::StageNotKept, 1), "ArbD(2)=" + Text(K::StageNotKept, 2)}));
   // The rows scroll: the marks go with their stages.
   form().UserScroll(1);
   EXPECT_EQ(form().stageLost, (std::array<bool, kHolderRows>{true, true, false, false}));
