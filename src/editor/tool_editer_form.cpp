@@ -328,12 +328,14 @@ std::vector<int> ToolEditerForm::LostStagesOfStore() const {
 }
 
 bool ToolEditerForm::MayLoseStages(const std::vector<int>& lost) {
-  if (lost.empty() || !visible_) return true;
+  if (lost.empty() || !visible_ || lost == acceptedLoss_) return true;
   std::string stages;
   for (const int s : lost) stages += (stages.empty() ? "" : ", ") + std::to_string(s + 1);
   if (platform_.messages.Show(MsgText(&state_.texts, "MSG166", {stages}), MsgIcon::Question,
-                              MsgButtons::YesNo, kProgramTitle) == MsgResult::Yes)
+                              MsgButtons::YesNo, kProgramTitle) == MsgResult::Yes) {
+    acceptedLoss_ = lost;
     return true;
+  }
   // Back to the first of them, scrolled into the rows.
   const int first = lost.front();
   if (first < VS1.value() || first >= VS1.value() + kHolderRows) VS1.SetValue(first);
@@ -915,6 +917,7 @@ void ToolEditerForm::LoadFromMagazineNumber() {
   // A load is never the user's, not even the one a user's Cancel runs: it beeps and says nothing.
   const ScopedFlag notUser(userChange_, false);
   cleared_ = {};
+  acceptedLoss_.clear();
   const int n = MagazineNumber(MagNo.text());
   if (n == 0) {
     // The batch holder has no load limit: nothing of the tool shown before stays there.

@@ -288,6 +288,8 @@ class ToolEditerForm : public EditorLink, public FormModel {
     std::optional<std::string> shift;
   };
   ClearedByKind cleared_;
+  // The lost stages the user last let go in this edit: the same loss is not asked about again.
+  std::vector<int> acceptedLoss_;
   std::array<TextControl*, 6> LengthTextBoxes() {
     return {&Length, &ShD, &ShN, &ShT, &ShNb, &ShTb};
   }

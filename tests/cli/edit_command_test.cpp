@@ -49,6 +49,14 @@ struct EditRun {
   }
 };
 
+// A text of section [MSG] with its one argument put in.
+std::string MsgTextOf(const MessageTables& texts, const char* key, const std::string& arg) {
+  std::string text = texts.GetMsg("MSG", key);
+  const size_t at = text.find("%1");
+  if (at != std::string::npos) text.replace(at, 2, arg);
+  return text;
+}
+
 class EditCommand : public ::testing::Test {
  protected:
   void SetUp() override { file_ = files_.Write("tools.TTL", kTools); }
@@ -112,6 +120,31 @@ TEST_F(EditCommand, CancelRestoresAndNothingIsWrittenWithoutASave) {
   EXPECT_EQ(events[0]["answer"], "yes");
   EXPECT_EQ(r.fields()["Para"][0], "10");
   EXPECT_EQ(File(), kTools);
+}
+
+TEST_F(EditCommand, DoubtsAreReportedAndLostStagesAskedAbout) {
+  MessageTables texts;
+  ASSERT_EQ(LoadMsgFile(kTexts, texts), 0);
+  // A flat end mill given a holder whose second stage is narrower than its first: the fields
+  // name the doubts by box, and OK asks before the stage goes; no keeps the tool unstored.
+  const std::string steps =
+      R"js([{"open": 1}, {"pick": "LenDef", "index": 1}, {"pick": "Arbor", "index": 1},
+            {"type": "ArbD(0)", "text": "8"}, {"type": "ArbH(0)", "text": "10"},
+            {"type": "ArbD(1)", "text": "5"}, {"type": "ArbH(1)", "text": "10"},
+            {"answer": "no"}, {"click": "OKB"}])js";
+  const EditRun r = Run(steps);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<json> events = r.events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["icon"], "question");
+  EXPECT_EQ(events[0]["message"], MsgTextOf(texts, "MSG166", "2"));
+  const json warnings = r.fields()["warnings"];
+  EXPECT_EQ(warnings["ArbD(0)"], texts.GetMsg("MSG", "MSG171"));
+  EXPECT_EQ(warnings["ArbD(1)"], MsgTextOf(texts, "MSG167", "2"));
+  EXPECT_EQ(r.fields()["MagNo"], "1");  // still open
+  EXPECT_EQ(File(), kTools);
+  // Without a doubt there is no such entry.
+  EXPECT_FALSE(Run(R"js([{"open": 1}])js").fields().contains("warnings"));
 }
 
 TEST_F(EditCommand, QuestionsTakeTheQueuedAnswer) {

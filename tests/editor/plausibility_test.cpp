@@ -204,12 +204,13 @@ TEST_F(DoubtTest, AStoreThatLosesStagesAsksOnceNamingThem) {
   EXPECT_EQ(slot(0).arborD[5], 80);
   EXPECT_EQ(form().VS1.value(), 5);
   EXPECT_EQ(window_.focus, Texts{"ArbD(0)"});
-  // Yes: stored as the boxes hold it, one question for the one OK.
+  // Yes: stored as the boxes hold it; the same loss let go once is not asked about again.
   platform_.messages.Answer(MsgResult::Yes);
+  form().UserClick("keepB");
+  EXPECT_EQ(slot(0).arborD[5], 65);
   form().UserClick("OKB");
   EXPECT_EQ(platform_.messages.shown.size(), 2u);
   EXPECT_FALSE(form().visible());
-  EXPECT_EQ(slot(0).arborD[5], 65);
 
   // The batch holder asks the same.
   state_.table.batchArborKind = CodeOf(HolderKind::Stepped);
