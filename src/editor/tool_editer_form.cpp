@@ -534,13 +534,15 @@ void ToolEditerForm::ParaDefVal(std::string_view pattern) {
   }
 }
 
-void ToolEditerForm::RestoreParas(std::string_view display) {
+void ToolEditerForm::RestoreParas(const KindPattern& pattern) {
   const ScopedFlag filling(state_.flags.fillingFields);
   for (int i = 0; i < kParaCount; ++i) {
     std::optional<std::string>& kept = cleared_.para[static_cast<size_t>(i)];
-    if (!kept || !PatternOn(display, i)) continue;
-    Para[static_cast<size_t>(i)].SetText(std::move(*kept));
-    kept.reset();
+    if (!kept || !PatternOn(pattern.keep, i)) continue;
+    Para[static_cast<size_t>(i)].SetText(*kept);
+    // A box the kind keeps but derives (R of BAL) may be written over by the redraw: its value
+    // waits for a kind that shows it.
+    if (PatternOn(pattern.display, i)) kept.reset();
   }
 }
 
@@ -600,10 +602,16 @@ void ToolEditerForm::ToolClick() {
   if (k >= 0 && k < kKindCount) {
     // A radius that is no number counts as 0 for the sign test.
     const bool negative = k == kKindCut && ToNumber(Para[1].text()).value_or(0) < 0;
-    const KindPattern p = PatternsOf(k, negative);
+    KindPattern p = PatternsOf(k, negative);
     showPara(p.display);
     ParaDefVal(p.keep);
-    RestoreParas(p.display);
+    RestoreParas(p);
+    // A radius given back may be CUT's negative one, which shows F as well.
+    if (k == kKindCut && (ToNumber(Para[1].text()).value_or(0) < 0) != negative) {
+      p = PatternsOf(k, !negative);
+      showPara(p.display);
+      RestoreParas(p);
+    }
     Kegaki(IsScribingKind(k));
     if (k == kKindOva && ToNumber(Para[7].text()).value_or(0) <= 0) {
       const ScopedFlag filling(state_.flags.fillingFields);

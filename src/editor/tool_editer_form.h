@@ -277,8 +277,8 @@ class ToolEditerForm : public EditorLink, public FormModel {
   // tool's.
   bool loadedNew_ = false;
   // What the kind switches since the last load cleared and the user has not typed over since:
-  // a later switch that shows a box again puts its text back, and a switch away from the
-  // scribing tool its holder, length form and shift.
+  // a later switch that keeps a box puts its text back (and forgets it once it shows the box),
+  // and a switch away from the scribing tool its holder, length form and shift.
   struct ClearedByKind {
     std::array<std::optional<std::string>, kParaCount> para;
     std::optional<int> arbor;
@@ -294,7 +294,7 @@ class ToolEditerForm : public EditorLink, public FormModel {
     return {&Length, &ShD, &ShN, &ShT, &ShNb, &ShTb};
   }
   void ForgetClearedBy(const TextControl& box);
-  void RestoreParas(std::string_view display);
+  void RestoreParas(const KindPattern& pattern);
 };
 
 }  // namespace pelkano

@@ -138,7 +138,16 @@ TEST_F(KindStepTest, AValueAKindSwitchClearedComesBackWhenItsBoxShowsAgain) {
        "35",
        true,
        "4"},
-      // BAL, TAP and OVA derive R or D from other boxes: no kind switch clears those.
+      {"through BAL, which derives R from D, R comes back for BUL",
+       {kKindFla, kKindBal, kKindBul},
+       {},
+       {"10", "2", "3", "2", "0", "0", "20", "0"},
+       1,
+       2,
+       "35",
+       true,
+       "4"},
+      // TAP and OVA derive D or R from other boxes where they show them.
       {"stepping through the kinds that derive nothing",
        {kKindCut, kKindVer, kKindKeg, kKindRad, kKindFla, kKindBul},
        {},
@@ -189,6 +198,19 @@ TEST_F(KindStepTest, AValueAKindSwitchClearedComesBackWhenItsBoxShowsAgain) {
     EXPECT_EQ(form().editArborD[1], 30) << c.what;
     EXPECT_EQ(platform_.beeper.beeps, 0) << c.what;
   }
+}
+
+TEST_F(KindStepTest, ACutsConcaveCornerComesBackWithItsBoxes) {
+  ToolRecord r = Tool(kKindCut, {10, -2, 3, 0, 0, 0, 20, 0});
+  slot(0) = r;
+  Open(0);
+  const Texts before = Paras();
+  const std::vector<bool> enabled = ParasEnabled();
+  Pick(kKindFla);
+  Pick(kKindCut);
+  EXPECT_EQ(Paras(), before);
+  EXPECT_EQ(ParasEnabled(), enabled);
+  EXPECT_TRUE(form().Para[3].state.enabled);  // F of the concave corner
 }
 
 TEST_F(KindStepTest, ANewLoadForgetsWhatTheLastEditCleared) {
