@@ -469,7 +469,7 @@ void ToolEditerForm::RedrawTool(RedrawTarget target) {
         if (DoubleValue(Para[1].text()) >= 0) {
           Para[3].Use(false);
           Para[3].SetText(
-              FormatDouble(DoubleValue(Para[0].text()) / 2 - DoubleValue(Para[1].text())));
+              DerivedText(DoubleValue(Para[0].text()) / 2 - DoubleValue(Para[1].text())));
           Para[4].Use(true);
           Para[5].Use(true);
         } else {

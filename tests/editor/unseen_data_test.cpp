@@ -340,6 +340,13 @@ TEST_F(EditorTest, AComputedLengthIsStoredAsTheNumberItShows) {
          Type("Para(1)", "2.1");
        },
        "Para(2)", "0.55", &ToolRecord::cornerWidth},
+      {"a corner cutter's corner centre",
+       [this] {
+         form().UserPick("Tool", kKindCut);
+         Type("Para(0)", "5.3");
+         Type("Para(1)", "2.6");
+       },
+       "Para(3)", "0.05", &ToolRecord::cornerHeight},
   };
   for (const Case& c : cases) {
     MakeEmptyTable(state_.table, 10);
