@@ -121,6 +121,9 @@ const Story kStories[] = {
     {"info", false},   // the information dialog choosing a language file
     // the list's selection, drop, clipboard, undo, find, save and stay, the close box
     {"editing", true},
+    // a comma, kind steps giving values back, lost stages asked about, a doubt, a name the file
+    // cannot hold
+    {"unseen", true},
 };
 
 void PrintTo(const Story& s, std::ostream* os) { *os << s.name; }
