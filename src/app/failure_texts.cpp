@@ -88,6 +88,17 @@ constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
     {"MSG130", "Select the folder for the tool bits"},
     {"MSG131", "Select the tool definition file to compare with"},
     {"MSG132", "The tool library \"%1\" holds no tool."},
+    {"MSG165", "The file's encoding (%1) cannot hold these characters of the name: %2"},
+    {"MSG166",
+     "The file will not keep holder stages %1: it ends the holder at the first stage that is "
+     "narrower than the one below it or has a height below 0. Store all the same?"},
+    {"MSG167",
+     "Stage %1 will not be saved: the file ends the holder at the first stage that is narrower "
+     "than the one below it or has a height below 0."},
+    {"MSG168", "R is larger than D / 2: no tool has a corner radius beyond its half diameter."},
+    {"MSG169", "The centre of the corner lies beyond the tool's axis."},
+    {"MSG170", "The neck is shorter than the cutting length."},
+    {"MSG171", "The holder's first stage is narrower than the shank it holds."},
 };
 
 std::string Substitute(std::string_view text, std::initializer_list<std::string> args) {

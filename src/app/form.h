@@ -50,6 +50,9 @@ class TextControl {
   ControlState state;
   // Shown and enabled but typed into by nobody (the program writes it).
   bool readOnly = false;
+  // A doubt about the value, never a refusal: a mark beside the box shows it as its tool tip.
+  // Empty: no mark.
+  std::string warning;
   std::function<void()> onChange;
 
  private:

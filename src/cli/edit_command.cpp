@@ -636,7 +636,7 @@ CommandResult RunEdit(const std::vector<std::string>& args) {
         const ListControl* l = FindIn<ListControl>(program, s.window, c);
         if (l == nullptr) return fail("no list " + c + " in " + WindowName(s.window));
         if (!Usable(l->state)) return fail(c + " is disabled or hidden");
-        if (s.number < -1 || s.number >= static_cast<long>(l->entries().size()))
+        if (s.number < 0 || s.number >= static_cast<long>(l->entries().size()))
           return fail(c + " has no entry " + std::to_string(s.number));
         FormOf(program, s.window)->UserPick(c, static_cast<int>(s.number));
         break;

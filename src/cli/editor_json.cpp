@@ -92,6 +92,13 @@ ordered_json FieldsJson(HeadlessProgram& program, bool preview) {
   j["enabled"] = ControlsJson(e, kEditorEnabled, Aspect::Enabled);
   j["visible"] = ControlsJson(e, kEditorVisible, Aspect::Visible);
   j["captions"] = ControlsJson(e, kEditorCaptions, Aspect::Caption);
+  // The doubts the editor marks, by box; only while there are any.
+  ordered_json warnings = ordered_json::object();
+  for (const FormControl& c : e.controls()) {
+    const TextControl* box = c.as<TextControl>();
+    if (box != nullptr && !box->warning.empty()) warnings[c.name()] = box->warning;
+  }
+  if (!warnings.empty()) j["warnings"] = warnings;
   if (preview) j["Param"] = program.list().Param.text();
   j["ToolFSet"] = DialogJson(program.feed(), program.feedWindow(), kFeedControls, kFeedControls);
   j["ToolLimit"] = DialogJson(program.limit(), program.limitWindow(), kLimitValues, kLimitEnabled);

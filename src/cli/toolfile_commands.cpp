@@ -21,6 +21,7 @@
 #include "cli/tool_setup.h"
 #include "common/numbers.h"
 #include "exchange/pelkano_json.h"
+#include "editor/plausibility.h"
 #include "settings/settings.h"
 #include "texts/messages.h"
 #include "toolfile/layout.h"
@@ -118,6 +119,19 @@ void PrintReadWarnings(const std::string& file, const ReadReport& report) {
     std::fprintf(stderr, "pelkano-tool: %s: %ld more warnings not listed\n", file.c_str(),
                  report.moreWarnings);
 }
+
+namespace {
+
+// The values that cannot make a real tool, per magazine. A holder stage the file does not keep
+// is never read, so no stage doubt comes from a file.
+void PrintDoubts(const ToolTable& table) {
+  for (size_t slot = 0; slot < table.records.size(); ++slot) {
+    for (const Doubt& d : ToolDoubts(table.records[slot]))
+      std::printf("magazine %zu: %s\n", slot + 1, DoubtText(d, nullptr).c_str());
+  }
+}
+
+}  // namespace
 
 std::string ProgramFolderToRead() {
   const FolderChoice choice = ProgramFolderOfThisProcess();
@@ -217,6 +231,7 @@ CommandResult RunCheck(const std::vector<std::string>& args) {
       summary += " (" + std::to_string(report.moreWarnings) + " not listed)";
   }
   std::printf("%s\n", summary.c_str());
+  if (result != ReadResult::NoSuchFile && !report.failure) PrintDoubts(s->table);
   if (report.skippedSlots > 0)
     std::printf("%s: %ld tools beyond the %d slots not read, magazine numbers up to %ld\n",
                 file.c_str(), report.skippedSlots, int(s->table.magazineMax()),

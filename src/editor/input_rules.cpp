@@ -18,7 +18,8 @@ bool IsDigit(int code) { return code >= '0' && code <= '9'; }
 
 bool KeyCodePasses(KeyRule rule, int code) {
   switch (rule) {
-    case KeyRule::Number: return code == kBackspace || code == '.' || IsDigit(code);
+    // A comma is the decimal point of many a keyboard (CommaAsPoint).
+    case KeyRule::Number: return code == kBackspace || code == '.' || code == ',' || IsDigit(code);
     case KeyRule::SignedNumber: return code == '-' || KeyCodePasses(KeyRule::Number, code);
     case KeyRule::PenNumber: return code == kBackspace || IsDigit(code);
     case KeyRule::Name:
@@ -44,6 +45,18 @@ bool TextPasses(KeyRule rule, std::string_view text) {
     i = end;
   }
   return true;
+}
+
+std::optional<std::string> CommaAsPoint(std::string_view text) {
+  if (text.find(',') == std::string_view::npos) return std::string(text);
+  std::string out(text);
+  size_t points = 0;
+  for (char& c : out) {
+    if (c == ',') c = '.';
+    if (c == '.') ++points;
+  }
+  if (points > 1) return std::nullopt;
+  return out;
 }
 
 bool RadiusTakesMinus(int toolKind) { return toolKind == kKindCut || toolKind == kKindBul; }

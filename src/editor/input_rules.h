@@ -5,13 +5,15 @@
 // the refusal.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace pelkano {
 
 // The keys a box passes. A key is the UTF-8 text of one character ("\b" Backspace).
 enum class KeyRule {
-  Number,        // digits, the point, Backspace: every number box, the side dialogs' too
+  Number,        // digits, the point (or a comma), Backspace: every number box, the side dialogs'
+                 // too
   SignedNumber,  // the same and the minus
   PenNumber,     // digits and Backspace
   Name,          // every character but the quote and the control characters (Backspace passes)
@@ -23,6 +25,11 @@ bool KeyCodePasses(KeyRule rule, int code);
 // Text that arrives at once (a paste, a drop): every character must pass as a key, and
 // Backspace is no character of a text.
 bool TextPasses(KeyRule rule, std::string_view text);
+// The text a number box holds after the user's edit: a comma, typed or pasted, is the decimal
+// point, written as "."; nullopt (the edit is refused) when the text would then hold two points.
+// A text without a comma stays as it is.
+std::optional<std::string> CommaAsPoint(std::string_view text);
+
 // The radius box Para(1) takes a minus for the kinds whose radius may be negative.
 bool RadiusTakesMinus(int toolKind);
 

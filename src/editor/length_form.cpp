@@ -15,21 +15,25 @@ constexpr const char* kStartAngleB = "12";
 constexpr const char* kFlatAngleB = "90";
 
 // The radial step from the tool diameter to the shank diameter; nullopt unless both are numbers.
-std::optional<float> RadialStep(const LengthBoxes& in) {
+std::optional<double> RadialStep(const LengthBoxes& in) {
   if (!in.shD || !in.diameter) return std::nullopt;
+  // A step beyond what a float holds is infinite, as the record would keep it: no shape follows.
+  const auto difference = static_cast<float>(*in.shD - *in.diameter);
+  if (!std::isfinite(difference)) return difference;
   return (*in.shD - *in.diameter) / 2;
 }
 
 ShankTexts OneTaperFromTwo(const LengthBoxes& in) {
   ShankTexts out;
-  if (in.shTb && in.shT) out.push_back({ShankBox::ShN, FormatSingle(*in.shTb + *in.shT)});
-  const std::optional<float> half = RadialStep(in);
+  if (in.shTb && in.shT) out.push_back({ShankBox::ShN, DerivedText(*in.shTb + *in.shT)});
+  const std::optional<double> half = RadialStep(in);
   if (in.shNb && half) {
-    const float b = *in.shNb;
+    // Angle b as the float a box of it keeps, so that the height is the one it always was.
+    const float b = static_cast<float>(*in.shNb);
     std::string height = "0";
     // Near 90 the tangent makes no height worth drawing.
     if (std::fabs(90 - std::fabs(b)) >= 0.5f) {
-      const double h = std::floor(*half / std::tan(b * kPi / 180) + 0.5);
+      const double h = std::floor(static_cast<float>(*half) / std::tan(b * kPi / 180) + 0.5);
       // tan 0 makes no taper height; nor does anything that is not finite.
       if (std::isfinite(h) && b != 0) height = FormatDouble(h);
     }
@@ -41,11 +45,11 @@ ShankTexts OneTaperFromTwo(const LengthBoxes& in) {
 ShankTexts OneTaperFromProjection(const LengthBoxes& in) {
   ShankTexts out;
   if (in.projection && in.cutLength) {
-    const float l = *in.cutLength;
-    out.push_back({ShankBox::ShN, FormatSingle(l + (*in.projection - l) / 2)});
+    const double l = *in.cutLength;
+    out.push_back({ShankBox::ShN, DerivedText(l + (*in.projection - l) / 2)});
   }
-  if (const std::optional<float> half = RadialStep(in))
-    out.push_back({ShankBox::ShT, FormatSingle(*half)});
+  if (const std::optional<double> half = RadialStep(in))
+    out.push_back({ShankBox::ShT, DerivedText(*half)});
   return out;
 }
 
@@ -53,12 +57,12 @@ ShankTexts TwoTapersFromOne(const LengthBoxes& in) {
   ShankTexts out;
   if (in.shN) {
     out.push_back({ShankBox::ShN, "0"});
-    out.push_back({ShankBox::ShT, FormatSingle(*in.shN / 2)});
-    out.push_back({ShankBox::ShTb, FormatSingle(*in.shN / 2)});
+    out.push_back({ShankBox::ShT, DerivedText(*in.shN / 2)});
+    out.push_back({ShankBox::ShTb, DerivedText(*in.shN / 2)});
   }
-  const std::optional<float> half = RadialStep(in);
+  const std::optional<double> half = RadialStep(in);
   if (half && in.shT) {
-    const float t = *in.shT;
+    const double t = *in.shT;
     std::string angle;
     if (*half == 0) {
       angle = kStartAngleB;
@@ -75,8 +79,8 @@ ShankTexts TwoTapersFromOne(const LengthBoxes& in) {
 ShankTexts TwoTapersFromProjection(const LengthBoxes& in) {
   ShankTexts out = {{ShankBox::ShD, in.diameterText}};
   if (in.projection) {
-    out.push_back({ShankBox::ShT, FormatSingle(*in.projection / 4)});
-    out.push_back({ShankBox::ShTb, FormatSingle(*in.projection / 4)});
+    out.push_back({ShankBox::ShT, DerivedText(*in.projection / 4)});
+    out.push_back({ShankBox::ShTb, DerivedText(*in.projection / 4)});
   }
   out.push_back({ShankBox::ShN, "0"});
   out.push_back({ShankBox::ShNb, kStartAngleB});
@@ -84,6 +88,8 @@ ShankTexts TwoTapersFromProjection(const LengthBoxes& in) {
 }
 
 }  // namespace
+
+std::string DerivedText(double value) { return FormatSingle(static_cast<float>(value)); }
 
 std::optional<std::string> DefaultProjection(LengthForm form, float storedProjection) {
   if (!HasProjection(form) || storedProjection != 0) return std::nullopt;

@@ -20,17 +20,19 @@ constexpr bool HasShank(LengthForm form) {
 }
 constexpr bool HasSecondTaper(LengthForm form) { return form == LengthForm::TwoTapers; }
 
-// The boxes a change of form reads; nullopt where a box holds no number.
+// The boxes a change of form reads, as the numbers their texts say (not as the floats the record
+// would keep: a length computed from those carries float noise into the box and the file);
+// nullopt where a box holds no number.
 struct LengthBoxes {
-  std::string diameterText;         // Para(0) as it stands
-  std::optional<float> diameter;    // Para(0), the tool diameter D
-  std::optional<float> cutLength;   // Para(6)
-  std::optional<float> projection;  // Length
-  std::optional<float> shD;         // the shank diameter
-  std::optional<float> shN;         // one taper: the neck length; two: angle a
-  std::optional<float> shT;         // one taper: the taper height; two: taper length a
-  std::optional<float> shNb;        // angle b
-  std::optional<float> shTb;        // taper length b
+  std::string diameterText;          // Para(0) as it stands
+  std::optional<double> diameter;    // Para(0), the tool diameter D
+  std::optional<double> cutLength;   // Para(6)
+  std::optional<double> projection;  // Length
+  std::optional<double> shD;         // the shank diameter
+  std::optional<double> shN;         // one taper: the neck length; two: angle a
+  std::optional<double> shT;         // one taper: the taper height; two: taper length a
+  std::optional<double> shNb;        // angle b
+  std::optional<double> shTb;        // taper length b
 };
 
 enum class ShankBox { ShD, ShN, ShT, ShNb, ShTb };
@@ -45,6 +47,10 @@ using ShankTexts = std::vector<ShankText>;
 // The projection Length takes when a form with one is chosen for a tool that stores none;
 // nullopt when the box keeps what it holds.
 std::optional<std::string> DefaultProjection(LengthForm form, float storedProjection);
+
+// The text of a computed length or angle: the nearest single-precision value, as the box shows
+// it and the save stores it.
+std::string DerivedText(double value);
 
 // The shank boxes of a form the record stores, in the order the editor writes them.
 ShankTexts StoredShank(LengthForm form, const ToolRecord& record);

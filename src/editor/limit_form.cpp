@@ -86,6 +86,16 @@ void ToolLimitForm::Defaults() {
   Changed();
 }
 
+void ToolLimitForm::Blank() {
+  keptFlags_.reset();
+  cbOutType.SetIndex(0);
+  cbSetKind.SetIndex(0);
+  for (TextControl& box : tbLimVal) box.SetText("0");
+  cbLimKind.SetIndex(0);
+  LimKindClick();
+  Changed();
+}
+
 void ToolLimitForm::StoreInto(ToolRecord& record) const {
   if (keptFlags_) {
     record.limitFlags = *keptFlags_;

@@ -28,6 +28,9 @@ class ToolLimitForm : public SideDialogForm {
   void frmLimitSet();
   // The defaults of a new tool: limit kind none.
   void Defaults();
+  // Every control as a tool without a limit shows it: the lists at their first entry, the boxes
+  // 0 (the batch holder, which has no limit of its own).
+  void Blank();
   // The editor's save: limitFlags from the lists, limitValue from the enabled boxes; the values
   // of disabled boxes stay as the record has them.
   void StoreInto(ToolRecord& record) const;

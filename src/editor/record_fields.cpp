@@ -28,6 +28,29 @@ std::string StoredName(std::string_view text, size_t maxChars) {
   return std::string(TrimSpaces(prefix));
 }
 
+std::string UnencodableCharacters(std::string_view name, const TextEncoding& encoding) {
+  std::string out;
+  if (EncodeText(name, encoding)) return out;
+  size_t i = 0;
+  while (i < name.size()) {
+    size_t end = i + 1;
+    while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
+    const std::string_view c = name.substr(i, end - i);
+    i = end;
+    if (!EncodeText(c, encoding) && out.find(c) == std::string::npos) out += c;
+  }
+  return out;
+}
+
+std::string EncodingLabel(const TextEncoding& encoding) {
+  switch (encoding.kind) {
+    case TextEncodingKind::Utf8: return "UTF-8";
+    case TextEncodingKind::Latin1: return "Latin-1";
+    case TextEncodingKind::CodePage: break;
+  }
+  return encoding.codePage;
+}
+
 int16_t StoredPen(std::string_view text) { return ToInt16(ToNumber(text).value_or(0)); }
 
 }  // namespace pelkano

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/form.h"
+#include "common/text_file.h"
 #include "table/tool_table.h"
 
 namespace pelkano {
@@ -44,6 +45,12 @@ void StoreFields(std::span<const BoxField> fields, ToolRecord& record);
 // The name the save stores for the name box's text: its first maxChars characters without the
 // spaces around them. Spaces only: a tab that a name read from a file holds is kept.
 std::string StoredName(std::string_view text, size_t maxChars);
+// The characters of name that encoding cannot hold, each once, in their order; empty when the
+// whole name can be written.
+std::string UnencodableCharacters(std::string_view name, const TextEncoding& encoding);
+// The encoding as a message names it ("UTF-8", "CP932").
+std::string EncodingLabel(const TextEncoding& encoding);
+
 // The pen number the save stores for the pen box's text, 0 for no number.
 int16_t StoredPen(std::string_view text);
 

@@ -1,5 +1,8 @@
 #include "editor/side_dialog.h"
 
+#include <optional>
+#include <utility>
+
 #include "editor/input_rules.h"
 
 namespace pelkano {
@@ -40,6 +43,17 @@ bool SideDialogForm::AcceptPaste(const std::string& control, std::string_view te
   if (TextPasses(KeyRule::Number, text)) return true;
   platform_.beeper.Beep();
   return false;
+}
+
+void SideDialogForm::UserEdit(const std::string& control, std::string text) {
+  std::optional<std::string> number = CommaAsPoint(text);
+  if (!number) {
+    if (const TextControl* box = FindText(control); box != nullptr && box->state.enabled)
+      platform_.beeper.Beep();
+    Changed();
+    return;
+  }
+  FormModel::UserEdit(control, std::move(*number));
 }
 
 void SideDialogForm::ShowMessage(const std::string& text, MsgIcon icon) {

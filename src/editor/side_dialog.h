@@ -53,6 +53,8 @@ class SideDialogForm : public FormModel {
   // key, is dropped after a beep. A paste is refused whole, with one beep.
   bool AcceptKey(const std::string& control, std::string_view key) override;
   bool AcceptPaste(const std::string& control, std::string_view text) override;
+  // A comma is the decimal point; one beside a point refuses the edit, with a beep.
+  void UserEdit(const std::string& control, std::string text) override;
 
  protected:
   // Runs before the window is asked to hide.

@@ -1,7 +1,9 @@
 #include "editor/tool_editer_form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "app/failure_texts.h"
 #include "app/list_rows.h"
@@ -11,7 +13,9 @@
 #include "editor/input_rules.h"
 #include "editor/length_form.h"
 #include "editor/limit_form.h"
+#include "editor/plausibility.h"
 #include "editor/record_fields.h"
+#include "toolfile/stages.h"
 #include "view/derived_fields.h"
 #include "view/tool_view.h"
 
@@ -27,6 +31,13 @@ constexpr std::array<const char*, kParaCount> kParaDefaults = {"10", "5", "0",  
                                                                "0",  "0", "20", "0"};
 
 bool IsBoxNumber(const TextControl& box) { return BoxNumber(box.text()).has_value(); }
+
+// The number a box holds as its text says it, for what is computed from it; nullopt where the box
+// holds none that a float can keep.
+std::optional<double> BoxValue(const TextControl& box) {
+  if (!IsBoxNumber(box)) return std::nullopt;
+  return ToNumber(box.text());
+}
 
 // A box read where a computation needs a value: "-" and "." and anything else that is no number
 // count as 0, as the drawing reads them.
@@ -308,7 +319,76 @@ void ToolEditerForm::CloseDialogs() {
 // ---- helpers -------------------------------------------------------------------------------
 
 void ToolEditerForm::Changed() {
+  MarkDoubts();
   if (window_) window_->FormChanged();
+}
+
+void ToolEditerForm::MarkDoubts() {
+  for (TextControl* box : NumericBoxes()) box->warning.clear();
+  stageLost = {};
+  std::vector<Doubt> doubts;
+  if (MagazineNumber(MagNo.text()) == 0) {
+    doubts = BatchArborDoubts(StoredBatchArbor());
+  } else if (const ToolRecord* rec = CurrentRecord()) {
+    doubts = ToolDoubts(StoredRecord(*rec));
+  }
+  const auto mark = [](TextControl& box, const std::string& text) {
+    if (!box.warning.empty()) box.warning += "\n";
+    box.warning += text;
+  };
+  const int top = VS1.value();
+  for (const Doubt& d : doubts) {
+    const std::string text = DoubtText(d, &state_.texts);
+    switch (d.kind) {
+      case DoubtKind::RadiusBeyondHalfDiameter: mark(Para[1], text); break;
+      case DoubtKind::CornerCentreOutside:
+        mark(Tool.index() == kKindBul ? Para[2] : Para[3], text);
+        break;
+      case DoubtKind::NeckShorterThanCutting: mark(ShN, text); break;
+      case DoubtKind::FirstStageNarrowerThanShank:
+      case DoubtKind::StageNotKept: {
+        const int j = d.stage - top;
+        if (j < 0 || j >= kHolderRows) break;
+        const auto u = static_cast<size_t>(j);
+        mark(ArbD[u], text);
+        if (d.kind == DoubtKind::StageNotKept) stageLost[u] = true;
+        break;
+      }
+    }
+  }
+  for (int j = 0; j < kHolderRows; ++j) {
+    const auto u = static_cast<size_t>(j);
+    const std::string lostTip =
+        stageLost[u] ? DoubtText({DoubtKind::StageNotKept, top + j}, &state_.texts) : std::string();
+    ArbD[u].state.toolTip =
+        stageLost[u] ? lostTip : state_.GetMsg(kEditorSection, "Text" + std::to_string(70 + j));
+    ArbH[u].state.toolTip =
+        stageLost[u] ? lostTip : state_.GetMsg(kEditorSection, "Text" + std::to_string(74 + j));
+  }
+}
+
+std::vector<int> ToolEditerForm::LostStagesOfStore() const {
+  if (MagazineNumber(MagNo.text()) == 0) return LostHolderStages(StoredBatchArbor());
+  const ToolRecord* rec = CurrentRecord();
+  return rec ? LostHolderStages(StoredRecord(*rec)) : std::vector<int>{};
+}
+
+bool ToolEditerForm::MayLoseStages(const std::vector<int>& lost) {
+  if (lost.empty() || !visible_ || lost == acceptedLoss_) return true;
+  std::string stages;
+  for (const int s : lost) stages += (stages.empty() ? "" : ", ") + std::to_string(s + 1);
+  if (platform_.messages.Show(MsgText(&state_.texts, "MSG166", {stages}), MsgIcon::Question,
+                              MsgButtons::YesNo, kProgramTitle) == MsgResult::Yes) {
+    acceptedLoss_ = lost;
+    return true;
+  }
+  // Back to the first of them, scrolled into the rows.
+  const int first = lost.front();
+  if (first < VS1.value() || first >= VS1.value() + kHolderRows) VS1.SetValue(first);
+  const int j = std::clamp(first - VS1.value(), 0, kHolderRows - 1);
+  Refocus(ArbD[static_cast<size_t>(j)]);
+  Changed();
+  return false;
 }
 
 void ToolEditerForm::ShowMessage(const std::string& text, MsgIcon icon) {
@@ -384,6 +464,18 @@ ViewInput ToolEditerForm::viewInput() const {
   in.batchArborD = state_.table.batchArborD;
   in.batchArborH = state_.table.batchArborH;
   in.batchArborFlag = state_.table.batchArborFlag;
+  // The holder as the file will keep it: a stage it drops is not drawn, nor counted in the fit.
+  const auto asKept = [](auto& d, auto& h, auto& flag) {
+    for (auto i = static_cast<size_t>(WrittenStages(d, h)); i < d.size(); ++i) {
+      d[i] = 0;
+      if (i < h.size()) {
+        h[i] = 0;
+        flag[i] = 0;
+      }
+    }
+  };
+  asKept(in.editArborD, in.editArborH, in.editArborFlag);
+  asKept(in.batchArborD, in.batchArborH, in.batchArborFlag);
   return in;
 }
 
@@ -423,7 +515,7 @@ void ToolEditerForm::RedrawTool(RedrawTarget target) {
         if (DoubleValue(Para[1].text()) >= 0) {
           Para[3].Use(false);
           Para[3].SetText(
-              FormatDouble(DoubleValue(Para[0].text()) / 2 - DoubleValue(Para[1].text())));
+              DerivedText(DoubleValue(Para[0].text()) / 2 - DoubleValue(Para[1].text())));
           Para[4].Use(true);
           Para[5].Use(true);
         } else {
@@ -468,7 +560,13 @@ void ToolEditerForm::FixBullFields() {
   const float r = std::fabs(FieldValue(Para[1].text()));
   const float d = FieldValue(Para[0].text());
   Para[3].SetText(FormatSingle(r));
-  Para[2].SetText(FormatSingle(d / 2 - r));
+  // From the texts in double, as the user reads them: no float noise goes into the file.
+  if (IsBoxNumber(Para[0]) && IsBoxNumber(Para[1])) {
+    Para[2].SetText(
+        DerivedText(DoubleValue(Para[0].text()) / 2 - std::fabs(DoubleValue(Para[1].text()))));
+  } else {
+    Para[2].SetText(FormatSingle(d / 2 - r));
+  }
 }
 
 // ---- the kind switch -----------------------------------------------------------------------
@@ -480,12 +578,46 @@ void ToolEditerForm::showPara(std::string_view pattern) {
 void ToolEditerForm::ParaDefVal(std::string_view pattern) {
   const ScopedFlag filling(state_.flags.fillingFields);
   for (int i = 0; i < kParaCount; ++i) {
-    if (!PatternOn(pattern, i)) Para[static_cast<size_t>(i)].SetText("0");
+    const auto u = static_cast<size_t>(i);
+    if (PatternOn(pattern, i) || Para[u].text() == "0") continue;
+    cleared_.para[u] = Para[u].text();
+    Para[u].SetText("0");
   }
+}
+
+void ToolEditerForm::RestoreParas(const KindPattern& pattern) {
+  const ScopedFlag filling(state_.flags.fillingFields);
+  for (int i = 0; i < kParaCount; ++i) {
+    std::optional<std::string>& kept = cleared_.para[static_cast<size_t>(i)];
+    if (!kept || !PatternOn(pattern.keep, i)) continue;
+    Para[static_cast<size_t>(i)].SetText(*kept);
+    // A box the kind keeps but derives (R of BAL) may be written over by the redraw: its value
+    // waits for a kind that shows it.
+    if (PatternOn(pattern.display, i)) kept.reset();
+  }
+}
+
+void ToolEditerForm::ForgetClearedBy(const TextControl& box) {
+  for (size_t i = 0; i < Para.size(); ++i) {
+    if (&box == &Para[i]) cleared_.para[i].reset();
+  }
+  for (const TextControl* b : LengthTextBoxes()) {
+    if (&box == b) cleared_.lengthTexts.reset();
+  }
+  if (&box == &Shift) cleared_.shift.reset();
 }
 
 void ToolEditerForm::Kegaki(bool on) {
   if (on) {
+    if (HasOwnHolder()) cleared_.arbor = Arbor.index();
+    if (const std::optional<LengthForm> form = lengthForm(); form && HasProjection(*form)) {
+      cleared_.lenDef = LenDef.index();
+      std::array<std::string, 6> texts;
+      const auto boxes = LengthTextBoxes();
+      for (size_t i = 0; i < boxes.size(); ++i) texts[i] = boxes[i]->text();
+      cleared_.lengthTexts = texts;
+    }
+    if (Check1.checked()) cleared_.shift = Shift.text();
     Arbor.SetIndex(CodeOf(HolderKind::None));
     Arbor.Use(false);
     LenDef.SetIndex(CodeOf(LengthForm::None));
@@ -499,6 +631,20 @@ void ToolEditerForm::Kegaki(bool on) {
     LenDef.Use(true);
     Check1.state.enabled = true;
     Command1.state.enabled = true;
+    // What the scribing tool took away comes back; the length form first, which a holder needs.
+    if (cleared_.lenDef) {
+      LenDef.SetIndex(*std::exchange(cleared_.lenDef, std::nullopt));
+      if (cleared_.lengthTexts) {
+        const auto boxes = LengthTextBoxes();
+        for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->SetText((*cleared_.lengthTexts)[i]);
+        cleared_.lengthTexts.reset();
+      }
+    }
+    if (cleared_.arbor) Arbor.SetIndex(*std::exchange(cleared_.arbor, std::nullopt));
+    if (cleared_.shift) {
+      Check1.SetChecked(true);
+      Shift.SetText(*std::exchange(cleared_.shift, std::nullopt));
+    }
   }
 }
 
@@ -507,9 +653,16 @@ void ToolEditerForm::ToolClick() {
   if (k >= 0 && k < kKindCount) {
     // A radius that is no number counts as 0 for the sign test.
     const bool negative = k == kKindCut && ToNumber(Para[1].text()).value_or(0) < 0;
-    const KindPattern p = PatternsOf(k, negative);
+    KindPattern p = PatternsOf(k, negative);
     showPara(p.display);
     ParaDefVal(p.keep);
+    RestoreParas(p);
+    // A radius given back may be CUT's negative one, which shows F as well.
+    if (k == kKindCut && (ToNumber(Para[1].text()).value_or(0) < 0) != negative) {
+      p = PatternsOf(k, !negative);
+      showPara(p.display);
+      RestoreParas(p);
+    }
     Kegaki(IsScribingKind(k));
     if (k == kKindOva && ToNumber(Para[7].text()).value_or(0) <= 0) {
       const ScopedFlag filling(state_.flags.fillingFields);
@@ -600,20 +753,20 @@ LengthBoxes ToolEditerForm::lengthBoxes(std::optional<LengthForm> from, LengthFo
   const bool fromShank = from && HasShank(*from);
   if (to == LengthForm::TwoTapers && !fromShank) {
     in.diameterText = Para[0].text();
-    in.projection = BoxNumber(Length.text());
+    in.projection = BoxValue(Length);
     return in;
   }
-  in.diameter = BoxNumber(Para[0].text());
-  in.shD = BoxNumber(ShD.text());
-  in.shT = BoxNumber(ShT.text());
+  in.diameter = BoxValue(Para[0]);
+  in.shD = BoxValue(ShD);
+  in.shT = BoxValue(ShT);
   if (to == LengthForm::TwoTapers) {
-    in.shN = BoxNumber(ShN.text());
+    in.shN = BoxValue(ShN);
   } else if (from == LengthForm::TwoTapers) {
-    in.shNb = BoxNumber(ShNb.text());
-    in.shTb = BoxNumber(ShTb.text());
+    in.shNb = BoxValue(ShNb);
+    in.shTb = BoxValue(ShTb);
   } else {
-    in.cutLength = BoxNumber(Para[6].text());
-    in.projection = BoxNumber(Length.text());
+    in.cutLength = BoxValue(Para[6]);
+    in.projection = BoxValue(Length);
   }
   return in;
 }
@@ -821,8 +974,14 @@ void ToolEditerForm::DataIniSet() {
 
 void ToolEditerForm::LoadFromMagazineNumber() {
   ViewFit();
+  // A load is never the user's, not even the one a user's Cancel runs: it beeps and says nothing.
+  const ScopedFlag notUser(userChange_, false);
+  cleared_ = {};
+  acceptedLoss_.clear();
   const int n = MagazineNumber(MagNo.text());
   if (n == 0) {
+    // The batch holder has no load limit: nothing of the tool shown before stays there.
+    if (limit_) limit_->Blank();
     ArbEdit(true);
     return;
   }
@@ -892,6 +1051,8 @@ void ToolEditerForm::LoadFromMagazineNumber() {
   loadedFrom_ = rec ? *rec : ToolRecord{};
   loadedNew_ = loadedFrom_.kind < 0 || loadedFrom_ == ListNewTool();
   loaded_ = StoredRecord(loadedFrom_);
+  // What the load's own kind switches cleared is no edit to give back.
+  cleared_ = {};
 }
 
 TextControl* ToolEditerForm::RefusedBox(std::string& message) {
@@ -917,8 +1078,16 @@ TextControl* ToolEditerForm::RefusedBox(std::string& message) {
       return box;
     }
   }
-  // The batch arbor stores nothing of the side dialogs.
+  // The batch arbor stores nothing of the side dialogs, nor a name.
   if (MagazineNumber(MagNo.text()) != 0) {
+    // Refused here, not first at the file's save, where the user would have to find the tool.
+    const TextEncoding& encoding = state_.table.fileEncoding;
+    const std::string bad =
+        UnencodableCharacters(StoredName(ToolName.text(), kToolNameMax), encoding);
+    if (!bad.empty()) {
+      message = MsgText(&state_.texts, "MSG165", {EncodingLabel(encoding), bad});
+      return &ToolName;
+    }
     for (TextControl* box :
          {feed_ ? feed_->RefusedBox() : nullptr, limit_ ? limit_->RefusedBox() : nullptr}) {
       if (box != nullptr) {
@@ -976,6 +1145,7 @@ bool ToolEditerForm::Save() {
     Refocus(*box);
     return false;
   }
+  if (!MayLoseStages(LostStagesOfStore())) return false;
   ToolTable& t = state_.table;
   if (*n == 0) {
     const BatchArbor arbor = StoredBatchArbor();
@@ -1070,6 +1240,7 @@ void ToolEditerForm::NewBClick() {
 // ---- the user's input --------------------------------------------------------------------
 
 int ToolEditerForm::NumKey(int keyChar) {
+  if (keyChar == ',') return '.';
   if (KeyCodePasses(KeyRule::SignedNumber, keyChar)) return keyChar;
   platform_.beeper.Beep();
   return 0;
@@ -1123,8 +1294,18 @@ bool ToolEditerForm::AcceptPaste(const std::string& control, std::string_view te
 void ToolEditerForm::UserEdit(const std::string& control, std::string text) {
   TextControl* box = FindText(control);
   if (box != nullptr && TakesInput(*box)) {
-    if (box == &ToolName) text = Utf8Prefix(text, kToolNameMax);
+    if (box == &ToolName) {
+      text = Utf8Prefix(text, kToolNameMax);
+    } else if (std::optional<std::string> number = CommaAsPoint(text)) {
+      text = std::move(*number);
+    } else {
+      // A comma beside a point: refused as the second point would be.
+      platform_.beeper.Beep();
+      Changed();
+      return;
+    }
     const UserChange user(*this);
+    ForgetClearedBy(*box);
     box->SetText(std::move(text));
   }
   Changed();
@@ -1157,8 +1338,8 @@ bool ToolEditerForm::Leave(const std::string& control) {
         ShowMessage(state_.GetMsg("MSG", "MSG19"), MsgIcon::Exclamation);
         ok = false;
       } else if ((box == &ShT || box == &ShTb) && twoTapers) {
-        const float sum = value(ShT) + value(ShTb);
-        if (value(Length) < sum) Length.SetText(FormatSingle(sum));
+        const double sum = BoxValue(ShT).value_or(0) + BoxValue(ShTb).value_or(0);
+        if (BoxValue(Length).value_or(0) < sum) Length.SetText(DerivedText(sum));
       }
     }
   }

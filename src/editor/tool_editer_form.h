@@ -188,6 +188,10 @@ class ToolEditerForm : public EditorLink, public FormModel {
   // Label1 .. Label27 by number; 13 and 14 do not exist and stay unnamed.
   std::array<LabelControl, 28> Label;
 
+  // The holder row j shows a stage the file will not keep (toolfile/stages.h): its boxes are
+  // grey, their tool tip says why.
+  std::array<bool, kHolderRows> stageLost{};
+
   // The holder edit buffer: entry i is stage i + 1.
   std::array<float, kArborDiameters> editArborD{};
   std::array<float, kArborStages> editArborH{};
@@ -206,6 +210,13 @@ class ToolEditerForm : public EditorLink, public FormModel {
   void Refocus(const TextControl& box);
   void HideSideDialogs();
   void Changed() override;
+  // The warning marks (plausibility.h) and the holder rows' lost stages, from what a store would
+  // write; run before the window shows the form.
+  void MarkDoubts();
+  // The stages a store would lose: the tool's own holder, or the batch holder.
+  std::vector<int> LostStagesOfStore() const;
+  // Before a store that loses stages: true when the user lets them go (or nobody is asked).
+  bool MayLoseStages(const std::vector<int>& lost);
 
   void ToolClick();
   void LenDefClick();
@@ -287,6 +298,25 @@ class ToolEditerForm : public EditorLink, public FormModel {
   // That load found no tool, or the list's new tool not yet stored: the store's step is a new
   // tool's.
   bool loadedNew_ = false;
+  // What the kind switches since the last load cleared and the user has not typed over since:
+  // a later switch that keeps a box puts its text back (and forgets it once it shows the box),
+  // and a switch away from the scribing tool its holder, length form and shift.
+  struct ClearedByKind {
+    std::array<std::optional<std::string>, kParaCount> para;
+    std::optional<int> arbor;
+    std::optional<int> lenDef;
+    // Length, ShD, ShN, ShT, ShNb, ShTb as the length form showed them.
+    std::optional<std::array<std::string, 6>> lengthTexts;
+    std::optional<std::string> shift;
+  };
+  ClearedByKind cleared_;
+  // The lost stages the user last let go in this edit: the same loss is not asked about again.
+  std::vector<int> acceptedLoss_;
+  std::array<TextControl*, 6> LengthTextBoxes() {
+    return {&Length, &ShD, &ShN, &ShT, &ShNb, &ShTb};
+  }
+  void ForgetClearedBy(const TextControl& box);
+  void RestoreParas(const KindPattern& pattern);
 };
 
 }  // namespace pelkano

@@ -1,5 +1,6 @@
 #include "ui/form_mirror.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 
@@ -77,8 +79,31 @@ void MirrorBox(QLineEdit* w, const TextControl& c) {
   const QString text = Q(c.text());
   if (w->text() != text) {
     const QSignalBlocker blocker(w);
+    // A text the form rewrote in place (a comma made the point) keeps the cursor where it was.
+    const int at = w->cursorPosition();
+    const bool inPlace = w->text().size() == text.size();
     w->setText(text);
+    if (inPlace) w->setCursorPosition(at);
   }
+  MirrorWarning(w, c.warning);
+}
+
+QAction* WarningMark(const QLineEdit* w) {
+  return w->findChild<QAction*>(kWarningMarkName, Qt::FindDirectChildrenOnly);
+}
+
+void MirrorWarning(QLineEdit* w, const std::string& warning) {
+  QAction* mark = WarningMark(w);
+  if (warning.empty() && mark == nullptr) return;
+  if (mark == nullptr) {
+    // Made at the first doubt, so that a box that never has one looks as it always did.
+    const QIcon icon = w->style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, w);
+    mark = w->addAction(icon, QLineEdit::TrailingPosition);
+    mark->setObjectName(kWarningMarkName);
+  }
+  const QString tip = Q(warning);
+  if (mark->toolTip() != tip) mark->setToolTip(tip);
+  if (mark->isVisible() == warning.empty()) mark->setVisible(!warning.empty());
 }
 
 void MirrorList(QComboBox* w, const ListControl& c) {

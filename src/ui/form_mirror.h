@@ -9,6 +9,7 @@
 
 #include "app/form.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QKeyEvent;
@@ -39,6 +40,11 @@ void MirrorBackground(QWidget* w, Background background, bool list);
 // A control's whole state onto its widget, with the widget's signals blocked, each property
 // written only when it differs (an equal text keeps the cursor where the user types).
 void MirrorBox(QLineEdit* w, const TextControl& c);
+// A box's doubt (TextControl::warning) as a warning mark at its end, the doubt as the mark's
+// tool tip; the mark is hidden while there is none. WarningMark: null before the first doubt.
+inline constexpr const char* kWarningMarkName = "warningMark";
+void MirrorWarning(QLineEdit* w, const std::string& warning);
+QAction* WarningMark(const QLineEdit* w);
 void MirrorList(QComboBox* w, const ListControl& c);
 void MirrorCheck(QCheckBox* w, const CheckControl& c);
 void MirrorButton(QPushButton* w, const ButtonControl& c);

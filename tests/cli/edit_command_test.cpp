@@ -49,6 +49,14 @@ struct EditRun {
   }
 };
 
+// A text of section [MSG] with its one argument put in.
+std::string MsgTextOf(const MessageTables& texts, const char* key, const std::string& arg) {
+  std::string text = texts.GetMsg("MSG", key);
+  const size_t at = text.find("%1");
+  if (at != std::string::npos) text.replace(at, 2, arg);
+  return text;
+}
+
 class EditCommand : public ::testing::Test {
  protected:
   void SetUp() override { file_ = files_.Write("tools.TTL", kTools); }
@@ -114,6 +122,31 @@ TEST_F(EditCommand, CancelRestoresAndNothingIsWrittenWithoutASave) {
   EXPECT_EQ(File(), kTools);
 }
 
+TEST_F(EditCommand, DoubtsAreReportedAndLostStagesAskedAbout) {
+  MessageTables texts;
+  ASSERT_EQ(LoadMsgFile(kTexts, texts), 0);
+  // A flat end mill given a holder whose second stage is narrower than its first: the fields
+  // name the doubts by box, and OK asks before the stage goes; no keeps the tool unstored.
+  const std::string steps =
+      R"js([{"open": 1}, {"pick": "LenDef", "index": 1}, {"pick": "Arbor", "index": 1},
+            {"type": "ArbD(0)", "text": "8"}, {"type": "ArbH(0)", "text": "10"},
+            {"type": "ArbD(1)", "text": "5"}, {"type": "ArbH(1)", "text": "10"},
+            {"answer": "no"}, {"click": "OKB"}])js";
+  const EditRun r = Run(steps);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<json> events = r.events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["icon"], "question");
+  EXPECT_EQ(events[0]["message"], MsgTextOf(texts, "MSG166", "2"));
+  const json warnings = r.fields()["warnings"];
+  EXPECT_EQ(warnings["ArbD(0)"], texts.GetMsg("MSG", "MSG171"));
+  EXPECT_EQ(warnings["ArbD(1)"], MsgTextOf(texts, "MSG167", "2"));
+  EXPECT_EQ(r.fields()["MagNo"], "1");  // still open
+  EXPECT_EQ(File(), kTools);
+  // Without a doubt there is no such entry.
+  EXPECT_FALSE(Run(R"js([{"open": 1}])js").fields().contains("warnings"));
+}
+
 TEST_F(EditCommand, QuestionsTakeTheQueuedAnswer) {
   const EditRun r = Run(R"js([{"answer": "cancel"}, {"delete": 1}, {"answer": "ok"}, {"delete": 3},
                             {"save": true}])js");
@@ -172,6 +205,12 @@ TEST_F(EditCommand, BadStepsEndTheRunWithoutWritingAnything) {
       {R"js([{"open": 1}, {"scroll": "ToolLimit.HScFA", "value": 0}])js", "step 1", false},
       {R"js([{"open": 1}, {"click": "ToolLimit.CanB"}])js", "step 1", false},
       {R"js([{"info": ""}])js", "step 0", false},
+      // A pick no user can make: outside the list's entries, none among them.
+      {R"js([{"open": 1}, {"pick": "LenDef", "index": -1}, {"click": "OKB"}, {"save": true}])js",
+       "step 1: LenDef has no entry -1", true},
+      {R"js([{"open": 1}, {"pick": "Tool", "index": 12}])js", "step 1: Tool has no entry 12", true},
+      {R"js([{"open": 1}, {"pick": "Arbor", "index": -2}])js", "step 1: Arbor has no entry -2",
+       true},
       {R"js([{"open": 1}, {"type": "ToolFSet.FA(0)", "text": "1"}])js",
        "step 1: ToolFSet is hidden", true},
       {R"js([{"open": 1}, {"click": "Command1"}, {"type": "ToolFSet.FA(0)", "text": "1"}])js",

@@ -123,6 +123,9 @@ const Story kStories[] = {
     {"editing", true},
     // File > Import... with its preview, Compare with... and Export... cancelled
     {"exchange", true},
+    // a comma, kind steps giving values back, lost stages asked about, a doubt, a name the file
+    // cannot hold
+    {"unseen", true},
 };
 
 void PrintTo(const Story& s, std::ostream* os) { *os << s.name; }

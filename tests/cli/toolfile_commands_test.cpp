@@ -242,7 +242,9 @@ TEST_F(ToolCommand, CheckListsWarningsAndSumsUp) {
 
   auto clean = Run({"check", kSample});
   EXPECT_EQ(clean.status, 0);
-  EXPECT_EQ(clean.out, kSample + ": read to the end; 11 tools; 0 warnings\n");
+  // The sample's ball end mill has a neck of 10 for its cutting length of 20.
+  EXPECT_EQ(clean.out, kSample + ": read to the end; 11 tools; 0 warnings\n" +
+                           "magazine 2: The neck is shorter than the cutting length.\n");
 
   std::string bad = files_.Write("bad.TTL", "MAGAZINE01 = BAL 6,20\r\n");
   auto fault = Run({"check", bad});
@@ -252,6 +254,30 @@ TEST_F(ToolCommand, CheckListsWarningsAndSumsUp) {
   auto missing = Run({"check", files_.File("none.TTL")});
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.out.find("no such file"), std::string::npos);
+}
+
+TEST_F(ToolCommand, CheckListsWhatCannotMakeARealToolPerMagazine) {
+  // Read as written, never refused: the doubts come after the summary, one line each.
+  std::string path = files_.Write("doubts.TTL",
+                                  "MAGAZINE01 = CUT/1,2,0,0,0,0,20\r\n"
+                                  "MAGAZINE02 = BAL/6,20\r\n"
+                                  "MAGAZINE03 = FLA/10,30\r\n"
+                                  "  LENGTH2/80,25,1,12\r\n"
+                                  "  ARBOR/10,10,20,10\r\n"
+                                  "MAGAZINE04 = BUL/10,-6,20\r\n"
+                                  "MAGAZINE05 = BUL/10,5,20\r\n");
+  auto r = Run({"check", path});
+  EXPECT_EQ(r.status, 0);
+  const std::string beyond =
+      "R is larger than D / 2: no tool has a corner radius beyond its half diameter.\n";
+  const std::string outside = "The centre of the corner lies beyond the tool's axis.\n";
+  const std::string expected = path + ": read to the end; 5 tools; 0 warnings\n" +
+                               "magazine 1: " + beyond + "magazine 1: " + outside +
+                               "magazine 3: The neck is shorter than the cutting length.\n"
+                               "magazine 3: The holder's first stage is narrower than the shank "
+                               "it holds.\n" +
+                               "magazine 4: " + beyond + "magazine 4: " + outside;
+  EXPECT_EQ(r.out, expected);
 }
 
 // The skip itself is the reader's design; what a save would lose is said, and the old file kept.

@@ -227,9 +227,6 @@ TEST_F(SideDialogTest, TheBatchArborAndSlotsOutsideTheTableLeaveTheSideDialogsAl
   slot(0).limitFlags = 1;
   slot(0).limitValue = {5, 0, 0, 0};
   Open(0);
-  form().LoadMagazine(0);
-  EXPECT_EQ(area(0).F[0].text(), "100");
-  EXPECT_EQ(limit().tbLimVal[0].text(), "5");
   for (const int16_t outside : {int16_t{-1}, int16_t{10}, int16_t{32767}}) {
     state_.table.curSlot = outside;
     form().LoadMagazine(4);
@@ -238,6 +235,12 @@ TEST_F(SideDialogTest, TheBatchArborAndSlotsOutsideTheTableLeaveTheSideDialogsAl
     EXPECT_EQ(area(0).F[0].text(), "100") << outside;
     EXPECT_EQ(limit().tbLimVal[0].text(), "5") << outside;
   }
+  // The batch holder keeps the feed boxes but shows no tool's limit: it has none.
+  state_.table.curSlot = 0;
+  form().LoadMagazine(0);
+  EXPECT_EQ(area(0).F[0].text(), "100");
+  EXPECT_EQ(limit().cbLimKind.index(), 0);
+  EXPECT_EQ(limit().tbLimVal[0].text(), "0");
 }
 
 TEST_F(SideDialogTest, FeedBoxesTakeDigitsAndThePointButNoMinus) {
@@ -248,9 +251,8 @@ TEST_F(SideDialogTest, FeedBoxesTakeDigitsAndThePointButNoMinus) {
     const char* key;
     bool passes;
   };
-  const Case keys[] = {{"0", true},   {"9", true},        {".", true},  {"\b", true},
-                       {"-", false},  {"e", false},       {"+", false}, {",", false},
-                       {"\r", false}, {"\xc3\xa9", false}};
+  const Case keys[] = {{"0", true},  {"9", true},  {".", true}, {"\b", true},  {"-", false},
+                       {"e", false}, {"+", false}, {",", true}, {"\r", false}, {"\xc3\xa9", false}};
   for (const Case& c : keys) {
     const int beeps = platform_.beeper.beeps;
     EXPECT_EQ(feed().AcceptKey("FA(0)", c.key), c.passes) << c.key;

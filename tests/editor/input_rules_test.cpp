@@ -24,7 +24,7 @@ TEST(InputRules, EachKeyRulePassesItsKeys) {
       {"-", false, true, false, true},
       {"/", false, false, false, true},
       {"+", false, false, false, true},
-      {",", false, false, false, true},
+      {",", true, true, false, true},  // the decimal point of many a keyboard
       {"e", false, false, false, true},
       {" ", false, false, false, true},
       {"\"", false, false, false, false},

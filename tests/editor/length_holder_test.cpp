@@ -383,6 +383,8 @@ TEST_F(HolderTest, TheStageBoxesTakeOnlyNumbers) {
 TEST_F(HolderTest, TheSaveStoresTheBufferAndCancelRestoresIt) {
   form().UserScroll(5);
   Type("ArbD(0)", "77");  // stage 6
+  // Wider than stage 7: the file will not keep the stages above; the user stores all the same.
+  platform_.messages.Answer(MsgResult::Yes);
   form().UserClick("keepB");
   EXPECT_EQ(slot(0).arborD[5], 77);
   EXPECT_EQ(slot(0).arborD[10], 63);

@@ -352,7 +352,8 @@ TEST_F(EditorTest, KindStepsOfOvalAndTaperThrowTools) {
   form().UserPick("Tool", kKindFla);
   form().UserPick("Tool", kKindTt);
   EXPECT_EQ(form().Para[6].text(), "10");
-  EXPECT_EQ(form().Para[7].text(), "10");
+  // The width FLA cleared comes back; only a width of 0 becomes 10.
+  EXPECT_EQ(form().Para[7].text(), "6");
   EXPECT_TRUE(form().txtT_ThrowComment.state.visible);
   EXPECT_EQ(form().Label[8].state.caption, "T8-2");
   EXPECT_EQ(form().Para[4].state.toolTip, "T82-2");
@@ -390,7 +391,12 @@ TEST_F(EditorTest, TheScribingToolHasNoHolderLengthShiftOrFeed) {
   EXPECT_TRUE(form().LenDef.state.enabled);
   EXPECT_TRUE(form().Check1.state.enabled);
   EXPECT_TRUE(form().Command1.state.enabled);
-  EXPECT_EQ(form().Arbor.index(), 0);  // not restored
+  // What the scribing tool took away within this edit comes back.
+  EXPECT_EQ(form().Arbor.index(), 1);
+  EXPECT_EQ(form().LenDef.index(), 1);
+  EXPECT_TRUE(form().Check1.checked());
+  EXPECT_EQ(form().Shift.text(), "3");
+  EXPECT_EQ(platform_.beeper.beeps, 0);
 }
 
 // ---- the redraw's derived fields -----------------------------------------------------------
@@ -614,6 +620,8 @@ TEST_F(EditorTest, SaveStoresTheBoxesByTheMapping) {
   form().UserEdit("ToolName", "   a tool name that is long");
   form().UserClick("Check1");
   Type("Shift", "-2.5");
+  // The eleventh diameter without the nine between: the file drops it; stored all the same.
+  platform_.messages.Answer(MsgResult::Yes);
   form().UserClick("keepB");
   const ToolRecord& s = slot(0);
   EXPECT_EQ(s.diameter, 12);

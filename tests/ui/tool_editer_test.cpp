@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -25,6 +26,7 @@
 #include "support/editor_test_texts.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"
+#include "ui/form_mirror.h"
 #include "ui/list/tool_list.h"
 #include "ui/list/tool_list_model.h"
 #include "ui/view/view.h"
@@ -263,6 +265,48 @@ TEST_F(ToolEditerTest, TypingReachesTheFormAndRedraws) {
   EXPECT_EQ(Box("Para(0)")->cursorPosition(), 3);
   EXPECT_EQ(Beeps(), 0);
   EXPECT_TRUE(platform_.messages.shown.empty());
+}
+
+TEST_F(ToolEditerTest, ACommaTypedIsShownAsThePointWhereItWasTyped) {
+  Edit(1);
+  TypeInto("Para(0)", "1,5");
+  EXPECT_EQ(Text("Para(0)"), "1.5");
+  EXPECT_EQ(Form().Para[0].text(), "1.5");
+  QLineEdit* d = Box("Para(0)");
+  d->setText("");
+  TypeInto("Para(0)", "25");
+  QTest::keyClick(d, Qt::Key_Left);
+  QTest::keyClick(d, Qt::Key_Comma);
+  EXPECT_EQ(Text("Para(0)"), "2.5");
+  EXPECT_EQ(d->cursorPosition(), 2);
+  // A second point: the box keeps its text, with a beep.
+  const int beeps = Beeps();
+  QTest::keyClick(d, Qt::Key_Comma);
+  EXPECT_EQ(Text("Para(0)"), "2.5");
+  EXPECT_EQ(Beeps(), beeps + 1);
+}
+
+TEST_F(ToolEditerTest, ADoubtIsAMarkBesideItsBoxAndALostStageIsGrey) {
+  Edit(2);  // the bull-nose end mill with its holder
+  QLineEdit* r = Box("Para(1)");
+  EXPECT_EQ(WarningMark(r), nullptr);
+  TypeInto("Para(1)", "7");
+  QAction* mark = WarningMark(r);
+  ASSERT_NE(mark, nullptr);
+  EXPECT_TRUE(mark->isVisible());
+  EXPECT_EQ(mark->toolTip().toStdString(), Form().Para[1].warning);
+  EXPECT_FALSE(Form().Para[1].warning.empty());
+  TypeInto("Para(1)", "2");
+  EXPECT_FALSE(mark->isVisible());
+
+  QLineEdit* d1 = Box("ArbD(1)");
+  const QColor ink = d1->palette().color(QPalette::Text);
+  TypeInto("ArbD(1)", "20");  // narrower than the first stage's 25
+  EXPECT_EQ(d1->palette().color(QPalette::Text), QColor(0x808080));
+  EXPECT_EQ(Box("ArbH(2)")->palette().color(QPalette::Text), QColor(0x808080));
+  EXPECT_EQ(d1->toolTip().toStdString(), Form().ArbD[1].state.toolTip);
+  TypeInto("ArbD(1)", "32");
+  EXPECT_EQ(d1->palette().color(QPalette::Text), ink);
 }
 
 TEST_F(ToolEditerTest, RefusedKeysBeepAndChangeNothing) {

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "editor/feed_form.h"
 #include "ui/form_mirror.h"
 #include "ui/view/view.h"
 
@@ -276,6 +277,21 @@ void ToolEditer::Mirror() {
   const QString title = Q(form_.window.caption);
   if (windowTitle() != title) setWindowTitle(title);
   widgets_.Mirror();
+  // A stage the file will not keep shows grey, as the feed dialog's lost entries; the tool tip,
+  // mirrored with the state, says why.
+  const QColor grey = ColourOf(kUnwrittenGrey);
+  const QColor ink = QApplication::palette().color(QPalette::Text);
+  for (size_t j = 0; j < form_.stageLost.size(); ++j) {
+    for (const TextControl* box : {&form_.ArbD[j], &form_.ArbH[j]}) {
+      QWidget* w = control(box->state.name);
+      const QColor wanted = form_.stageLost[j] ? grey : ink;
+      if (w->palette().color(QPalette::Active, QPalette::Text) == wanted) continue;
+      QPalette p = w->palette();
+      p.setColor(QPalette::Active, QPalette::Text, wanted);
+      p.setColor(QPalette::Inactive, QPalette::Text, wanted);
+      w->setPalette(p);
+    }
+  }
 }
 
 void ToolEditer::FocusControl(const std::string& name) {
