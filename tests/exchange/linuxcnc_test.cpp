@@ -62,9 +62,13 @@ TEST(LinuxCnc, TableToLinuxCncToTableKeepsKindDiameterAndName) {
       if (a.kind < 0) continue;
       EXPECT_EQ(a.name, b.name) << s;
       EXPECT_EQ(a.diameter, b.diameter) << s;  // the digits written give the float back
-      if (a.lengthKind != 0) EXPECT_EQ(a.projLength, b.projLength) << s;
+      if (a.lengthKind != 0) {
+        EXPECT_EQ(a.projLength, b.projLength) << s;
+      }
       // A tap is given by its radius.
-      if (a.kind == kKindTap) EXPECT_EQ(a.radius, b.radius) << s;
+      if (a.kind == kKindTap) {
+        EXPECT_EQ(a.radius, b.radius) << s;
+      }
     }
   }
 }
@@ -110,7 +114,9 @@ TEST(LinuxCnc, ReadingLines) {
     EXPECT_EQ(t.record.diameter, c.d) << c.line;
     EXPECT_EQ(t.record.name, c.name) << c.line;
     EXPECT_EQ(t.notCarried, c.notCarried) << c.line;
-    if (c.kind == kKindBal) EXPECT_EQ(t.record.radius, c.d / 2);
+    if (c.kind == kKindBal) {
+      EXPECT_EQ(t.record.radius, c.d / 2);
+    }
   }
   const SourceTools z = ReadLinuxCnc("T3 P12 D0.25 Z+40 ;BAL 6 ball\n", Units::Inch);
   EXPECT_EQ(z.tools[0].record.diameter, 6.35f);

@@ -58,8 +58,9 @@ TEST(Stages, WhatTheRuleKeepsIsWhatAWrittenFileReadsBack) {
         const bool kept = i < c.kept;
         EXPECT_EQ(b.arborD[u], kept ? r.arborD[u] : 0) << c.what << " stage " << i;
         EXPECT_EQ(back.table.batchArborD[u], kept ? r.arborD[u] : 0) << c.what << " " << i;
-        if (u < kArborStages && kept)
+        if (u < kArborStages && kept) {
           EXPECT_EQ(b.arborH[u], r.arborH[u]) << c.what << " stage " << i;
+        }
       }
     }
   }

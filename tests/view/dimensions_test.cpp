@@ -321,10 +321,14 @@ TEST(FitDrawing, DimensionTextsFollowTheFontNotTheTool) {
     const ToolViewResult r = DrawToolView(in, canvas, options);
     ASSERT_TRUE(r.drawn);
     for (const Primitive& p : canvas.list().primitives) {
-      if (p.op == PrimitiveOp::Dimension) EXPECT_EQ(p.textHeight, c.textHeight);
+      if (p.op == PrimitiveOp::Dimension) {
+        EXPECT_EQ(p.textHeight, c.textHeight);
+      }
     }
     ExpectInsideView(DrawnBox(canvas.list(), true), c.d);
-    if (c.textHeight == 20) EXPECT_LT(r.mapping.s, previousScale) << "a larger font, more room";
+    if (c.textHeight == 20) {
+      EXPECT_LT(r.mapping.s, previousScale) << "a larger font, more room";
+    }
     previousScale = r.mapping.s;
   }
 }
