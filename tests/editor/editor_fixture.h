@@ -95,6 +95,8 @@ class EditorTest : public ::testing::Test {
     state_.table.curSlot = static_cast<int16_t>(s);
     form_->LoadMagazine(s + 1);
     form_->ShowEditor();
+    // The focus the open gives is a case of its own; the tests see what follows it.
+    window_.focus.clear();
   }
   // The user selects all of a box, deletes it and types text key by key through the key filter.
   void Type(const std::string& control, const std::string& text) {

@@ -9,11 +9,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <memory>
@@ -69,6 +72,10 @@ class ToolEditerTest : public ::testing::Test {
   // Details and edit on row n; the editor is shown and active.
   ToolEditer& Edit(int n, const std::string& config = {}) {
     Start(config);
+    return Reopen(n);
+  }
+  // Details and edit on row n once more, the program started.
+  ToolEditer& Reopen(int n) {
     List().commands().RowClick(n);
     List().commands().DetailAndEdit();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&Editor()));
@@ -272,13 +279,12 @@ TEST_F(ToolEditerTest, RefusedKeysBeepAndChangeNothing) {
     Qt::KeyboardModifiers modifiers;
   };
   const Case cases[] = {
-      {"Para(0)", Qt::Key_A, Qt::NoModifier},      {"Para(0)", Qt::Key_Minus, Qt::NoModifier},
-      {"Para(0)", Qt::Key_Space, Qt::NoModifier},  {"Para(0)", Qt::Key_Return, Qt::NoModifier},
-      {"Para(0)", Qt::Key_Escape, Qt::NoModifier}, {"Para(0)", Qt::Key_V, Qt::ControlModifier},
-      {"Para(0)", Qt::Key_C, Qt::ControlModifier}, {"Pen", Qt::Key_Period, Qt::NoModifier},
-      {"Length", Qt::Key_Minus, Qt::NoModifier},   {"ToolName", Qt::Key_QuoteDbl, Qt::NoModifier},
-      {"ToolName", Qt::Key_Return, Qt::NoModifier}};
-  QApplication::clipboard()->setText("99");
+      {"Para(0)", Qt::Key_A, Qt::NoModifier},        {"Para(0)", Qt::Key_Minus, Qt::NoModifier},
+      {"Para(0)", Qt::Key_Space, Qt::NoModifier},    {"Para(0)", Qt::Key_V, Qt::ControlModifier},
+      {"Para(0)", Qt::Key_B, Qt::ControlModifier},   {"Pen", Qt::Key_Period, Qt::NoModifier},
+      {"Length", Qt::Key_Minus, Qt::NoModifier},     {"ToolName", Qt::Key_QuoteDbl, Qt::NoModifier},
+      {"Para(0)", Qt::Key_Insert, Qt::ShiftModifier}};
+  QApplication::clipboard()->setText("9x");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.box) + " " +
                  QKeySequence(c.key | c.modifiers).toString().toStdString());
@@ -386,12 +392,12 @@ TEST_F(ToolEditerTest, CloseBoxCancelsAndShowsTheListAgain) {
   EXPECT_EQ(Text("Para(0)"), "6");
 }
 
-TEST_F(ToolEditerTest, EscapeAndEnterNeitherCloseNorPress) {
+TEST_F(ToolEditerTest, EnterNeverStoresOrPressesAndEscapeCancels) {
   ToolEditer& e = Edit(1);
   TypeInto("Para(0)", "8");
   for (const char* name : {"OKB", "CanB", "Tool"}) {
     Focus(W(name));
-    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
       QTest::keyClick(W(name), key);
       EXPECT_TRUE(e.isVisible()) << name;
     }
@@ -399,6 +405,137 @@ TEST_F(ToolEditerTest, EscapeAndEnterNeitherCloseNorPress) {
   EXPECT_FALSE(List().isVisible());
   EXPECT_FLOAT_EQ(state_.table.records[0].diameter, 6);
   EXPECT_EQ(Form().Para[0].text(), "8");
+  // Enter in a box moves on as Tab does.
+  QTest::keyClick(Box("Para(0)"), Qt::Key_Return);
+  QWidget* next = W(Form().NextFocus("Para(0)").c_str());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }, 1000));
+  EXPECT_FLOAT_EQ(state_.table.records[0].diameter, 6);
+  // Escape, in a box or elsewhere, is the cancel button: it asks, then throws the edit away.
+  for (QWidget* w : {static_cast<QWidget*>(Box("Para(0)")), W("Tool")}) {
+    Reopen(1);
+    TypeInto("Para(0)", "9");
+    Focus(w);
+    platform_.messages.Answer(MsgResult::Yes);
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_FALSE(Editor().isVisible()) << w->objectName().toStdString();
+    EXPECT_TRUE(List().isVisible());
+    EXPECT_FLOAT_EQ(state_.table.records[0].diameter, 6);
+  }
+}
+
+TEST_F(ToolEditerTest, CancelAndEscapeRunNoCheckOfAnEmptyBox) {
+  Start();
+  for (const bool escape : {false, true}) {
+    Reopen(1);
+    TypeInto("Para(0)", "");
+    QTest::keyClick(Box("Para(0)"), Qt::Key_Backspace);
+    ASSERT_EQ(Form().Para[0].text(), "");
+    // The only question is whether the edit may go; "not a number" would fail the script.
+    platform_.messages.Answer(MsgResult::Yes);
+    if (escape) {
+      QTest::keyClick(Box("Para(0)"), Qt::Key_Escape);
+    } else {
+      QTest::mouseClick(W("CanB"), Qt::LeftButton);
+    }
+    QTest::qWait(20);
+    EXPECT_FALSE(Editor().isVisible()) << escape;
+    EXPECT_EQ(Text("Para(0)"), "6");
+  }
+  EXPECT_EQ(platform_.messages.shown.size(), 2u);
+}
+
+TEST_F(ToolEditerTest, TheEditorOpensWithTheFirstParameterSelected) {
+  Edit(1);
+  QLineEdit* d = Box("Para(0)");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d->hasFocus(); }, 1000));
+  EXPECT_EQ(d->selectedText().toStdString(), "6");
+  // A digit typed at once replaces it.
+  QTest::keyClicks(QApplication::focusWidget(), "20");
+  EXPECT_EQ(Form().Para[0].text(), "20");
+  // After a refused leave the box given back shows its text selected.
+  TypeInto("Pen", "0");
+  QTest::qWait(20);  // the diameter's check, queued when the focus went to the pen
+  platform_.messages.ExpectOk();
+  QTest::keyClick(Box("Pen"), Qt::Key_Tab);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return platform_.messages.shown.size() == 1; }, 1000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Box("Pen")->hasFocus(); }, 1000));
+  EXPECT_EQ(Box("Pen")->selectedText().toStdString(), "0");
+}
+
+TEST_F(ToolEditerTest, SelectAllAndPasteKeysWorkInEveryBox) {
+  Edit(1);
+  struct Case {
+    const char* box;
+    const char* clipboard;  // pasted by Ctrl+V after the select-all, null for typing "20"
+    const char* after;
+    int beeps;
+  };
+  const Case cases[] = {
+      {"Para(0)", nullptr, "20", 0},
+      {"ToolName", nullptr, "20", 0},
+      {"ToolName", "END MILL", "END MILL", 0},
+      {"Para(6)", "35.5", "35.5", 0},
+      {"Para(6)", "3,5", "20", 1},  // the text from before, left as typed
+  };
+  for (const Case& c : cases) {
+    QLineEdit* box = Box(c.box);
+    Focus(box);
+    box->deselect();
+    box->end(false);
+    if (c.clipboard == nullptr) {
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(box, "20");
+    } else {
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(box, "20");
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+      QApplication::clipboard()->setText(c.clipboard);
+      const int beeps = Beeps();
+      QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(Beeps(), beeps + c.beeps) << c.box << " " << c.clipboard;
+    }
+    EXPECT_EQ(box->text().toStdString(), c.after) << c.box;
+    EXPECT_EQ(Form().FindText(c.box)->text(), c.after) << c.box;
+  }
+  // Shift+Insert is a paste through the same check.
+  QApplication::clipboard()->setText("7");
+  QLineEdit* d = Box("Para(0)");
+  Focus(d);
+  d->selectAll();
+  QTest::keyClick(d, Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(Form().Para[0].text(), "7");
+}
+
+TEST_F(ToolEditerTest, ABoxsMenuOffersOnlyWhatTheBoxTakes) {
+  Edit(1);
+  // The visible entries of a box's context menu, read while it is open.
+  const auto offered = [&](const char* name) {
+    Strings entries;
+    QLineEdit* box = Box(name);
+    QTimer::singleShot(50, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      for (QAction* a : menu->actions()) {
+        if (a->isVisible() && !a->isSeparator()) entries.push_back(a->objectName().toStdString());
+      }
+      menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), box->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(box, &event);
+    return entries;
+  };
+  QApplication::clipboard()->setText("x");
+  const Strings magNo = offered("MagNo");
+  EXPECT_EQ(magNo, (Strings{"edit-copy", "select-all"}));
+  const Strings diameter = offered("Para(0)");
+  EXPECT_EQ(std::count(diameter.begin(), diameter.end(), "edit-paste"), 0);
+  EXPECT_EQ(std::count(diameter.begin(), diameter.end(), "select-all"), 1);
+  QApplication::clipboard()->setText("12");
+  const Strings again = offered("Para(0)");
+  EXPECT_EQ(std::count(again.begin(), again.end(), "edit-paste"), 1);
+  const Strings name = offered("ToolName");
+  EXPECT_EQ(std::count(name.begin(), name.end(), "edit-paste"), 1);
+  EXPECT_EQ(Beeps(), 0);
 }
 
 TEST_F(ToolEditerTest, OkStoresTheToolAndShowsItsRow) {
@@ -475,6 +612,23 @@ TEST_F(ToolEditerTest, ChecksAndTheHolderScrollBarGoThroughTheForm) {
   EXPECT_EQ(Form().VS1.value(), 2);
   EXPECT_EQ(W<QLabel>("ArbLab(0)")->text().toStdString(), "Stage 3:");
   EXPECT_EQ(Text("ArbD(0)"), "40");
+}
+
+TEST_F(ToolEditerTest, TheFocusFollowsItsStageWhenTheHolderRowsScroll) {
+  Edit(2);
+  auto* vs1 = W<QAbstractSlider>("VS1");
+  TypeInto("ArbH(3)", "1");  // stage 4
+  vs1->setValue(2);
+  QLineEdit* now = Box("ArbH(1)");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return now->hasFocus(); }, 1000));
+  QTest::keyClicks(now, "5");
+  EXPECT_FLOAT_EQ(Form().editArborH[3], 5);
+  EXPECT_FLOAT_EQ(Form().editArborH[1], 15);
+  // Scrolled out of view, the stage takes the focus with it: a key goes into no stage.
+  vs1->setValue(5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != now; }, 1000));
+  EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+  EXPECT_TRUE(platform_.messages.shown.empty());
 }
 
 }  // namespace

@@ -76,7 +76,11 @@ void SideWindow::Mirror() {
 // ---- the form's requests -----------------------------------------------------------------------
 
 void SideWindow::FocusControl(const std::string& name) {
-  if (QWidget* w = control(name)) widgets_.input().Refocus(w);
+  if (name.empty()) {
+    widgets_.input().Refocus(nullptr);
+  } else if (QWidget* w = control(name)) {
+    widgets_.input().Refocus(w);
+  }
 }
 
 void SideWindow::ShowDialog() {

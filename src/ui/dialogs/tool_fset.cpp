@@ -43,6 +43,12 @@ ToolFSet::ToolFSet(ToolFSetForm& form, const AppState& state, QWidget* editor)
     grid->addWidget(New(a.Check1.state.name), row, kFirstBoxColumn, 1, kHalfColumns / 2);
     ++row;
 
+    // The entry numbers, so that a scrolled row says which entries it shows.
+    for (int j = 0; j < kFeedBoxes; ++j) {
+      grid->addWidget(New(a.N[static_cast<size_t>(j)].state.name), row, kFirstBoxColumn + 2 * j, 1,
+                      2, Qt::AlignHCenter | Qt::AlignBottom);
+    }
+    ++row;
     grid->addWidget(New("Label" + std::to_string(5 + 2 * k)), row, 0,
                     Qt::AlignRight | Qt::AlignVCenter);
     for (int j = 0; j < kFeedBoxes; ++j) {

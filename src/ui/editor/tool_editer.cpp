@@ -196,14 +196,8 @@ void ToolEditer::BuildControls() {
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(1, 1);
 
-  // The design's tab order; the scroll bar takes no focus and is left out.
-  widgets_.SetTabOrder(
-      {"MagNo",      "ToolName",   "Tool",       "Para(0)",   "Para(1)",  "Para(2)", "Para(3)",
-       "Para(4)",    "Para(5)",    "Para(6)",    "Para(7)",   "LenDef",   "ShD",     "ShT",
-       "Arbor",      "ArbD(0)",    "ArbH(0)",    "ArbD(1)",   "ArbH(1)",  "ArbD(2)", "ArbH(2)",
-       "ArbD(3)",    "ArbH(3)",    "Check1",     "Shift",     "Check2",   "Pen",     "Command1",
-       "OKB",        "CanB",       "NewB",       "ViewScale", "ShN",      "Length",  "ArbFlgB(0)",
-       "ArbFlgB(1)", "ArbFlgB(2)", "ArbFlgB(3)", "keepB",     "Command2", "ShNb",    "ShTb"});
+  // The scroll bar takes no focus and is left out.
+  widgets_.SetTabOrder(ToolEditerForm::TabOrder());
   view_->setFocusPolicy(Qt::NoFocus);
 }
 
@@ -269,7 +263,11 @@ void ToolEditer::Mirror() {
 }
 
 void ToolEditer::FocusControl(const std::string& name) {
-  if (QWidget* w = control(name)) widgets_.input().Refocus(w);
+  if (name.empty()) {
+    widgets_.input().Refocus(nullptr);
+  } else if (QWidget* w = control(name)) {
+    widgets_.input().Refocus(w);
+  }
 }
 
 void ToolEditer::ShowDialog() {
@@ -312,8 +310,13 @@ void ToolEditer::closeEvent(QCloseEvent* event) {
 void ToolEditer::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Escape:
+      // The cancel button, which runs no box's check.
+      event->accept();
+      widgets_.input().DropPendingLeave();
+      form_.CloseBox();
+      return;
     case Qt::Key_Return:
-    case Qt::Key_Enter: event->accept(); return;
+    case Qt::Key_Enter: event->accept(); return;  // never a store
     default: QDialog::keyPressEvent(event);
   }
 }
