@@ -50,6 +50,9 @@ class TextControl {
   ControlState state;
   // Shown and enabled but typed into by nobody (the program writes it).
   bool readOnly = false;
+  // The characters the user's input keeps (0: any). It bounds the cost of a keystroke too, as
+  // the window lays out the box's whole text on each.
+  size_t maxLength = 0;
   std::function<void()> onChange;
 
  private:

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "common/strings.h"
+
 namespace pelkano {
 
 std::optional<ControlName> ParseControlName(std::string_view name) {
@@ -72,6 +74,7 @@ bool FormModel::AcceptPaste(const std::string& control, std::string_view /*text*
 
 void FormModel::UserEdit(const std::string& control, std::string text) {
   if (TextControl* box = FindText(control); box != nullptr && TakesInput(*box)) {
+    if (box->maxLength > 0) text = Utf8Prefix(text, box->maxLength);
     // A copy: GCC 12 warns of an uninitialised string when this one is moved on.
     box->SetText(text);  // NOLINT(performance-unnecessary-value-param)
   }

@@ -70,7 +70,9 @@ std::string BatchArborKindText(const ToolTable& table, const KindTexts& kindText
 }
 
 std::string ParamField(std::string_view value) {
-  const size_t pad = value.size() > kParamFieldWidth ? 1 : kParamFieldWidth - value.size();
+  // By columns: the text is shown in a fixed-pitch font, where a wide character takes two.
+  const size_t width = DisplayWidth(value);
+  const size_t pad = width > kParamFieldWidth ? 1 : kParamFieldWidth - width;
   std::string field(pad, ' ');
   field += value;
   return field;

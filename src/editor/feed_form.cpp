@@ -32,12 +32,14 @@ ToolFSetForm::ToolFSetForm(AppState& state, Platform platform) : SideDialogForm(
       TextControl& box = a.F[static_cast<size_t>(j)];
       box.state.name = IndexedName("F" + letter, j);
       Add(&box);
+      box.maxLength = kNumberBoxLength;
       box.onChange = [this, k, j] { BoxChange(k, j, false); };
     }
     for (int j = 0; j < kVolumeBoxes; ++j) {
       TextControl& box = a.V[static_cast<size_t>(j)];
       box.state.name = IndexedName("F" + letter + "V", j);
       Add(&box);
+      box.maxLength = kNumberBoxLength;
       box.onChange = [this, k, j] { BoxChange(k, j, true); };
     }
     for (int j = 0; j < kFeedBoxes; ++j) {

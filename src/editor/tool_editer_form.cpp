@@ -72,6 +72,8 @@ ToolEditerForm::ToolEditerForm(AppState& state, Platform platform)
   }};
   window.name = "ToolEditer";
   AddControls();
+  ToolName.maxLength = kToolNameMax;
+  for (TextControl* box : NumericBoxes()) box->maxLength = kNumberBoxLength;
   drawArbLab.state.visible = false;
   txtT_ThrowComment.state.visible = false;
   txtT_ThrowComment.foreground = kCommentRed;
@@ -1125,7 +1127,7 @@ bool ToolEditerForm::AcceptPaste(const std::string& control, std::string_view te
 void ToolEditerForm::UserEdit(const std::string& control, std::string text) {
   TextControl* box = FindText(control);
   if (box != nullptr && TakesInput(*box)) {
-    if (box == &ToolName) text = Utf8Prefix(text, kToolNameMax);
+    if (box->maxLength > 0) text = Utf8Prefix(text, box->maxLength);
     const UserChange user(*this);
     box->SetText(std::move(text));
   }

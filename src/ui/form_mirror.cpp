@@ -74,6 +74,9 @@ void MirrorBox(QLineEdit* w, const TextControl& c) {
   MirrorState(w, c.state);
   MirrorBackground(w, c.state.background, false);
   if (w->isReadOnly() != c.readOnly) w->setReadOnly(c.readOnly);
+  // QLineEdit's own default is 32767.
+  const int maxLength = c.maxLength > 0 ? static_cast<int>(c.maxLength) : 32767;
+  if (w->maxLength() != maxLength) w->setMaxLength(maxLength);
   const QString text = Q(c.text());
   if (w->text() != text) {
     const QSignalBlocker blocker(w);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/list_commands.h"
+#include "common/strings.h"
 #include "editor/editor_fixture.h"
 #include "support/temp_dir.h"
 
@@ -625,6 +626,41 @@ TEST_F(EditorTest, EscapeAndCancelThrowAnEmptyBoxAwayWithoutItsCheck) {
   for (const std::string& text : platform_.messages.texts()) EXPECT_NE(text, "M1");
   EXPECT_FALSE(form().DiscardsEdits("OKB"));
   EXPECT_FALSE(form().DiscardsEdits("keepB"));
+}
+
+TEST_F(EditorTest, ABoxKeepsNoMoreCharactersThanItsValueCanNeed) {
+  struct Case {
+    const char* box;
+    std::string typed;
+    size_t limit;  // characters
+  };
+  const std::string digits(200, '1');
+  std::string accented;
+  for (int i = 0; i < 30; ++i) accented += "\xc3\xa9";
+  const Case cases[] = {
+      {"Para(0)", digits, kNumberBoxLength},
+      {"Length", digits, kNumberBoxLength},
+      {"Shift", "-" + digits, kNumberBoxLength},
+      {"ArbD(0)", digits, kNumberBoxLength},
+      // The smallest float written out in full fits.
+      {"Para(6)", "0." + std::string(44, '0') + "14", kNumberBoxLength},
+      {"ToolName", std::string(30, 'x'), kToolNameMax},
+      {"ToolName", accented, kToolNameMax},
+  };
+  for (const Case& c : cases) {
+    slot(0) = Tool(kKindCut, {10, 2, 1, 1, 5, 5, 20, 1});
+    slot(0).lengthKind = 1;
+    slot(0).projLength = 50;
+    slot(0).arborKind = 1;
+    slot(0).shiftOn = 1;
+    Open(0);
+    const size_t length = Utf8Length(c.typed);
+    Type(c.box, c.typed);
+    EXPECT_EQ(Utf8Length(form().FindText(c.box)->text()), std::min(length, c.limit)) << c.box;
+    // Text that arrives at once is cut the same way.
+    form().UserEdit(c.box, c.typed + c.typed);
+    EXPECT_EQ(Utf8Length(form().FindText(c.box)->text()), std::min(2 * length, c.limit)) << c.box;
+  }
 }
 
 TEST_F(EditorTest, AnAngleOfNinetyTypedIsRefusedAtOnce) {

@@ -133,6 +133,7 @@ TEST_F(ToolEditerTest, CreatedHiddenAndDrivenByTheList) {
   EXPECT_TRUE(Box("MagNo")->isReadOnly());
   EXPECT_TRUE(Box("keepLD")->isHidden());
   EXPECT_EQ(Box("ToolName")->maxLength(), 20);
+  EXPECT_EQ(Box("Para(0)")->maxLength(), static_cast<int>(kNumberBoxLength));
   EXPECT_EQ(W<QComboBox>("Tool")->count(), 10);
   EXPECT_EQ(W<QComboBox>("Tool")->itemText(4).toStdString(), "K54");
   EXPECT_EQ(W<QComboBox>("Tool")->currentIndex(), 4);

@@ -70,9 +70,7 @@ void ToolEditer::BuildControls() {
   auto* nameRow = new QHBoxLayout;
   nameRow->addStretch(1);
   nameRow->addWidget(New("Label3"));
-  auto* toolName = New<QLineEdit>("ToolName");
-  toolName->setMaxLength(static_cast<int>(kToolNameMax));
-  nameRow->addWidget(toolName);
+  nameRow->addWidget(New("ToolName"));
   grid->addLayout(nameRow, 0, 1);
   New("keepLD")->hide();
 
