@@ -161,7 +161,31 @@ TEST_F(ToolEditerTest, ButtonFontsFollowTheSettings) {
     EXPECT_FALSE(W(name)->font().bold()) << name;
   }
   EXPECT_DOUBLE_EQ(W("ArbFlgB(0)")->font().pointSizeF(), 9.75);
-  EXPECT_EQ(Box("Para(0)")->font(), QApplication::font(Box("Para(0)")));
+  // The boxes keep the boxes' own size.
+  EXPECT_EQ(Box("Para(0)")->font().pointSize(), 11);
+}
+
+TEST_F(ToolEditerTest, LabelsChecksAndBoxesFollowTheBoxSizeAndTheDrawingKeepsHalf) {
+  for (const int size : {8, 12, 24}) {
+    SCOPED_TRACE(size);
+    state_ = AppState();
+    ToolEditer& e = Edit(2, "TEXTBOX FONT SIZE=" + std::to_string(size) + "\r\n");
+    for (const char* name :
+         {"Para(0)", "ToolName", "Label4", "Label16", "Check1", "Tool", "LenDef", "ArbD(0)", "Pen"})
+      EXPECT_EQ(W(name)->font().pointSize(), size) << name;
+    // The section titles stay larger than the labels.
+    EXPECT_GT(W("Label24")->font().pointSizeF(), size);
+    // However large the fonts, the drawing keeps half the editor's width.
+    e.resize(e.sizeHint().expandedTo(QSize(1200, 800)));
+    QTest::qWait(30);
+    const QWidget* content = e.view().parentWidget();
+    EXPECT_GE(2 * e.view().width(), content->width() - 2) << content->width();
+    // A window narrower than that scrolls rather than narrow the drawing.
+    e.resize(600, 500);
+    QTest::qWait(30);
+    EXPECT_GE(2 * e.view().width(), content->width() - 2) << content->width();
+    host_.reset();
+  }
 }
 
 TEST_F(ToolEditerTest, BackgroundsAndLabelColoursFollowTheForm) {

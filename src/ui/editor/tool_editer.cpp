@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/form_mirror.h"
 #include "ui/view/view.h"
@@ -26,7 +27,8 @@ namespace {
 
 // The design's client area, 12210 × 8340 twips at 15 twips a pixel.
 constexpr QSize kDesignSize(814, 556);
-constexpr double kHolderFlagPoints = 9.75;
+constexpr double kHolderFlagScale = 9.75 / 11;  // the design's flags beside its 11-point boxes
+constexpr int kViewMinimum = 240;
 constexpr double kTitleScale = 1.2;  // the section titles, about 11 points over 9
 
 }  // namespace
@@ -59,6 +61,7 @@ void ToolEditer::BuildControls() {
   outer->addWidget(scroll_);
   content_ = new QWidget(scroll_);
   scroll_->setWidget(content_);
+  content_->installEventFilter(this);
   auto* grid = new QGridLayout(content_);
 
   // Top row: the magazine number over the fields, the tool name over the drawing.
@@ -78,6 +81,7 @@ void ToolEditer::BuildControls() {
   constexpr int kRowGap = 2;
   constexpr int kSectionGap = 8;
   auto* left = new QVBoxLayout;
+  left_ = left;
   left->setSpacing(kRowGap);
   grid->addLayout(left, 1, 0);
 
@@ -172,7 +176,7 @@ void ToolEditer::BuildControls() {
   view_ = new View(content_);
   view_->setObjectName("View");
   view_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  view_->setMinimumSize(240, 240);
+  view_->setMinimumSize(kViewMinimum, kViewMinimum);
   middle->addWidget(view_, 1);
   auto* comment = New<QLabel>("txtT_ThrowComment");
   comment->setWordWrap(true);
@@ -180,6 +184,7 @@ void ToolEditer::BuildControls() {
   grid->addLayout(middle, 1, 1);
 
   auto* right = new QVBoxLayout;
+  right_ = right;
   right->addStretch(1);
   right->addWidget(New("NewB"));
   right->addWidget(New("keepB"));
@@ -200,27 +205,29 @@ void ToolEditer::BuildControls() {
 }
 
 void ToolEditer::ApplyFonts() {
-  const QFont base = font();
-  QFont button = base;
-  // The settings bound the size; a font without a size of its own keeps the base.
-  if (state_.buttonFontSize > 0) button.setPointSize(state_.buttonFontSize);
+  // Every box, list, check box and label in the boxes' size; the buttons in their own.
+  const QFont base = SizedFont(font(), state_.textBoxFontSize);
+  QFont button = SizedFont(font(), state_.buttonFontSize);
   button.setBold(state_.buttonFontBold);
-  for (ButtonControl* b :
-       {&form_.Command1, &form_.Command2, &form_.OKB, &form_.CanB, &form_.NewB, &form_.keepB})
-    control(b->state.name)->setFont(button);
-  QFont flag = base;
-  flag.setPointSizeF(kHolderFlagPoints);
-  for (const ButtonControl& b : form_.ArbFlgB) control(b.state.name)->setFont(flag);
+  QFont title = base;
+  title.setBold(true);
+  // The field labels' titles are larger; the T-T comment keeps the labels' size.
+  title.setPointSizeF(base.pointSizeF() * kTitleScale);
+  QFont bold = base;
+  bold.setBold(true);
   for (const auto& [c, w] : widgets_.widgets()) {
-    const LabelControl* label = c->as<LabelControl>();
-    if (label == nullptr || !label->bold) continue;
-    QFont bold = base;
-    bold.setBold(true);
-    // The field labels' titles are larger; the T-T comment keeps the labels' size.
-    if (label != &form_.txtT_ThrowComment && base.pointSizeF() > 0)
-      bold.setPointSizeF(base.pointSizeF() * kTitleScale);
-    w->setFont(bold);
+    if (c->kind() == ControlKind::Button) {
+      w->setFont(button);
+    } else if (const LabelControl* label = c->as<LabelControl>(); label && label->bold) {
+      w->setFont(label == &form_.txtT_ThrowComment ? bold : title);
+    } else {
+      w->setFont(base);
+    }
   }
+  // The stage type buttons are captions of their rows rather than commands.
+  QFont flag = base;
+  flag.setPointSizeF(base.pointSizeF() * kHolderFlagScale);
+  for (const ButtonControl& b : form_.ArbFlgB) control(b.state.name)->setFont(flag);
   // Numeric boxes take ten digits of their own font; the name box its twenty characters.
   for (const auto& [c, w] : widgets_.widgets()) {
     if (c->kind() != ControlKind::Text) continue;
@@ -229,6 +236,32 @@ void ToolEditer::ApplyFonts() {
     const int chars = c->as<TextControl>() == &form_.ToolName ? 22 : 9;
     w->setFixedWidth(m.horizontalAdvance(QString(chars, '0')) + frame);
   }
+  nameWidth_ = control(form_.ToolName.state.name)->width();
+  // The drawing keeps at least half the width: as wide as the fields and buttons together.
+  const int others = left_->minimumSize().width() + right_->minimumSize().width() +
+                     2 * static_cast<QGridLayout*>(content_->layout())->horizontalSpacing();
+  view_->setMinimumWidth(std::max(kViewMinimum, others));
+}
+
+bool ToolEditer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == content_ && event->type() == QEvent::Resize) {
+    // The other columns as laid out, margins and gaps included: the drawing is never narrower.
+    const int others = content_->width() - view_->width();
+    const int wanted = std::max(kViewMinimum, others);
+    if (view_->minimumWidth() < wanted) view_->setMinimumWidth(wanted);
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void ToolEditer::FitNameBox() {
+  // The batch arbor's title is wider than a name; the box grows for it while it shows it.
+  auto* box = static_cast<QLineEdit*>(control(form_.ToolName.state.name));
+  int width = nameWidth_;
+  if (form_.ToolName.readOnly) {
+    const int frame = 2 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) + 8;
+    width = std::max(width, box->fontMetrics().horizontalAdvance(box->text()) + frame);
+  }
+  if (box->width() != width) box->setFixedWidth(width);
 }
 
 void ToolEditer::WireInput() {
@@ -258,6 +291,7 @@ void ToolEditer::Mirror() {
   const QString title = Q(form_.window.caption);
   if (windowTitle() != title) setWindowTitle(title);
   widgets_.Mirror();
+  FitNameBox();
 }
 
 void ToolEditer::FocusControl(const std::string& name) {
