@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -258,6 +260,29 @@ TEST_F(ToolEditerTest, LargeFontsCutNoControl) {
     EXPECT_GE(control->height(), control->sizeHint().height())
         << control->objectName().toStdString();
   }
+}
+
+TEST_F(ToolEditerTest, OnAHalfSizedScreenEveryControlScrollsIntoReachAndTheDrawingFits) {
+  // 1024 x 768 at a scale factor of 2 leaves 512 x 384 of the screen's points.
+  ToolEditer& e = Edit(2);
+  e.resize(512, 384);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.width() == 512 && e.height() == 384; }, 2000));
+  QTest::qWait(50);
+  auto* scroll = e.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  const QWidget* content = scroll->widget();
+  const QWidget* viewport = scroll->viewport();
+  EXPECT_GE(scroll->horizontalScrollBar()->maximum(), content->width() - viewport->width());
+  EXPECT_GE(scroll->verticalScrollBar()->maximum(), content->height() - viewport->height());
+  for (const char* name : {"OKB", "CanB", "ViewScale", "Pen", "Command1", "ArbH(3)"}) {
+    const QRect at(W(name)->mapTo(content, QPoint(0, 0)), W(name)->size());
+    EXPECT_TRUE(content->rect().contains(at)) << name;
+  }
+  // The drawing, its tip at the bottom, lies within the height shown.
+  const View& view = e.view();
+  const int bottom = view.mapTo(content, QPoint(0, view.height())).y();
+  EXPECT_LE(bottom, viewport->height());
+  EXPECT_EQ(view.displayList().height, view.drawableSize().height());
 }
 
 TEST_F(ToolEditerTest, TheDrawingGrowsWithTheWindow) {

@@ -27,6 +27,7 @@
 
 #include "app/list_rows.h"
 #include "app/startup.h"
+#include "common/strings.h"
 #include "settings/settings.h"
 #include "support/list_test_texts.h"
 #include "support/scripted_platform.h"
@@ -278,6 +279,26 @@ TEST_F(ToolListTest, NoHeadingOrCellIsCutAtAnySizeInEitherLanguage) {
       }
     }
   }
+}
+
+TEST_F(ToolListTest, TheParameterTextsValuesLineUpInJapanese) {
+  dir_.Write("Pelkano.msg", test::ReadAll(test::DataDir() + "Pelkano_ja.msg"));
+  IniFile(dir_.Write("wide.ttl", kWideTools));
+  ToolList& w = Open();
+  const QFont font = Find<QPlainTextEdit>("Param")->font();
+  EXPECT_EQ(font, ColumnFont());
+  const QFontMetricsF m(font);
+  const qreal column = m.horizontalAdvance(QLatin1Char('0'));
+  if (std::abs(m.horizontalAdvance(QString(QChar(0x5E95))) - 2 * column) > 0.01)
+    GTEST_SKIP() << "no font on this system gives a wide character two columns";
+  // Every label ends where its columns say, so the values after them start in one column.
+  for (const char* key : {"Str40", "Str41", "Str42", "Str44", "Str46", "Str47", "Str87"}) {
+    const std::string label = state_.GetMsg("String", key);
+    EXPECT_NEAR(m.horizontalAdvance(QString::fromStdString(label)),
+                static_cast<qreal>(DisplayWidth(label)) * column, 0.01)
+        << key;
+  }
+  (void)w;
 }
 
 TEST_F(ToolListTest, HeadingsTooNarrowEndInAnEllipsisAndShowTheirTextAsTip) {

@@ -29,6 +29,7 @@ namespace {
 constexpr QSize kDesignSize(814, 556);
 constexpr double kHolderFlagScale = 9.75 / 11;  // the design's flags beside its 11-point boxes
 constexpr int kViewMinimum = 240;
+constexpr int kViewBelow = 8;        // the content's margin under the drawing
 constexpr double kTitleScale = 1.2;  // the section titles, about 11 points over 9
 
 }  // namespace
@@ -62,6 +63,7 @@ void ToolEditer::BuildControls() {
   content_ = new QWidget(scroll_);
   scroll_->setWidget(content_);
   content_->installEventFilter(this);
+  scroll_->viewport()->installEventFilter(this);
   auto* grid = new QGridLayout(content_);
 
   // Top row: the magazine number over the fields, the tool name over the drawing.
@@ -178,6 +180,8 @@ void ToolEditer::BuildControls() {
   view_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   view_->setMinimumSize(kViewMinimum, kViewMinimum);
   middle->addWidget(view_, 1);
+  // Held low by a small screen, the drawing stays at the top under the name.
+  middle->addStretch(0);
   auto* comment = New<QLabel>("txtT_ThrowComment");
   comment->setWordWrap(true);
   middle->addWidget(comment);
@@ -249,6 +253,13 @@ bool ToolEditer::eventFilter(QObject* watched, QEvent* event) {
     const int others = content_->width() - view_->width();
     const int wanted = std::max(kViewMinimum, others);
     if (view_->minimumWidth() < wanted) view_->setMinimumWidth(wanted);
+  }
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) {
+    // On a screen lower than the fields the drawing stays within the visible part, its tip
+    // included, while the fields scroll.
+    const int top = view_->mapTo(content_, QPoint(0, 0)).y();
+    const int high = std::max(kViewMinimum, scroll_->viewport()->height() - top - kViewBelow);
+    if (view_->maximumHeight() != high) view_->setMaximumHeight(high);
   }
   return QDialog::eventFilter(watched, event);
 }
