@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
   QFile ini(folder + "Pelkano.INI");
   std::string settings;
   if (!fontSize.empty())
-    settings = "[Config]\r\nTEXTBOX FONT SIZE=" + fontSize + "\r\nBUTTON FONT SIZE=" + fontSize +
-               "\r\n";
+    settings =
+        "[Config]\r\nTEXTBOX FONT SIZE=" + fontSize + "\r\nBUTTON FONT SIZE=" + fontSize + "\r\n";
   settings += "[Files]\r\nAuto Read=0\r\n";
   if (!ini.open(QIODevice::WriteOnly) || ini.write(settings.c_str()) < 0) return 1;
   ini.close();

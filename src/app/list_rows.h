@@ -14,9 +14,6 @@
 namespace pelkano {
 
 inline constexpr int kListColumns = 9;
-// Each column's share of the list's width, in column order.
-inline constexpr std::array<double, kListColumns> kListColumnFractions = {
-    0.06, 0.11, 0.08, 0.08, 0.28, 0.1, 0.08, 0.08, 0.08};
 inline constexpr size_t kListNameLength = 20;
 inline constexpr size_t kParamFieldWidth = 10;
 

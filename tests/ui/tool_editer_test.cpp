@@ -285,6 +285,20 @@ TEST_F(ToolEditerTest, OnAHalfSizedScreenEveryControlScrollsIntoReachAndTheDrawi
   EXPECT_EQ(view.displayList().height, view.drawableSize().height());
 }
 
+TEST_F(ToolEditerTest, TheBatchArborsTitleIsShownWhole) {
+  dir_.Write("Pelkano.msg", test::ReadAll(test::DataDir() + "Pelkano.msg"));
+  Edit(1);
+  Form().SetMagazineNumber("0");
+  QLineEdit* name = Box("ToolName");
+  const std::string title = state_.GetMsg("frmEditor", "Text50");
+  ASSERT_GT(title.size(), kToolNameMax);
+  EXPECT_EQ(name->text().toStdString(), title);
+  EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text()));
+  // A name typed again takes its twenty characters only.
+  Form().SetMagazineNumber("2");
+  EXPECT_EQ(name->maxLength(), static_cast<int>(kToolNameMax));
+}
+
 TEST_F(ToolEditerTest, TheDrawingGrowsWithTheWindow) {
   ToolEditer& e = Edit(2);
   View& view = e.view();

@@ -301,6 +301,18 @@ TEST_F(ToolListTest, TheParameterTextsValuesLineUpInJapanese) {
   (void)w;
 }
 
+TEST_F(ToolListTest, LabelsChecksAndBoxesFollowTheBoxSize) {
+  for (const int size : {8, 24}) {
+    SCOPED_TRACE(size);
+    list_.reset();
+    state_ = AppState();
+    Ini("[Config]\r\nTEXTBOX FONT SIZE=" + std::to_string(size) + "\r\n[Files]\r\nAuto Read=0\r\n");
+    Open();
+    for (const char* name : {"Label1", "ToolFileName", "autoRead", "Label12", "MagIni", "Label13"})
+      EXPECT_EQ(Find<QWidget>(name)->font().pointSize(), size) << name;
+  }
+}
+
 TEST_F(ToolListTest, HeadingsTooNarrowEndInAnEllipsisAndShowTheirTextAsTip) {
   Ini("[Files]\r\nAuto Read=0\r\n");
   ToolList& w = Open();
