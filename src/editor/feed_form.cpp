@@ -227,7 +227,7 @@ void ToolFSetForm::UserScroll(const std::string& control, int value) {
     std::string follow = FocusAfterScroll(focus, {f}, kFeedBoxes, a.HSc.value() - before);
     if (follow == focus)
       follow = FocusAfterScroll(focus, {v}, kVolumeBoxes, a.HSc.value() - before);
-    if (follow != focus) FocusTo(follow);
+    if (follow != focus) FocusTo(follow, true);
     return;
   }
   SideDialogForm::UserScroll(control, value);

@@ -52,9 +52,14 @@ void SideDialogForm::Refocus(const TextControl& box) {
   if (visible_) FocusTo(box.state.name);
 }
 
-void SideDialogForm::FocusTo(const std::string& name) {
+void SideDialogForm::FocusTo(const std::string& name, bool follow) {
   UserFocus(name);
-  if (window_) window_->FocusControl(name);
+  if (window_ == nullptr) return;
+  if (follow) {
+    window_->FollowFocus(name);
+  } else {
+    window_->FocusControl(name);
+  }
 }
 
 void SideDialogForm::Changed() {

@@ -23,6 +23,9 @@ class SideDialogWindow {
   // save, the rows' scrolling); an empty name: no control keeps it. A focus given this way is no
   // leaving of the box that had it.
   virtual void FocusControl(const std::string& name) = 0;
+  // The same for a focus that follows its stage or entry as the rows scroll: the box's text is
+  // not selected, so that typing goes on where it stopped.
+  virtual void FollowFocus(const std::string& name) { FocusControl(name); }
   // Shown not modal, above the editor; hidden, never destroyed.
   virtual void ShowDialog() = 0;
   virtual void HideDialog() = 0;
@@ -61,7 +64,8 @@ class SideDialogForm : public FormModel {
   virtual void Hiding() {}
   void ShowMessage(const std::string& text, MsgIcon icon);
   void Refocus(const TextControl& box);
-  void FocusTo(const std::string& name);
+  // follow: as the rows scroll.
+  void FocusTo(const std::string& name, bool follow = false);
   void Changed() override;
 
   AppState& state_;

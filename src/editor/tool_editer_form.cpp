@@ -292,9 +292,14 @@ void ToolEditerForm::Refocus(const TextControl& box) {
   }
 }
 
-void ToolEditerForm::FocusTo(const std::string& name) {
+void ToolEditerForm::FocusTo(const std::string& name, bool follow) {
   UserFocus(name);
-  if (window_) window_->FocusControl(name);
+  if (window_ == nullptr) return;
+  if (follow) {
+    window_->FollowFocus(name);
+  } else {
+    window_->FocusControl(name);
+  }
 }
 
 const std::vector<std::string>& ToolEditerForm::TabOrder() {
@@ -1189,7 +1194,7 @@ void ToolEditerForm::UserScroll(const std::string& control, int value) {
   const std::string& focus = focused();
   const std::string follow =
       FocusAfterScroll(focus, {"ArbD", "ArbH"}, kHolderRows, VS1.value() - before);
-  if (follow != focus) FocusTo(follow);
+  if (follow != focus) FocusTo(follow, true);
 }
 
 void ToolEditerForm::CloseBox() {

@@ -48,6 +48,9 @@ class EditorWindow {
   // leave or save, Enter, the rows' scrolling); an empty name: no control keeps it. A focus
   // given this way is no leaving of the box that had it.
   virtual void FocusControl(const std::string& name) = 0;
+  // The same for a focus that follows its stage or entry as the rows scroll: the box's text is
+  // not selected, so that typing goes on where it stopped.
+  virtual void FollowFocus(const std::string& name) { FocusControl(name); }
   virtual void ShowDialog() = 0;
   virtual void HideDialog() = 0;
   // The editor's view was drawn anew.
@@ -201,8 +204,9 @@ class ToolEditerForm : public EditorLink, public FormModel {
   void CaptionDialog();
   void ShowMessage(const std::string& text, MsgIcon icon);
   void Refocus(const TextControl& box);
-  // The window moves the focus to the named control, none for an empty name.
-  void FocusTo(const std::string& name);
+  // The window moves the focus to the named control, none for an empty name; follow: as the
+  // rows scroll.
+  void FocusTo(const std::string& name, bool follow = false);
   bool PasteTaken(const TextControl& box, std::string_view text) const override;
   void HideSideDialogs();
   void Changed() override;

@@ -70,7 +70,7 @@ std::string ClipboardText() { return QApplication::clipboard()->text().toStdStri
 
 }  // namespace
 
-void BoxInput::Refocus(QWidget* w) {
+void BoxInput::Refocus(QWidget* w, bool selectText) {
   if (w == nullptr) {
     QTimer::singleShot(0, this, [this] {
       QWidget* has = dialog_.focusWidget();
@@ -81,7 +81,7 @@ void BoxInput::Refocus(QWidget* w) {
     return;
   }
   // After the message box has closed and handed the focus back to where the user went.
-  QTimer::singleShot(0, w, [this, w] {
+  QTimer::singleShot(0, w, [this, w, selectText] {
     if (!dialog_.isVisible() || !w->isEnabled()) return;
     // While the dialog is not active again the box the user went to hears of no focus-out, and
     // would keep showing its text selected.
@@ -90,7 +90,8 @@ void BoxInput::Refocus(QWidget* w) {
     const ScopedFlag back(refocusing_);
     w->setFocus(Qt::OtherFocusReason);
     // What the user types next replaces the text, as after a Tab.
-    if (auto* box = qobject_cast<QLineEdit*>(w)) box->selectAll();
+    auto* box = qobject_cast<QLineEdit*>(w);
+    if (box && selectText) box->selectAll();
   });
 }
 

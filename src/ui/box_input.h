@@ -29,7 +29,7 @@ class BoxInput : public QObject {
   void AddList(QComboBox* widget);
   // Gives w the focus once a message box that refused a leave has closed, a box with its text
   // selected; null: no widget of the dialog keeps the focus. The box losing it is not left.
-  void Refocus(QWidget* w);
+  void Refocus(QWidget* w, bool selectText = true);
   // Runs the leave check still waiting from a focus-out; false when the box refused.
   bool RunPendingLeave();
   // The dialog goes away: a check still waiting is dropped.

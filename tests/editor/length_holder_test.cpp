@@ -330,8 +330,10 @@ TEST_F(HolderTest, TheFocusFollowsItsStageWhenTheRowsScroll) {
     form().UserScroll(c.from);
     form().UserFocus(c.focused);
     window_.focus.clear();
+    window_.follows = 0;
     form().UserScroll(c.to);
     EXPECT_EQ(window_.focus, (Texts{c.after})) << c.focused << " " << c.from << "->" << c.to;
+    EXPECT_EQ(window_.follows, 1) << c.focused;
     EXPECT_EQ(form().focused(), c.after);
   }
   // Typing after the scroll goes into the stage that had the focus.

@@ -226,6 +226,24 @@ TEST_F(DialogsTest, TypingIntoAFeedBoxReachesTheFormAndOtherKeysBeep) {
   EXPECT_TRUE(platform_.messages.shown.empty());
 }
 
+TEST_F(DialogsTest, TheFocusFollowsItsFeedEntryWhenTheRowsScroll) {
+  Edit(1);
+  Open(Feed(), "Command1");
+  TypeInto(FeedBox("FU(4)"), "900");  // entry 5
+  auto* bar = W<QScrollBar>(Feed(), "HScFU");
+  bar->setValue(3);
+  QLineEdit* now = FeedBox("FU(1)");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return now->hasFocus(); }, 1000));
+  EXPECT_EQ(W<QLabel>(Feed(), "NU(1)")->text().toStdString(), "5");
+  QTest::keyClicks(now, "5");
+  EXPECT_FLOAT_EQ(FeedForm().editFeed[2][4], 9005);
+  EXPECT_FLOAT_EQ(FeedForm().editFeed[2][1], 800);
+  bar->setValue(6);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !now->hasFocus(); }, 1000));
+  EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+  EXPECT_TRUE(platform_.messages.shown.empty());
+}
+
 TEST_F(DialogsTest, LeavingAnEmptyFeedBoxAsksOnceEachAttemptAndKeepsTheFocus) {
   Edit(1);
   Open(Feed(), "Command1");

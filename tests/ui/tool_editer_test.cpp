@@ -681,12 +681,13 @@ TEST_F(ToolEditerTest, ChecksAndTheHolderScrollBarGoThroughTheForm) {
 TEST_F(ToolEditerTest, TheFocusFollowsItsStageWhenTheHolderRowsScroll) {
   Edit(2);
   auto* vs1 = W<QAbstractSlider>("VS1");
-  TypeInto("ArbH(3)", "1");  // stage 4
+  TypeInto("ArbH(3)", "7");  // stage 4
   vs1->setValue(2);
   QLineEdit* now = Box("ArbH(1)");
   ASSERT_TRUE(QTest::qWaitFor([&] { return now->hasFocus(); }, 1000));
+  // Typing goes on where it stopped, in the same stage.
   QTest::keyClicks(now, "5");
-  EXPECT_FLOAT_EQ(Form().editArborH[3], 5);
+  EXPECT_FLOAT_EQ(Form().editArborH[3], 75);
   EXPECT_FLOAT_EQ(Form().editArborH[1], 15);
   // Scrolled out of view, the stage takes the focus with it: a key goes into no stage.
   vs1->setValue(5);

@@ -80,6 +80,14 @@ void SideWindow::Mirror() {
 
 // ---- the form's requests -----------------------------------------------------------------------
 
+void SideWindow::FollowFocus(const std::string& name) {
+  if (QWidget* w = control(name)) {
+    widgets_.input().Refocus(w, false);
+  } else {
+    widgets_.input().Refocus(nullptr);
+  }
+}
+
 void SideWindow::FocusControl(const std::string& name) {
   if (name.empty()) {
     widgets_.input().Refocus(nullptr);

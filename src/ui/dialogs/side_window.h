@@ -31,6 +31,7 @@ class SideWindow : public QDialog, public SideDialogWindow {
   // SideDialogWindow.
   void FormChanged() override { Mirror(); }
   void FocusControl(const std::string& name) override;
+  void FollowFocus(const std::string& name) override;
   void ShowDialog() override;
   void HideDialog() override;
 

@@ -305,6 +305,14 @@ void ToolEditer::Mirror() {
   FitNameBox();
 }
 
+void ToolEditer::FollowFocus(const std::string& name) {
+  if (QWidget* w = control(name)) {
+    widgets_.input().Refocus(w, false);
+  } else {
+    widgets_.input().Refocus(nullptr);
+  }
+}
+
 void ToolEditer::FocusControl(const std::string& name) {
   if (name.empty()) {
     widgets_.input().Refocus(nullptr);

@@ -33,6 +33,7 @@ class ToolEditer : public QDialog, public EditorWindow {
   // EditorWindow.
   void FormChanged() override;
   void FocusControl(const std::string& name) override;
+  void FollowFocus(const std::string& name) override;
   void ShowDialog() override;
   void HideDialog() override;
   void ViewChanged() override;
