@@ -1,11 +1,15 @@
 // Draws the editor dialog on a tool of a tool definition file into a PNG, offscreen, as the
-// program shows it after Details and edit: editor_screenshot TEXTS.msg TOOLS.TTL MAGAZINE OUT.png
-// [WIDTH HEIGHT]. Start-up runs in a temporary program folder with a copy of the texts; a
-// message the program would show is printed instead, and the picture is taken anyway.
+// program shows it after Details and edit:
+//   editor_screenshot [--font-size N] TEXTS.msg TOOLS.TTL MAGAZINE OUT.png [WIDTH HEIGHT]
+// Start-up runs in a temporary program folder with a copy of the texts; a message the program
+// would show is printed instead, and the picture is taken anyway. --font-size sets the boxes'
+// and the buttons' font sizes; without a size given the editor is then as large as its
+// controls need, not bounded by the screen.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -37,9 +41,18 @@ class NoBeep : public pelkano::Beeper {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string fontSize;
+  if (argc > 2 && std::string(argv[1]) == "--font-size") {
+    fontSize = argv[2];
+    argv[2] = argv[0];
+    argv += 2;
+    argc -= 2;
+  }
   if (argc != 5 && argc != 7) {
-    std::fputs("usage: editor_screenshot TEXTS.msg TOOLS.TTL MAGAZINE OUT.png [WIDTH HEIGHT]\n",
-               stderr);
+    std::fputs(
+        "usage: editor_screenshot [--font-size N] TEXTS.msg TOOLS.TTL MAGAZINE OUT.png "
+        "[WIDTH HEIGHT]\n",
+        stderr);
     return 64;
   }
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -53,7 +66,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   QFile ini(folder + "Pelkano.INI");
-  if (!ini.open(QIODevice::WriteOnly) || ini.write("[Files]\r\nAuto Read=0\r\n") < 0) return 1;
+  std::string settings;
+  if (!fontSize.empty())
+    settings =
+        "[Config]\r\nTEXTBOX FONT SIZE=" + fontSize + "\r\nBUTTON FONT SIZE=" + fontSize + "\r\n";
+  settings += "[Files]\r\nAuto Read=0\r\n";
+  if (!ini.open(QIODevice::WriteOnly) || ini.write(settings.c_str()) < 0) return 1;
   ini.close();
 
   pelkano::AppState state;
@@ -77,7 +95,13 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 10; ++i) QApplication::processEvents();
   };
   settle();
-  if (argc == 7) editor.resize(std::atoi(argv[5]), std::atoi(argv[6]));
+  if (argc == 7) {
+    editor.resize(std::atoi(argv[5]), std::atoi(argv[6]));
+  } else if (!fontSize.empty()) {
+    // Everything shown at once: the controls' own size, at least the design's.
+    if (const auto* scroll = editor.findChild<QScrollArea*>())
+      editor.resize(scroll->widget()->minimumSizeHint().expandedTo(QSize(900, 660)));
+  }
   settle();
   if (!editor.grab().save(QString::fromLocal8Bit(argv[4]), "PNG")) {
     std::fprintf(stderr, "editor_screenshot: cannot write %s\n", argv[4]);

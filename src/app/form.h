@@ -53,6 +53,9 @@ class TextControl {
   // A doubt about the value, never a refusal: a mark beside the box shows it as its tool tip.
   // Empty: no mark.
   std::string warning;
+  // The characters the user's input keeps (0: any). It bounds the cost of a keystroke too, as
+  // the window lays out the box's whole text on each.
+  size_t maxLength = 0;
   std::function<void()> onChange;
 
  private:

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "common/strings.h"
+
 namespace pelkano {
 
 std::optional<ControlName> ParseControlName(std::string_view name) {
@@ -27,6 +29,18 @@ std::string IndexedName(std::string_view base, int index) {
 
 ControlState& FormControl::state() const {
   return std::visit([](auto* c) -> ControlState& { return c->state; }, control_);
+}
+
+std::string FocusAfterScroll(const std::string& focused, const std::vector<std::string_view>& bases,
+                             int rows, int by) {
+  const std::optional<ControlName> name = ParseControlName(focused);
+  if (!name || name->index < 0 || name->index >= rows) return focused;
+  for (std::string_view base : bases) {
+    if (name->base != base) continue;
+    const int row = name->index - by;
+    return row >= 0 && row < rows ? IndexedName(base, row) : std::string();
+  }
+  return focused;
 }
 
 void FormModel::Add(FormControl::Pointer control) {
@@ -60,6 +74,7 @@ bool FormModel::AcceptPaste(const std::string& control, std::string_view /*text*
 
 void FormModel::UserEdit(const std::string& control, std::string text) {
   if (TextControl* box = FindText(control); box != nullptr && TakesInput(*box)) {
+    if (box->maxLength > 0) text = Utf8Prefix(text, box->maxLength);
     // A copy: GCC 12 warns of an uninitialised string when this one is moved on.
     box->SetText(text);  // NOLINT(performance-unnecessary-value-param)
   }
@@ -67,6 +82,23 @@ void FormModel::UserEdit(const std::string& control, std::string text) {
 }
 
 bool FormModel::Leave(const std::string& /*control*/) { return true; }
+
+bool FormModel::Offers(const std::string& control, BoxAction action,
+                       std::string_view clipboard) const {
+  const TextControl* box = FindText(control);
+  if (box == nullptr || !box->state.enabled) return false;
+  switch (action) {
+    case BoxAction::SelectAll:
+    case BoxAction::Copy: return true;
+    case BoxAction::Paste:
+      return TakesInput(*box) && !clipboard.empty() && PasteTaken(*box, clipboard);
+    case BoxAction::Undo:
+    case BoxAction::Redo:
+    case BoxAction::Cut:
+    case BoxAction::Delete: return TakesInput(*box);
+  }
+  return false;
+}
 
 void FormModel::UserPick(const std::string& control, int index) {
   ListControl* list = FindList(control);

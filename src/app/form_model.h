@@ -35,6 +35,16 @@ std::string IndexedName(std::string_view base, int index);
 
 enum class ControlKind { Text, List, Check, Button, Scroll, Label };
 
+// What a box offers besides typing, by key or from its context menu.
+enum class BoxAction { Undo, Redo, Cut, Copy, Paste, Delete, SelectAll };
+
+// Where the focus goes when rows of boxes scroll: focused is a box of one of the row arrays
+// bases ("ArbD" for ArbD(0) ..), whose entries show rows consecutive entries; the rows now show
+// entries by later ones. The box that shows the focused entry now, empty when it scrolled out of
+// the rows; focused itself when it is no box of the rows.
+std::string FocusAfterScroll(const std::string& focused, const std::vector<std::string_view>& bases,
+                             int rows, int by);
+
 // One entry of a form's table: a control of one of the kinds of form.h.
 class FormControl {
  public:
@@ -102,6 +112,14 @@ class FormModel {
   virtual void UserScroll(const std::string& control, int value);
   // The window's close box.
   virtual void CloseBox() {}
+  // Whether a box offers action now. Select-all and copy while the box is enabled; the others
+  // while it takes input, a paste only of a text the box would take whole (clipboard). Quiet.
+  bool Offers(const std::string& control, BoxAction action, std::string_view clipboard) const;
+  // Leaving a box for this control runs no leave check: its click throws the boxes' edits away.
+  virtual bool DiscardsEdits(const std::string& /*control*/) const { return false; }
+  // The window tells where the focus went: the control that has it, empty for none.
+  void UserFocus(const std::string& control) { focused_ = control; }
+  const std::string& focused() const { return focused_; }
   // The window became the active one.
   virtual void Activated() {}
 
@@ -121,11 +139,16 @@ class FormModel {
   }
   // A box the user can type into: enabled and not read-only.
   static bool TakesInput(const TextControl& box) { return box.state.enabled && !box.readOnly; }
+  // Whether box would take text arriving at once, without a sound.
+  virtual bool PasteTaken(const TextControl& /*box*/, std::string_view /*text*/) const {
+    return true;
+  }
   // Some control's value or state changed: the window shows the form anew.
   virtual void Changed() {}
 
  private:
   std::vector<FormControl> controls_;
+  std::string focused_;
   std::map<std::string, size_t, std::less<>> byName_;
 };
 

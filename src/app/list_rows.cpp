@@ -1,5 +1,7 @@
 #include "app/list_rows.h"
 
+#include <limits>
+
 #include "common/numbers.h"
 #include "common/strings.h"
 
@@ -52,6 +54,38 @@ std::string CellText(const ToolRecord& r, int slot, int column, const KindTexts&
   }
 }
 
+std::vector<std::string> ColumnSamples(int column, const KindTexts& kindTexts,
+                                       std::string_view feedOnText) {
+  switch (column) {
+    case 0: return {RowNumberText(std::numeric_limits<int16_t>::max() - 1)};
+    case 1: return {kindTexts.kindKeyword.begin(), kindTexts.kindKeyword.end()};
+    case 2:
+    case 3:
+    case 6: return {FormatCell(-9999.999), FormatCell(99999.999)};
+    case 5: return {kindTexts.arborKindText.begin() + 1, kindTexts.arborKindText.end()};
+    case 7: return {"999"};
+    case 8: return {std::string(feedOnText)};
+    default: return {};
+  }
+}
+
+std::string WidestNameCell(const ToolTable& table) {
+  const ToolRecord* widest = nullptr;
+  size_t columns = 0;
+  for (int s = 0; s < table.magazineMax(); ++s) {
+    const ToolRecord& r = table.records[static_cast<size_t>(s)];
+    if (r.kind < 0 || r.name.empty()) continue;
+    // Most names are short: the byte count bounds the columns from above.
+    if (r.name.size() <= columns) continue;
+    const size_t w = DisplayWidth(Utf8Prefix(r.name, kListNameLength));
+    if (w > columns) {
+      columns = w;
+      widest = &r;
+    }
+  }
+  return widest ? Utf8Prefix(widest->name, kListNameLength) : std::string();
+}
+
 std::array<std::string, kListColumns> FillRow(const ToolRecord& record, int slot,
                                               const KindTexts& kindTexts,
                                               std::string_view feedOnText) {
@@ -70,7 +104,9 @@ std::string BatchArborKindText(const ToolTable& table, const KindTexts& kindText
 }
 
 std::string ParamField(std::string_view value) {
-  const size_t pad = value.size() > kParamFieldWidth ? 1 : kParamFieldWidth - value.size();
+  // By columns: the text is shown in a fixed-pitch font, where a wide character takes two.
+  const size_t width = DisplayWidth(value);
+  const size_t pad = width > kParamFieldWidth ? 1 : kParamFieldWidth - width;
   std::string field(pad, ' ');
   field += value;
   return field;

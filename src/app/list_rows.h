@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "table/tool_table.h"
 #include "texts/messages.h"
@@ -13,9 +14,6 @@
 namespace pelkano {
 
 inline constexpr int kListColumns = 9;
-// Each column's share of the list's width, in column order.
-inline constexpr std::array<double, kListColumns> kListColumnFractions = {
-    0.06, 0.11, 0.08, 0.08, 0.28, 0.1, 0.08, 0.08, 0.08};
 inline constexpr size_t kListNameLength = 20;
 inline constexpr size_t kParamFieldWidth = 10;
 
@@ -27,6 +25,15 @@ std::string RowNumberText(int slot);
 // has only its row number. feedOnText is the [STRING] text shown when a feed table is present.
 std::string CellText(const ToolRecord& record, int slot, int column, const KindTexts& kindTexts,
                      std::string_view feedOnText);
+// The texts a column may show that need the most room, for sizing it: every kind keyword, every
+// holder text, the widest number a cell shows in practice. None for the name column, which
+// takes what the others leave.
+std::vector<std::string> ColumnSamples(int column, const KindTexts& kindTexts,
+                                       std::string_view feedOnText);
+inline constexpr int kNameColumn = 4;
+// The name cell of the table that takes the most columns (DisplayWidth); empty for none.
+std::string WidestNameCell(const ToolTable& table);
+
 std::array<std::string, kListColumns> FillRow(const ToolRecord& record, int slot,
                                               const KindTexts& kindTexts,
                                               std::string_view feedOnText);

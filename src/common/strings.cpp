@@ -45,6 +45,56 @@ size_t Utf8Length(std::string_view s) {
       s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+namespace {
+
+bool IsWide(char32_t c) {
+  // The East Asian Wide and Fullwidth blocks; the halfwidth katakana after U+FF60 are narrow.
+  struct Range {
+    char32_t first, last;
+  };
+  static constexpr Range kWide[] = {
+      {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},
+      {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},
+      {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F},
+      {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+  };
+  for (const Range& r : kWide) {
+    if (c >= r.first && c <= r.last) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+size_t DisplayWidth(std::string_view s) {
+  size_t columns = 0;
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    const size_t length = lead < 0x80    ? 1
+                          : lead >= 0xF0 ? 4
+                          : lead >= 0xE0 ? 3
+                          : lead >= 0xC0 ? 2
+                                         : 1;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    size_t j = 1;
+    for (; j < length && i + j < s.size(); ++j) {
+      const auto next = static_cast<unsigned char>(s[i + j]);
+      if ((next & 0xC0) != 0x80) break;
+      c = (c << 6) | (next & 0x3F);
+    }
+    if (j < length) {
+      // A broken sequence: its lead byte is one column, the rest is read anew.
+      columns += 1;
+      i += 1;
+      continue;
+    }
+    columns += IsWide(c) ? 2 : 1;
+    i += length;
+  }
+  return columns;
+}
+
 std::string Utf8Prefix(std::string_view s, size_t codePoints) {
   size_t i = 0, n = 0;
   while (i < s.size()) {

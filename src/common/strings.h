@@ -20,6 +20,9 @@ bool StartsWith(std::string_view s, std::string_view prefix);
 size_t Utf8Length(std::string_view s);
 std::string Utf8Prefix(std::string_view s, size_t codePoints);
 bool IsValidUtf8(std::string_view s);
+// The columns a UTF-8 text takes in a fixed-pitch font: East Asian wide and fullwidth
+// characters take two, every other character one (an invalid byte counts as one).
+size_t DisplayWidth(std::string_view s);
 bool IsAscii(std::string_view s);
 
 }  // namespace pelkano

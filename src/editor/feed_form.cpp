@@ -32,13 +32,19 @@ ToolFSetForm::ToolFSetForm(AppState& state, Platform platform) : SideDialogForm(
       TextControl& box = a.F[static_cast<size_t>(j)];
       box.state.name = IndexedName("F" + letter, j);
       Add(&box);
+      box.maxLength = kNumberBoxLength;
       box.onChange = [this, k, j] { BoxChange(k, j, false); };
     }
     for (int j = 0; j < kVolumeBoxes; ++j) {
       TextControl& box = a.V[static_cast<size_t>(j)];
       box.state.name = IndexedName("F" + letter + "V", j);
       Add(&box);
+      box.maxLength = kNumberBoxLength;
       box.onChange = [this, k, j] { BoxChange(k, j, true); };
+    }
+    for (int j = 0; j < kFeedBoxes; ++j) {
+      a.N[static_cast<size_t>(j)].state.name = IndexedName("N" + letter, j);
+      Add(&a.N[static_cast<size_t>(j)]);
     }
     a.HSc.state.name = "HScF" + letter;
     Add(&a.HSc);
@@ -116,6 +122,7 @@ void ToolFSetForm::AreaClick(int k) {
 void ToolFSetForm::FillRows(int k) {
   FeedArea& a = area[static_cast<size_t>(k)];
   const auto s = static_cast<size_t>(a.HSc.value());
+  for (size_t j = 0; j < a.N.size(); ++j) a.N[j].state.caption = std::to_string(s + j + 1);
   {
     const ScopedFlag filling(fillingRows_);
     for (size_t j = 0; j < a.F.size(); ++j)
@@ -206,6 +213,24 @@ bool ToolFSetForm::Leave(const std::string& control) {
   Refocus(*box);
   Changed();
   return false;
+}
+
+void ToolFSetForm::UserScroll(const std::string& control, int value) {
+  for (FeedArea& a : area) {
+    if (a.HSc.state.name != control) continue;
+    const int before = a.HSc.value();
+    SideDialogForm::UserScroll(control, value);
+    const std::string& focus = focused();
+    const std::string f = a.F[0].state.name.substr(0, 2);
+    const std::string v = a.V[0].state.name.substr(0, 3);
+    // The volume boxes are one fewer; the last F box's entry has its volume box one row on.
+    std::string follow = FocusAfterScroll(focus, {f}, kFeedBoxes, a.HSc.value() - before);
+    if (follow == focus)
+      follow = FocusAfterScroll(focus, {v}, kVolumeBoxes, a.HSc.value() - before);
+    if (follow != focus) FocusTo(follow, true);
+    return;
+  }
+  SideDialogForm::UserScroll(control, value);
 }
 
 std::vector<std::string> ToolFSetForm::TabOrder() const {

@@ -27,6 +27,7 @@ struct FeedArea {
   std::array<TextControl, kFeedBoxes> F;    // FA(0) .. FA(9), FV(..), FU(..), FD(..)
   std::array<TextControl, kVolumeBoxes> V;  // FAV(0) .. FAV(8), FVV(..), FUV(..), FDV(..)
   ScrollControl HSc;                        // HScFA .. HScFD: s shows entries s + 1 ...
+  std::array<LabelControl, kFeedBoxes> N;   // NA(0) .. : the entry number over each F box
   // The entry shown is not 0 and lies after the first decrease of the F values, where the file
   // stops: it would be lost, so it is shown grey, with the tool tip saying why.
   std::array<bool, kFeedBoxes> fUnwritten{};
@@ -57,6 +58,9 @@ class ToolFSetForm : public SideDialogForm {
   // window was asked to give the focus back. A switch Check1(k) toggles, CanB hides, a scroll bar
   // ("HScFA" ...) shows other entries of its area.
   bool Leave(const std::string& control) override;
+  // An area's rows keep the focus on the entry it was in: its box in the column that now shows
+  // it, or none when it scrolled out of view.
+  void UserScroll(const std::string& control, int value) override;
 
   // ---- the controls --------------------------------------------------------------------------
   std::array<FeedArea, kFeedAreas> area;

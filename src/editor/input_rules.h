@@ -4,6 +4,7 @@
 // functions of the key or the text; the forms decide which rule a box follows and beep or show
 // the refusal.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@ enum class KeyRule {
   PenNumber,     // digits and Backspace
   Name,          // every character but the quote and the control characters (Backspace passes)
 };
+
+// The characters a number box holds: more than any float written out in full needs (the
+// smallest ones take 48).
+inline constexpr size_t kNumberBoxLength = 64;
 
 bool KeyPasses(KeyRule rule, std::string_view key);
 // A key given by its character code (8 Backspace); a code outside ASCII is no part of a number.

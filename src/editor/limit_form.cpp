@@ -37,6 +37,7 @@ ToolLimitForm::ToolLimitForm(AppState& state, Platform platform) : SideDialogFor
   for (size_t i = 0; i < tbLimVal.size(); ++i) {
     tbLimVal[i].state.name = IndexedName("tbLimVal", static_cast<int>(i));
     tbLimVal[i].SetText("0.0");
+    tbLimVal[i].maxLength = kNumberBoxLength;
     Add(&tbLimVal[i]);
     lb[i].state.name = "lb" + std::to_string(i + 1);
     Add(&lb[i]);

@@ -15,7 +15,7 @@ void SideDialogForm::Show() {
 
 void SideDialogForm::ShowFocused(const std::string& control) {
   Show();
-  if (window_) window_->FocusControl(control);
+  FocusTo(control);
 }
 
 void SideDialogForm::Hide() {
@@ -63,7 +63,17 @@ void SideDialogForm::ShowMessage(const std::string& text, MsgIcon icon) {
 }
 
 void SideDialogForm::Refocus(const TextControl& box) {
-  if (window_ && visible_) window_->FocusControl(box.state.name);
+  if (visible_) FocusTo(box.state.name);
+}
+
+void SideDialogForm::FocusTo(const std::string& name, bool follow) {
+  UserFocus(name);
+  if (window_ == nullptr) return;
+  if (follow) {
+    window_->FollowFocus(name);
+  } else {
+    window_->FocusControl(name);
+  }
 }
 
 void SideDialogForm::Changed() {

@@ -19,8 +19,13 @@ class SideDialogWindow {
   virtual ~SideDialogWindow() = default;
   // Some control's value or state changed: show the form anew.
   virtual void FormChanged() = 0;
-  // The named control takes the focus (after a refused leave or a refused save).
+  // The named control takes the focus, a box with its text selected (after a refused leave or
+  // save, the rows' scrolling); an empty name: no control keeps it. A focus given this way is no
+  // leaving of the box that had it.
   virtual void FocusControl(const std::string& name) = 0;
+  // The same for a focus that follows its stage or entry as the rows scroll: the box's text is
+  // not selected, so that typing goes on where it stopped.
+  virtual void FollowFocus(const std::string& name) { FocusControl(name); }
   // Shown not modal, above the editor; hidden, never destroyed.
   virtual void ShowDialog() = 0;
   virtual void HideDialog() = 0;
@@ -61,6 +66,8 @@ class SideDialogForm : public FormModel {
   virtual void Hiding() {}
   void ShowMessage(const std::string& text, MsgIcon icon);
   void Refocus(const TextControl& box);
+  // follow: as the rows scroll.
+  void FocusTo(const std::string& name, bool follow = false);
   void Changed() override;
 
   AppState& state_;

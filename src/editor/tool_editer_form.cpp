@@ -85,6 +85,8 @@ ToolEditerForm::ToolEditerForm(AppState& state, Platform platform)
   }};
   window.name = "ToolEditer";
   AddControls();
+  ToolName.maxLength = kToolNameMax;
+  for (TextControl* box : NumericBoxes()) box->maxLength = kNumberBoxLength;
   drawArbLab.state.visible = false;
   txtT_ThrowComment.state.visible = false;
   txtT_ThrowComment.foreground = kCommentRed;
@@ -275,6 +277,13 @@ void ToolEditerForm::LoadMagazine(int n) {
 void ToolEditerForm::ShowEditor() {
   visible_ = true;
   if (window_) window_->ShowDialog();
+  // A digit typed at once goes into the first number the kind has.
+  for (const TextControl& box : Para) {
+    if (box.state.enabled && box.state.visible) {
+      FocusTo(box.state.name);
+      break;
+    }
+  }
   Changed();
 }
 
@@ -403,9 +412,43 @@ void ToolEditerForm::Refocus(const TextControl& box) {
     if (visible_) feed_->ShowFocused(box.state.name);
   } else if (limit_ && limit_->FindText(box.state.name) == &box) {
     if (visible_) limit_->ShowFocused(box.state.name);
-  } else if (window_ && visible_) {
-    window_->FocusControl(box.state.name);
+  } else if (visible_) {
+    FocusTo(box.state.name);
   }
+}
+
+void ToolEditerForm::FocusTo(const std::string& name, bool follow) {
+  UserFocus(name);
+  if (window_ == nullptr) return;
+  if (follow) {
+    window_->FollowFocus(name);
+  } else {
+    window_->FocusControl(name);
+  }
+}
+
+const std::vector<std::string>& ToolEditerForm::TabOrder() {
+  static const std::vector<std::string> order = {
+      "MagNo",      "ToolName",   "Tool",       "Para(0)",   "Para(1)",  "Para(2)", "Para(3)",
+      "Para(4)",    "Para(5)",    "Para(6)",    "Para(7)",   "LenDef",   "ShD",     "ShT",
+      "Arbor",      "ArbD(0)",    "ArbH(0)",    "ArbD(1)",   "ArbH(1)",  "ArbD(2)", "ArbH(2)",
+      "ArbD(3)",    "ArbH(3)",    "Check1",     "Shift",     "Check2",   "Pen",     "Command1",
+      "OKB",        "CanB",       "NewB",       "ViewScale", "Dimensions", "ShN",      "Length",  "ArbFlgB(0)",
+      "ArbFlgB(1)", "ArbFlgB(2)", "ArbFlgB(3)", "keepB",     "Command2", "ShNb",    "ShTb"};
+  return order;
+}
+
+std::string ToolEditerForm::NextFocus(const std::string& control) const {
+  const std::vector<std::string>& order = TabOrder();
+  const auto at = std::find(order.begin(), order.end(), control);
+  if (at == order.end()) return {};
+  const auto from = static_cast<size_t>(at - order.begin());
+  for (size_t step = 1; step < order.size(); ++step) {
+    const std::string& name = order[(from + step) % order.size()];
+    const FormControl* c = Find(name);
+    if (c != nullptr && c->state().enabled && c->state().visible) return name;
+  }
+  return {};
 }
 
 void ToolEditerForm::HideSideDialogs() {
@@ -1276,10 +1319,27 @@ std::optional<AngleRule> ToolEditerForm::AngleRuleOf(const TextControl& box) con
 
 bool ToolEditerForm::AcceptKey(const std::string& control, std::string_view key) {
   const TextControl* box = FindText(control);
-  if (box == nullptr || !TakesInput(*box)) return false;
+  if (box == nullptr) return false;
+  if (key == "\x1b") {
+    // The box's check would only stand in the way of throwing its text away.
+    CloseBox();
+    return false;
+  }
+  if (key == "\r") {
+    if (Leave(control)) {
+      const std::string next = NextFocus(control);
+      if (!next.empty()) FocusTo(next);
+    }
+    return false;
+  }
+  if (!TakesInput(*box)) return false;
   if (KeyPasses(KeyRuleOf(*box), key)) return true;
   platform_.beeper.Beep();
   return false;
+}
+
+bool ToolEditerForm::PasteTaken(const TextControl& box, std::string_view text) const {
+  return TextPasses(KeyRuleOf(box), text);
 }
 
 bool ToolEditerForm::AcceptPaste(const std::string& control, std::string_view text) {
@@ -1294,15 +1354,16 @@ bool ToolEditerForm::AcceptPaste(const std::string& control, std::string_view te
 void ToolEditerForm::UserEdit(const std::string& control, std::string text) {
   TextControl* box = FindText(control);
   if (box != nullptr && TakesInput(*box)) {
-    if (box == &ToolName) {
-      text = Utf8Prefix(text, kToolNameMax);
-    } else if (std::optional<std::string> number = CommaAsPoint(text)) {
-      text = std::move(*number);
-    } else {
-      // A comma beside a point: refused as the second point would be.
-      platform_.beeper.Beep();
-      Changed();
-      return;
+    if (box->maxLength > 0) text = Utf8Prefix(text, box->maxLength);
+    if (box != &ToolName) {
+      if (std::optional<std::string> number = CommaAsPoint(text)) {
+        text = std::move(*number);
+      } else {
+        // A comma beside a point: refused as the second point would be.
+        platform_.beeper.Beep();
+        Changed();
+        return;
+      }
     }
     const UserChange user(*this);
     ForgetClearedBy(*box);
@@ -1360,7 +1421,13 @@ void ToolEditerForm::UserClick(const std::string& control) {
 
 void ToolEditerForm::UserScroll(const std::string& control, int value) {
   const UserChange user(*this);
+  const int before = VS1.value();
   FormModel::UserScroll(control, value);
+  if (control != VS1.state.name || VS1.value() == before) return;
+  const std::string& focus = focused();
+  const std::string follow =
+      FocusAfterScroll(focus, {"ArbD", "ArbH"}, kHolderRows, VS1.value() - before);
+  if (follow != focus) FocusTo(follow, true);
 }
 
 void ToolEditerForm::CloseBox() {

@@ -45,8 +45,13 @@ class EditorWindow {
   virtual ~EditorWindow() = default;
   // Some control's value or state changed: show the form anew.
   virtual void FormChanged() = 0;
-  // The named control takes the focus (after a refused leave or a refused save).
+  // The named control takes the focus, a box with its text selected (at the open, after a refused
+  // leave or save, Enter, the rows' scrolling); an empty name: no control keeps it. A focus
+  // given this way is no leaving of the box that had it.
   virtual void FocusControl(const std::string& name) = 0;
+  // The same for a focus that follows its stage or entry as the rows scroll: the box's text is
+  // not selected, so that typing goes on where it stopped.
+  virtual void FollowFocus(const std::string& name) { FocusControl(name); }
   virtual void ShowDialog() = 0;
   virtual void HideDialog() = 0;
   // The editor's view was drawn anew.
@@ -88,7 +93,9 @@ class ToolEditerForm : public EditorLink, public FormModel {
 
   // ---- the user's input ------------------------------------------------------------------
   // Only these show messages, and only while the dialog is shown.
-  // A typed key: "\r" is Enter, "\x1b" Escape. False: the key is dropped, after a beep.
+  // A typed key: "\r" is Enter, "\x1b" Escape. False: the key is dropped, after a beep. Escape
+  // is the cancel button; Enter leaves the box (its check) for the next control in the tab
+  // order, and never stores. Neither types nor beeps.
   bool AcceptKey(const std::string& control, std::string_view key) override;
   // Refused whole, with one beep, when one of its characters would be refused as a key.
   bool AcceptPaste(const std::string& control, std::string_view text) override;
@@ -98,12 +105,23 @@ class ToolEditerForm : public EditorLink, public FormModel {
   bool Leave(const std::string& control) override;
   void UserPick(const std::string& control, int index) override;
   void UserClick(const std::string& control) override;
+  // The holder rows keep the focus on the stage it was in: its box in the row that now shows it,
+  // or none when it scrolled out of view.
   void UserScroll(const std::string& control, int value) override;
   // The holder rows' scroll bar VS1.
   void UserScroll(int value) { UserScroll(VS1.state.name, value); }
   // The same as CanB.
   void CloseBox() override;
   void Activated() override;
+  bool DiscardsEdits(const std::string& control) const override {
+    return control == CanB.state.name;
+  }
+
+  // The dialog's tab order: every control that takes the focus, the scroll bar left out.
+  static const std::vector<std::string>& TabOrder();
+  // The control Tab would go to from control: the next in the tab order that is enabled and
+  // shown; empty when there is none.
+  std::string NextFocus(const std::string& control) const;
 
   // ---- the drawing's zoom ----------------------------------------------------------------
   // The editor's drawing as the view shows it: a closer look at the list drawn, never a new
@@ -208,6 +226,10 @@ class ToolEditerForm : public EditorLink, public FormModel {
   void CaptionDialog();
   void ShowMessage(const std::string& text, MsgIcon icon);
   void Refocus(const TextControl& box);
+  // The window moves the focus to the named control, none for an empty name; follow: as the
+  // rows scroll.
+  void FocusTo(const std::string& name, bool follow = false);
+  bool PasteTaken(const TextControl& box, std::string_view text) const override;
   void HideSideDialogs();
   void Changed() override;
   // The warning marks (plausibility.h) and the holder rows' lost stages, from what a store would

@@ -1,12 +1,18 @@
 #include "ui/box_input.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <memory>
 #include <utility>
 
 #include "app/app_state.h"
@@ -31,9 +37,51 @@ void BoxInput::AddList(QComboBox* widget) {
   widget->installEventFilter(this);
 }
 
-void BoxInput::Refocus(QWidget* w) {
+namespace {
+
+struct Shortcut {
+  QKeySequence::StandardKey key;
+  BoxAction action;
+};
+constexpr Shortcut kShortcuts[] = {
+    {QKeySequence::SelectAll, BoxAction::SelectAll}, {QKeySequence::Paste, BoxAction::Paste},
+    {QKeySequence::Copy, BoxAction::Copy},           {QKeySequence::Cut, BoxAction::Cut},
+    {QKeySequence::Undo, BoxAction::Undo},           {QKeySequence::Redo, BoxAction::Redo},
+};
+
+// The entries of QLineEdit's own menu by the texts it gives them (before their shortcut); a
+// read-only box's menu leaves some out.
+struct MenuEntry {
+  const char* text;
+  const char* name;
+  BoxAction action;
+};
+constexpr MenuEntry kMenuEntries[] = {
+    {"&Undo", "edit-undo", BoxAction::Undo},
+    {"&Redo", "edit-redo", BoxAction::Redo},
+    {"Cu&t", "edit-cut", BoxAction::Cut},
+    {"&Copy", "edit-copy", BoxAction::Copy},
+    {"&Paste", "edit-paste", BoxAction::Paste},
+    {"Delete", "edit-delete", BoxAction::Delete},
+    {"Select All", "select-all", BoxAction::SelectAll},
+};
+
+std::string ClipboardText() { return QApplication::clipboard()->text().toStdString(); }
+
+}  // namespace
+
+void BoxInput::Refocus(QWidget* w, bool selectText) {
+  if (w == nullptr) {
+    QTimer::singleShot(0, this, [this] {
+      QWidget* has = dialog_.focusWidget();
+      if (!dialog_.isVisible() || has == nullptr) return;
+      const ScopedFlag back(refocusing_);
+      has->clearFocus();
+    });
+    return;
+  }
   // After the message box has closed and handed the focus back to where the user went.
-  QTimer::singleShot(0, w, [this, w] {
+  QTimer::singleShot(0, w, [this, w, selectText] {
     if (!dialog_.isVisible() || !w->isEnabled()) return;
     // While the dialog is not active again the box the user went to hears of no focus-out, and
     // would keep showing its text selected.
@@ -41,6 +89,9 @@ void BoxInput::Refocus(QWidget* w) {
     if (went && went != w) went->deselect();
     const ScopedFlag back(refocusing_);
     w->setFocus(Qt::OtherFocusReason);
+    // What the user types next replaces the text, as after a Tab.
+    auto* box = qobject_cast<QLineEdit*>(w);
+    if (box && selectText) box->selectAll();
   });
 }
 
@@ -61,8 +112,35 @@ void BoxInput::OnTextEdited(const Box& box, const QString& text) {
   form_.UserEdit(name, text.toStdString());
 }
 
+std::optional<bool> BoxInput::FilterShortcut(const Box& box, QKeyEvent* event) {
+  for (const Shortcut& s : kShortcuts) {
+    if (!event->matches(s.key)) continue;
+    const std::string& name = box.control->state.name;
+    const std::string clipboard = s.action == BoxAction::Paste ? ClipboardText() : std::string();
+    if (form_.Offers(name, s.action, clipboard)) return false;
+    // A refused paste answers as the menu's would; the form beeps.
+    if (s.action == BoxAction::Paste) form_.AcceptPaste(name, clipboard);
+    return true;
+  }
+  return std::nullopt;
+}
+
+void BoxInput::ShowContextMenu(const Box& box, const QPoint& at) {
+  const std::unique_ptr<QMenu> menu(box.widget->createStandardContextMenu());
+  const std::string clipboard = ClipboardText();
+  for (QAction* a : menu->actions()) {
+    const QString text = a->text().section(QLatin1Char('\t'), 0, 0);
+    for (const MenuEntry& e : kMenuEntries) {
+      if (text != QCoreApplication::translate("QLineEdit", e.text)) continue;
+      if (a->objectName().isEmpty()) a->setObjectName(QLatin1String(e.name));
+      if (!form_.Offers(box.control->state.name, e.action, clipboard)) a->setVisible(false);
+    }
+  }
+  menu->exec(at);
+}
+
 bool BoxInput::FilterKey(const Box& box, QKeyEvent* event) {
-  if (box.widget->isReadOnly()) return false;
+  if (const std::optional<bool> took = FilterShortcut(box, event)) return *took;
   if (escapeToDialog_ && event->key() == Qt::Key_Escape) return false;
   const std::string key = TypedCharacter(*event);
   if (key.empty()) return false;
@@ -105,8 +183,26 @@ bool BoxInput::eventFilter(QObject* watched, QEvent* event) {
       if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
       if (refocusing_ || !dialog_.isVisible()) break;
       for (const Box& box : boxes_) {
-        if (box.widget == watched && box.widget->isEnabled() && box.widget->isVisible())
-          QueueLeave(box.control->state.name);
+        if (box.widget != watched) continue;
+        if (form_.focused() == box.control->state.name) form_.UserFocus({});
+        // A cancel throws the text away: the check would only stand in its way.
+        const QWidget* to = QApplication::focusWidget();
+        if (to && form_.DiscardsEdits(to->objectName().toStdString())) break;
+        if (box.widget->isEnabled() && box.widget->isVisible()) QueueLeave(box.control->state.name);
+      }
+      break;
+    }
+    case QEvent::FocusIn: {
+      for (const Box& box : boxes_) {
+        if (box.widget == watched) form_.UserFocus(box.control->state.name);
+      }
+      break;
+    }
+    case QEvent::ContextMenu: {
+      for (const Box& box : boxes_) {
+        if (box.widget != watched) continue;
+        ShowContextMenu(box, static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
       }
       break;
     }

@@ -6,6 +6,7 @@
 // one as a member and tells it its boxes and lists; every rule, message and beep is the form's.
 
 #include <QObject>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 class QComboBox;
 class QKeyEvent;
 class QLineEdit;
+class QPoint;
 class QWidget;
 
 namespace pelkano {
@@ -25,8 +27,9 @@ class BoxInput : public QObject {
 
   void AddBox(TextControl& control, QLineEdit* widget);
   void AddList(QComboBox* widget);
-  // Gives w the focus once the message box that refused a leave has closed.
-  void Refocus(QWidget* w);
+  // Gives w the focus once a message box that refused a leave has closed, a box with its text
+  // selected; null: no widget of the dialog keeps the focus. The box losing it is not left.
+  void Refocus(QWidget* w, bool selectText = true);
   // Runs the leave check still waiting from a focus-out; false when the box refused.
   bool RunPendingLeave();
   // The dialog goes away: a check still waiting is dropped.
@@ -43,6 +46,10 @@ class BoxInput : public QObject {
   void OnTextEdited(const Box& box, const QString& text);
   // True when the dialog took the key (refused or already delivered).
   bool FilterKey(const Box& box, QKeyEvent* event);
+  // An editing shortcut (select all, paste, ...): true when the dialog took it, false when the
+  // box may carry it out; nullopt for a key that is none.
+  std::optional<bool> FilterShortcut(const Box& box, QKeyEvent* event);
+  void ShowContextMenu(const Box& box, const QPoint& at);
   void QueueLeave(const std::string& name);
 
   QWidget& dialog_;

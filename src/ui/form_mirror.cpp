@@ -38,6 +38,12 @@ std::string TypedCharacter(const QKeyEvent& event) {
   return text.toStdString();
 }
 
+QFont SizedFont(QFont font, int pointSize) {
+  // Qt would complain of a size of 0 or less and fall back anyway.
+  if (pointSize > 0) font.setPointSize(pointSize);
+  return font;
+}
+
 QString InsertedText(const QString& before, const QString& after, int* at) {
   const int shorter = static_cast<int>(std::min(before.size(), after.size()));
   int prefix = 0;
@@ -77,6 +83,12 @@ void MirrorBox(QLineEdit* w, const TextControl& c) {
   MirrorBackground(w, c.state.background, false);
   if (w->isReadOnly() != c.readOnly) w->setReadOnly(c.readOnly);
   const QString text = Q(c.text());
+  // QLineEdit's own default is 32767. The limit is the user's: it must not cut what the program
+  // shows (the batch arbor's title in the name box).
+  const int maxLength = c.maxLength > 0
+                            ? std::max(static_cast<int>(c.maxLength), static_cast<int>(text.size()))
+                            : 32767;
+  if (w->maxLength() != maxLength) w->setMaxLength(maxLength);
   if (w->text() != text) {
     const QSignalBlocker blocker(w);
     // A text the form rewrote in place (a comma made the point) keeps the cursor where it was.

@@ -4,6 +4,7 @@
 // state of a control copied onto its widget.
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <string>
 
@@ -23,6 +24,9 @@ namespace pelkano {
 inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 inline QColor ColourOf(Colour c) { return QColor(QRgb(c)); }
+
+// font at the size a setting gives; a size of 0 or less keeps the font's own.
+QFont SizedFont(QFont font, int pointSize);
 
 // The character a key types, as the forms' key filters take it; empty for a key that types
 // none (navigation and editing keys pass untouched).

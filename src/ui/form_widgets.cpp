@@ -137,8 +137,15 @@ void FormWidgets::WireClicks(std::function<void()> remirror,
       connect(check, &QCheckBox::clicked, this,
               [this, name] { AfterLeave([&] { form_.UserClick(name); }); });
     } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-      connect(button, &QPushButton::clicked, this,
-              [this, name] { AfterLeave([&] { form_.UserClick(name); }); });
+      connect(button, &QPushButton::clicked, this, [this, name] {
+        // A cancel throws the box's text away unchecked.
+        if (form_.DiscardsEdits(name)) {
+          input_.DropPendingLeave();
+          form_.UserClick(name);
+        } else {
+          AfterLeave([&] { form_.UserClick(name); });
+        }
+      });
     } else if (auto* bar = qobject_cast<QScrollBar*>(w)) {
       connect(bar, &QScrollBar::valueChanged, this,
               [this, name](int value) { form_.UserScroll(name, value); });

@@ -97,6 +97,15 @@ TEST(ListRows, ParamFieldIsTenCharactersAndNeverCutsAValue) {
   EXPECT_EQ(ParamField("0.0"), "       0.0");
   EXPECT_EQ(ParamField("12345678.9"), "12345678.9");
   EXPECT_EQ(ParamField("123456789.0"), " 123456789.0");
+  // By columns, not bytes: a wide character takes two.
+  EXPECT_EQ(ParamField("\xe2\x88\x92"
+                       "1.0"),
+            "      \xe2\x88\x92"
+            "1.0");
+  EXPECT_EQ(ParamField("\xef\xbc\x91"
+                       "2.0"),
+            "     \xef\xbc\x91"
+            "2.0");
 }
 
 struct ParamCase {

@@ -101,11 +101,11 @@ TEST_F(EditCommand, TypingGoesThroughTheKeyFilterAndLeavingThroughTheChecks) {
                             {"leave": "Para(6)"}, {"click": "OKB"}, {"save": true}])js");
   EXPECT_EQ(r.status, 0) << r.err;
   const std::vector<json> events = r.events();
-  ASSERT_EQ(events.size(), 4u);
+  // The letter beeps; Enter leaves the box for the next one, as Tab does, without a sound.
+  ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0], json({{"beep", true}}));
-  EXPECT_EQ(events[1], json({{"beep", true}}));
-  EXPECT_EQ(events[2]["icon"], "exclamation");
-  EXPECT_EQ(events[2], events[3]);  // each attempt to leave
+  EXPECT_EQ(events[1]["icon"], "exclamation");
+  EXPECT_EQ(events[1], events[2]);  // each attempt to leave
   EXPECT_NE(File().find("MAGAZINE01 = FLA/12,40\r\n"), std::string::npos) << File();
 }
 

@@ -44,11 +44,16 @@ inline constexpr const char* kEditorTestMsg =
 struct RecordingEditorWindow : EditorWindow {
   void FormChanged() override { ++formChanges; }
   void FocusControl(const std::string& name) override { focus.push_back(name); }
+  void FollowFocus(const std::string& name) override {
+    focus.push_back(name);
+    ++follows;
+  }
   void ShowDialog() override { ++shows; }
   void HideDialog() override { ++hides; }
   void ViewChanged() override { ++redraws; }
   int formChanges = 0;
   std::vector<std::string> focus;
+  int follows = 0;  // of the focus calls, those that keep the box's text as it is
   int shows = 0;
   int hides = 0;
   int redraws = 0;
@@ -95,6 +100,8 @@ class EditorTest : public ::testing::Test {
     state_.table.curSlot = static_cast<int16_t>(s);
     form_->LoadMagazine(s + 1);
     form_->ShowEditor();
+    // The focus the open gives is a case of its own; the tests see what follows it.
+    window_.focus.clear();
   }
   // The user selects all of a box, deletes it and types text key by key through the key filter.
   void Type(const std::string& control, const std::string& text) {

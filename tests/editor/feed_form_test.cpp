@@ -367,5 +367,45 @@ TEST_F(SideDialogTest, FValuesTheFileCannotHoldAreGreyWithATip) {
   EXPECT_FALSE(area(0).fUnwritten[6]);
 }
 
+TEST_F(SideDialogTest, TheFeedRowsNumberTheirEntriesAndKeepTheFocusOnItsEntry) {
+  slot(1) = FeedTool(100);
+  Open(1);
+  feed().Show();
+  EXPECT_EQ(area(0).N[0].state.caption, "1");
+  EXPECT_EQ(area(0).N[9].state.caption, "10");
+  struct Case {
+    const char* focused;
+    int from, to;
+    const char* after;  // "" when the entry scrolled out of view
+  };
+  const Case cases[] = {
+      {"FA(9)", 0, 4, "FA(5)"}, {"FAV(2)", 0, 2, "FAV(0)"}, {"FU(0)", 6, 0, "FU(6)"},
+      {"FA(1)", 0, 2, ""},      {"FUV(8)", 0, 3, "FUV(5)"}, {"FUV(5)", 0, 10, ""},
+      {"FU(3)", 0, 5, "FU(3)"},  // another area's scroll bar moves: the focus stays
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.focused;
+    FeedArea& a = name.substr(0, 2) == "FA" ? area(0) : area(2);
+    FeedArea& moved = std::string(c.after) == name ? area(0) : a;
+    feed().UserScroll(moved.HSc.state.name, c.from);
+    feed().UserFocus(name);
+    feedWindow_.focus.clear();
+    feed().UserScroll(moved.HSc.state.name, c.to);
+    EXPECT_EQ(feed().focused(), c.after) << c.focused << " " << c.from << "->" << c.to;
+    EXPECT_EQ(feedWindow_.focus, name == c.after ? Texts{} : Texts{c.after}) << c.focused;
+  }
+  feed().UserScroll("HScFA", 3);
+  EXPECT_EQ(area(0).N[0].state.caption, "4");
+  EXPECT_EQ(area(0).N[9].state.caption, "13");
+  // Typing after the scroll goes into the entry that had the focus: FA(9) is entry 10.
+  feed().UserScroll("HScFA", 0);
+  feed().UserFocus("FA(9)");
+  feed().UserScroll("HScFA", 2);
+  ASSERT_EQ(feed().focused(), "FA(7)");
+  TypeInto(feed(), "FA(7)", "5");
+  EXPECT_EQ(feed().editFeed[0][9], 5);
+  EXPECT_EQ(feed().editFeed[0][7], 170);
+}
+
 }  // namespace
 }  // namespace pelkano::test

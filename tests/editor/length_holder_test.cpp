@@ -229,6 +229,7 @@ TEST_F(LengthTest, TheLimitRulesOnLeavingALengthBox) {
        {"30", "16", "45", "10", "12", "10"}},
       {"no number", 2, {"50", "16", "", "3"}, "ShT", true, {"50", "16", "35", "3", "0", "0"}},
   };
+  Texts focus;
   for (const Case& c : cases) {
     ToolRecord r = Tool(kKindFla, {10, 0, 0, 0, 0, 0, 20, 0});
     r.lengthKind = static_cast<int16_t>(c.form);
@@ -242,9 +243,10 @@ TEST_F(LengthTest, TheLimitRulesOnLeavingALengthBox) {
     if (!c.accepted) platform_.messages.ExpectOk();
     EXPECT_EQ(form().Leave(c.box), c.accepted) << c.what;
     EXPECT_EQ(Boxes(), c.after) << c.what;
+    focus.insert(focus.end(), window_.focus.begin(), window_.focus.end());
   }
   EXPECT_EQ(platform_.messages.texts(), (Texts{"M19", "M19"}));
-  EXPECT_EQ(window_.focus, (Texts{"ShN", "ShNb"}));
+  EXPECT_EQ(focus, (Texts{"ShN", "ShNb"}));
 }
 
 TEST_F(LengthTest, AnAngleOfNinetyDrawsNothingWhileTyped) {
@@ -312,6 +314,42 @@ TEST_F(HolderTest, TheRowsShowTheStagesFromTheScrollValue) {
   EXPECT_EQ(form().ArbH[3].text(), "0");
   form().UserScroll(0);
   EXPECT_EQ(Row(1), (Texts{"S2h-", "31", "11"}));
+}
+
+TEST_F(HolderTest, TheFocusFollowsItsStageWhenTheRowsScroll) {
+  struct Case {
+    const char* focused;
+    int from, to;
+    const char* after;  // "" when the stage scrolled out of view
+  };
+  const Case cases[] = {
+      {"ArbD(3)", 0, 2, "ArbD(1)"}, {"ArbH(0)", 3, 1, "ArbH(2)"}, {"ArbH(1)", 0, 1, "ArbH(0)"},
+      {"ArbD(1)", 0, 2, ""},        {"ArbD(0)", 0, 7, ""},        {"ArbH(2)", 3, 0, ""},
+  };
+  for (const Case& c : cases) {
+    form().UserScroll(c.from);
+    form().UserFocus(c.focused);
+    window_.focus.clear();
+    window_.follows = 0;
+    form().UserScroll(c.to);
+    EXPECT_EQ(window_.focus, (Texts{c.after})) << c.focused << " " << c.from << "->" << c.to;
+    EXPECT_EQ(window_.follows, 1) << c.focused;
+    EXPECT_EQ(form().focused(), c.after);
+  }
+  // Typing after the scroll goes into the stage that had the focus.
+  form().UserScroll(4);
+  form().UserFocus("ArbH(0)");  // stage 5
+  form().UserScroll(1);
+  ASSERT_EQ(form().focused(), "ArbH(3)");
+  Type(form().focused(), "5");
+  EXPECT_EQ(form().editArborH[4], 5);
+  EXPECT_EQ(form().editArborH[1], 11);
+  // A focus outside the rows stays where it is.
+  form().UserFocus("Para(0)");
+  window_.focus.clear();
+  form().UserScroll(3);
+  EXPECT_TRUE(window_.focus.empty());
+  EXPECT_EQ(form().focused(), "Para(0)");
 }
 
 TEST_F(HolderTest, HolderKindNoneDisablesTheRowsAndKeepsTheBuffer) {

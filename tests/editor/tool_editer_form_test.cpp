@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/list_commands.h"
+#include "common/strings.h"
 #include "editor/editor_fixture.h"
 #include "support/temp_dir.h"
 
@@ -474,29 +475,16 @@ TEST_F(EditorTest, TheKeyFilterPassesOnlyWhatABoxTakes) {
     bool passes;
   };
   const Case cases[] = {
-      {"Para(0)", kKindBal, "5", true},
-      {"Para(0)", kKindBal, ".", true},
-      {"Para(0)", kKindBal, "\b", true},
-      {"Para(0)", kKindBal, "a", false},
-      {"Para(0)", kKindBal, "\r", false},
-      {"Para(0)", kKindBal, "\x1b", false},
-      {"Para(0)", kKindBal, "\x16", false},
-      {"Para(0)", kKindBal, " ", false},
-      {"Para(0)", kKindBal, "/", false},
-      {"Para(0)", kKindBal, "\xc3\xa9", false},
-      {"Para(0)", kKindCut, "-", false},
-      {"Para(1)", kKindCut, "-", true},
-      {"Para(1)", kKindBul, "-", true},
-      {"Para(1)", kKindOva, "-", false},
-      {"Shift", kKindBal, "-", true},
-      {"Pen", kKindBal, "-", false},
-      {"Pen", kKindBal, ".", false},
-      {"Pen", kKindBal, "7", true},
-      {"ToolName", kKindBal, "x", true},
-      {"ToolName", kKindBal, "\"", false},
-      {"ToolName", kKindBal, "\r", false},
-      {"ToolName", kKindBal, "\n", false},
-      {"ToolName", kKindBal, "\xc3\xa9", true},
+      {"Para(0)", kKindBal, "5", true},     {"Para(0)", kKindBal, ".", true},
+      {"Para(0)", kKindBal, "\b", true},    {"Para(0)", kKindBal, "a", false},
+      {"Para(0)", kKindBal, "\x16", false}, {"Para(0)", kKindBal, " ", false},
+      {"Para(0)", kKindBal, "/", false},    {"Para(0)", kKindBal, "\xc3\xa9", false},
+      {"Para(0)", kKindCut, "-", false},    {"Para(1)", kKindCut, "-", true},
+      {"Para(1)", kKindBul, "-", true},     {"Para(1)", kKindOva, "-", false},
+      {"Shift", kKindBal, "-", true},       {"Pen", kKindBal, "-", false},
+      {"Pen", kKindBal, ".", false},        {"Pen", kKindBal, "7", true},
+      {"ToolName", kKindBal, "x", true},    {"ToolName", kKindBal, "\"", false},
+      {"ToolName", kKindBal, "\n", false},  {"ToolName", kKindBal, "\xc3\xa9", true},
   };
   for (const Case& c : cases) {
     slot(0) = Tool(static_cast<int16_t>(c.kind), {10, 2, 0, 0, 0, 0, 20, 0});
@@ -524,6 +512,161 @@ TEST_F(EditorTest, APasteIsCheckedWholeWithOneBeep) {
   // The name takes at most twenty characters, however they arrive.
   form().UserEdit("ToolName", "\xc3\xa9" + std::string(30, 'x'));
   EXPECT_EQ(form().ToolName.text(), "\xc3\xa9" + std::string(19, 'x'));
+}
+
+TEST_F(EditorTest, ABoxOffersSelectAllAlwaysAndOnlyThePastesItTakes) {
+  struct Case {
+    const char* control;
+    BoxAction action;
+    const char* clipboard;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"ToolName", BoxAction::SelectAll, "", true},
+      {"ToolName", BoxAction::Paste, "END MILL", true},
+      {"ToolName", BoxAction::Paste, "a\"b", false},
+      {"ToolName", BoxAction::Paste, "", false},
+      {"ToolName", BoxAction::Cut, "", true},
+      {"Para(0)", BoxAction::SelectAll, "", true},
+      {"Para(0)", BoxAction::Paste, "12.5", true},
+      {"Para(0)", BoxAction::Paste, "1a", false},
+      {"Para(0)", BoxAction::Paste, "-3", false},
+      {"Shift", BoxAction::Paste, "-3", true},
+      {"Pen", BoxAction::Paste, "2.5", false},
+      {"Para(0)", BoxAction::Undo, "", true},
+      {"Para(0)", BoxAction::Delete, "", true},
+      // The magazine number is the program's: it is read, never written.
+      {"MagNo", BoxAction::SelectAll, "", true},
+      {"MagNo", BoxAction::Copy, "", true},
+      {"MagNo", BoxAction::Paste, "3", false},
+      {"MagNo", BoxAction::Cut, "", false},
+      {"MagNo", BoxAction::Delete, "", false},
+      {"MagNo", BoxAction::Undo, "", false},
+      {"NoSuchBox", BoxAction::SelectAll, "", false},
+  };
+  slot(0) = Tool(kKindBal, {10, 5, 0, 0, 0, 0, 20, 0});
+  slot(0).shiftOn = 1;
+  slot(0).pen = 1;
+  Open(0);
+  for (const Case& c : cases) {
+    EXPECT_EQ(form().Offers(c.control, c.action, c.clipboard), c.offered)
+        << c.control << " " << static_cast<int>(c.action) << " " << c.clipboard;
+  }
+  // A disabled box offers nothing, not even select-all.
+  form().UserClick("Check1");
+  ASSERT_FALSE(form().Shift.state.enabled);
+  EXPECT_FALSE(form().Offers("Shift", BoxAction::SelectAll, ""));
+  // Asking is quiet.
+  EXPECT_EQ(platform_.beeper.beeps, 0);
+}
+
+TEST_F(EditorTest, TheEditorOpensWithTheFocusInTheFirstParameterBoxItTakes) {
+  for (int kind = 0; kind < kKindCount; ++kind) {
+    slot(0) = Tool(static_cast<int16_t>(kind), {10, 2, 1, 1, 5, 5, 20, 1});
+    state_.table.curSlot = 0;
+    form().LoadMagazine(1);
+    window_.focus.clear();
+    form().ShowEditor();
+    std::string first;
+    for (const TextControl& p : form().Para) {
+      if (p.state.enabled && p.state.visible) {
+        first = p.state.name;
+        break;
+      }
+    }
+    EXPECT_FALSE(first.empty()) << kind;
+    EXPECT_EQ(window_.focus, Texts{first}) << kind;
+    EXPECT_EQ(form().focused(), first) << kind;
+  }
+}
+
+TEST_F(EditorTest, EnterMovesOnAfterTheBoxsCheckAndNeverStores) {
+  struct Case {
+    const char* box;
+    const char* text;  // typed before Enter; null leaves the box as loaded
+    const char* next;  // "" when the box refuses and keeps the focus
+  };
+  const Case cases[] = {
+      {"ToolName", "X", "Tool"}, {"Para(0)", "12", "Para(1)"}, {"Para(7)", nullptr, "LenDef"},
+      {"Shift", "1", "Check2"},  {"Para(0)", "\b", ""},        {"Pen", "99", ""},
+  };
+  for (const Case& c : cases) {
+    slot(0) = Tool(kKindCut, {10, 2, 1, 1, 5, 5, 20, 1});
+    slot(0).shiftOn = 1;
+    slot(0).pen = 1;
+    const ToolRecord stored = slot(0);
+    Open(0);
+    if (c.text) Type(c.box, c.text);
+    const bool refused = *c.next == '\0';
+    if (refused) platform_.messages.ExpectOk();
+    const int beeps = platform_.beeper.beeps;
+    EXPECT_FALSE(form().AcceptKey(c.box, "\r")) << c.box;
+    EXPECT_EQ(platform_.beeper.beeps, beeps) << c.box;
+    EXPECT_EQ(window_.focus, Texts{refused ? c.box : c.next}) << c.box;
+    EXPECT_EQ(slot(0), stored) << c.box;
+    EXPECT_TRUE(form().visible()) << c.box;
+    EXPECT_TRUE(list_.stored.empty()) << c.box;
+  }
+}
+
+TEST_F(EditorTest, EscapeAndCancelThrowAnEmptyBoxAwayWithoutItsCheck) {
+  for (const bool escape : {true, false}) {
+    slot(0) = Tool(kKindBal, {10, 5, 0, 0, 0, 0, 20, 0});
+    Open(0);
+    Type("Para(0)", "\b");
+    platform_.messages.Answer(MsgResult::Yes);  // the edit may go
+    const int beeps = platform_.beeper.beeps;
+    if (escape) {
+      EXPECT_FALSE(form().AcceptKey("Para(0)", "\x1b"));
+    } else {
+      EXPECT_TRUE(form().DiscardsEdits("CanB"));
+      form().UserClick("CanB");
+    }
+    EXPECT_EQ(platform_.beeper.beeps, beeps);
+    EXPECT_FALSE(form().visible()) << escape;
+    EXPECT_EQ(form().Para[0].text(), "10") << escape;
+    EXPECT_FLOAT_EQ(slot(0).diameter, 10);
+  }
+  // Only the question whether the edit may go, never "not a number".
+  EXPECT_EQ(platform_.messages.shown.size(), 2u);
+  for (const std::string& text : platform_.messages.texts()) EXPECT_NE(text, "M1");
+  EXPECT_FALSE(form().DiscardsEdits("OKB"));
+  EXPECT_FALSE(form().DiscardsEdits("keepB"));
+}
+
+TEST_F(EditorTest, ABoxKeepsNoMoreCharactersThanItsValueCanNeed) {
+  struct Case {
+    const char* box;
+    std::string typed;
+    size_t limit;  // characters
+  };
+  const std::string digits(200, '1');
+  std::string accented;
+  for (int i = 0; i < 30; ++i) accented += "\xc3\xa9";
+  const Case cases[] = {
+      {"Para(0)", digits, kNumberBoxLength},
+      {"Length", digits, kNumberBoxLength},
+      {"Shift", "-" + digits, kNumberBoxLength},
+      {"ArbD(0)", digits, kNumberBoxLength},
+      // The smallest float written out in full fits.
+      {"Para(6)", "0." + std::string(44, '0') + "14", kNumberBoxLength},
+      {"ToolName", std::string(30, 'x'), kToolNameMax},
+      {"ToolName", accented, kToolNameMax},
+  };
+  for (const Case& c : cases) {
+    slot(0) = Tool(kKindCut, {10, 2, 1, 1, 5, 5, 20, 1});
+    slot(0).lengthKind = 1;
+    slot(0).projLength = 50;
+    slot(0).arborKind = 1;
+    slot(0).shiftOn = 1;
+    Open(0);
+    const size_t length = Utf8Length(c.typed);
+    Type(c.box, c.typed);
+    EXPECT_EQ(Utf8Length(form().FindText(c.box)->text()), std::min(length, c.limit)) << c.box;
+    // Text that arrives at once is cut the same way.
+    form().UserEdit(c.box, c.typed + c.typed);
+    EXPECT_EQ(Utf8Length(form().FindText(c.box)->text()), std::min(2 * length, c.limit)) << c.box;
+  }
 }
 
 TEST_F(EditorTest, AnAngleOfNinetyTypedIsRefusedAtOnce) {

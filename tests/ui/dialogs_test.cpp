@@ -11,7 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -28,6 +30,7 @@
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"
 #include "ui/dialogs/info.h"
+#include "ui/dialogs/placement.h"
 #include "ui/dialogs/tool_fset.h"
 #include "ui/dialogs/tool_limit.h"
 #include "ui/editor/tool_editer.h"
@@ -223,6 +226,24 @@ TEST_F(DialogsTest, TypingIntoAFeedBoxReachesTheFormAndOtherKeysBeep) {
   EXPECT_TRUE(platform_.messages.shown.empty());
 }
 
+TEST_F(DialogsTest, TheFocusFollowsItsFeedEntryWhenTheRowsScroll) {
+  Edit(1);
+  Open(Feed(), "Command1");
+  TypeInto(FeedBox("FU(4)"), "900");  // entry 5
+  auto* bar = W<QScrollBar>(Feed(), "HScFU");
+  bar->setValue(3);
+  QLineEdit* now = FeedBox("FU(1)");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return now->hasFocus(); }, 1000));
+  EXPECT_EQ(W<QLabel>(Feed(), "NU(1)")->text().toStdString(), "5");
+  QTest::keyClicks(now, "5");
+  EXPECT_FLOAT_EQ(FeedForm().editFeed[2][4], 9005);
+  EXPECT_FLOAT_EQ(FeedForm().editFeed[2][1], 800);
+  bar->setValue(6);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !now->hasFocus(); }, 1000));
+  EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+  EXPECT_TRUE(platform_.messages.shown.empty());
+}
+
 TEST_F(DialogsTest, LeavingAnEmptyFeedBoxAsksOnceEachAttemptAndKeepsTheFocus) {
   Edit(1);
   Open(Feed(), "Command1");
@@ -322,6 +343,63 @@ TEST_F(DialogsTest, EscapeAndTheCloseBoxHideTheFeedDialogAndEnterPressesNothing)
 
 // ---- the limit dialog --------------------------------------------------------------------------
 
+TEST(SideDialogPlacement, CoversAsLittleOfTheEditorAsTheScreenAllows) {
+  struct Case {
+    const char* what;
+    QRect room, editor, drawing;
+    QSize dialog;
+    QPoint at;
+  };
+  const Case cases[] = {
+      {"room on the right", QRect(0, 0, 1600, 1000), QRect(0, 0, 900, 660),
+       QRect(330, 40, 450, 560), QSize(650, 520), QPoint(900, 0)},
+      {"room on the left only", QRect(0, 0, 1600, 1000), QRect(700, 100, 900, 660),
+       QRect(1030, 140, 450, 560), QSize(650, 520), QPoint(50, 100)},
+      {"room below only", QRect(0, 0, 1000, 1000), QRect(0, 0, 900, 460), QRect(330, 40, 450, 400),
+       QSize(650, 520), QPoint(0, 460)},
+      // A full screen: over the drawing's right side, not over the fields on the left.
+      {"no room", QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768), QRect(330, 30, 560, 700),
+       QSize(500, 400), QPoint(390, 30)},
+      // Wider than the drawing: it reaches to the drawing's right edge and no further.
+      {"wider than the drawing", QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768),
+       QRect(330, 30, 560, 700), QSize(700, 400), QPoint(190, 30)},
+      // Larger than the screen: its top left stays on it.
+      {"larger than the screen", QRect(0, 0, 512, 384), QRect(0, 0, 512, 384),
+       QRect(200, 20, 300, 350), QSize(700, 560), QPoint(0, 0)},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PlaceBesideEditor(c.editor, c.drawing, c.dialog, c.room), c.at) << c.what;
+}
+
+TEST_F(DialogsTest, TheFeedDialogScrollsWhenItsFontsOutgrowTheScreen) {
+  Edit(1, "TEXTBOX FONT SIZE=24\r\nBUTTON FONT SIZE=24\r\n");
+  ToolFSet& f = Feed();
+  Open(f, "Command1");
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(f.frameGeometry()));
+  EXPECT_EQ(W(f, "FA(0)")->font().pointSize(), 24);
+  EXPECT_EQ(W(f, "Label1")->font().pointSize(), 24);
+  // Every control is reachable: the scroll area's range covers the whole content.
+  auto* scroll = f.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  const QWidget* content = scroll->widget();
+  EXPECT_GE(scroll->horizontalScrollBar()->maximum(),
+            content->width() - scroll->viewport()->width());
+  EXPECT_GE(scroll->verticalScrollBar()->maximum(),
+            content->height() - scroll->viewport()->height());
+  EXPECT_TRUE(content->geometry().contains(W(f, "CanB")->geometry()));
+  // A switch keeps the gap a check box keeps from its own caption from the area's title.
+  for (int k = 0; k < kFeedAreas; ++k) {
+    auto* title = W<QLabel>(f, "Label" + std::to_string(k + 1));
+    auto* check = W<QCheckBox>(f, "Check1(" + std::to_string(k) + ")");
+    const int textEnd = title->x() + title->fontMetrics().horizontalAdvance(title->text());
+    EXPECT_GE(check->x() - textEnd, f.style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing)) << k;
+  }
+  // The rows number their entries.
+  EXPECT_EQ(W<QLabel>(f, "NA(0)")->text().toStdString(), "1");
+  EXPECT_EQ(W<QLabel>(f, "NU(9)")->text().toStdString(), "10");
+}
+
 TEST_F(DialogsTest, LimitDialogShowsTheToolsLimitAndPicksReachTheForm) {
   Edit(1, "BUTTON FONT SIZE=13\r\n");
   ToolLimit& l = Limit();
@@ -330,8 +408,10 @@ TEST_F(DialogsTest, LimitDialogShowsTheToolsLimitAndPicksReachTheForm) {
   Open(l, "Command2");
   EXPECT_FALSE(l.isModal());
   EXPECT_EQ(l.windowTitle().toStdString(), "T1");
+  // Where it covers nothing of the editor: the screen has room beside or below it.
   const QRect editor = Editor().frameGeometry();
-  EXPECT_EQ(l.frameGeometry().topLeft(), QPoint(editor.right() + 1, editor.top()));
+  EXPECT_FALSE(l.frameGeometry().intersects(editor));
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(l.frameGeometry()));
   EXPECT_EQ(W<QPushButton>(l, "CloseB")->font().pointSize(), 13);
   EXPECT_EQ(W<QLabel>(l, "lbTitle")->text().toStdString(), "T14");
   EXPECT_EQ(W<QLabel>(l, "lb4")->text().toStdString(), "T12");

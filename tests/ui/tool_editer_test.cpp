@@ -10,11 +10,16 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <memory>
@@ -71,6 +76,10 @@ class ToolEditerTest : public ::testing::Test {
   // Details and edit on row n; the editor is shown and active.
   ToolEditer& Edit(int n, const std::string& config = {}) {
     Start(config);
+    return Reopen(n);
+  }
+  // Details and edit on row n once more, the program started.
+  ToolEditer& Reopen(int n) {
     List().commands().RowClick(n);
     List().commands().DetailAndEdit();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&Editor()));
@@ -128,6 +137,7 @@ TEST_F(ToolEditerTest, CreatedHiddenAndDrivenByTheList) {
   EXPECT_TRUE(Box("MagNo")->isReadOnly());
   EXPECT_TRUE(Box("keepLD")->isHidden());
   EXPECT_EQ(Box("ToolName")->maxLength(), 20);
+  EXPECT_EQ(Box("Para(0)")->maxLength(), static_cast<int>(kNumberBoxLength));
   EXPECT_EQ(W<QComboBox>("Tool")->count(), 10);
   EXPECT_EQ(W<QComboBox>("Tool")->itemText(4).toStdString(), "K54");
   EXPECT_EQ(W<QComboBox>("Tool")->currentIndex(), 4);
@@ -155,7 +165,31 @@ TEST_F(ToolEditerTest, ButtonFontsFollowTheSettings) {
     EXPECT_FALSE(W(name)->font().bold()) << name;
   }
   EXPECT_DOUBLE_EQ(W("ArbFlgB(0)")->font().pointSizeF(), 9.75);
-  EXPECT_EQ(Box("Para(0)")->font(), QApplication::font(Box("Para(0)")));
+  // The boxes keep the boxes' own size.
+  EXPECT_EQ(Box("Para(0)")->font().pointSize(), 11);
+}
+
+TEST_F(ToolEditerTest, LabelsChecksAndBoxesFollowTheBoxSizeAndTheDrawingKeepsHalf) {
+  for (const int size : {8, 12, 24}) {
+    SCOPED_TRACE(size);
+    state_ = AppState();
+    ToolEditer& e = Edit(2, "TEXTBOX FONT SIZE=" + std::to_string(size) + "\r\n");
+    for (const char* name :
+         {"Para(0)", "ToolName", "Label4", "Label16", "Check1", "Tool", "LenDef", "ArbD(0)", "Pen"})
+      EXPECT_EQ(W(name)->font().pointSize(), size) << name;
+    // The section titles stay larger than the labels.
+    EXPECT_GT(W("Label24")->font().pointSizeF(), size);
+    // However large the fonts, the drawing keeps half the editor's width.
+    e.resize(e.sizeHint().expandedTo(QSize(1200, 800)));
+    QTest::qWait(30);
+    const QWidget* content = e.view().parentWidget();
+    EXPECT_GE(2 * e.view().width(), content->width() - 2) << content->width();
+    // A window narrower than that scrolls rather than narrow the drawing.
+    e.resize(600, 500);
+    QTest::qWait(30);
+    EXPECT_GE(2 * e.view().width(), content->width() - 2) << content->width();
+    host_.reset();
+  }
 }
 
 TEST_F(ToolEditerTest, BackgroundsAndLabelColoursFollowTheForm) {
@@ -229,6 +263,43 @@ TEST_F(ToolEditerTest, LargeFontsCutNoControl) {
     EXPECT_GE(control->height(), control->sizeHint().height())
         << control->objectName().toStdString();
   }
+}
+
+TEST_F(ToolEditerTest, OnAHalfSizedScreenEveryControlScrollsIntoReachAndTheDrawingFits) {
+  // 1024 x 768 at a scale factor of 2 leaves 512 x 384 of the screen's points.
+  ToolEditer& e = Edit(2);
+  e.resize(512, 384);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.width() == 512 && e.height() == 384; }, 2000));
+  QTest::qWait(50);
+  auto* scroll = e.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  const QWidget* content = scroll->widget();
+  const QWidget* viewport = scroll->viewport();
+  EXPECT_GE(scroll->horizontalScrollBar()->maximum(), content->width() - viewport->width());
+  EXPECT_GE(scroll->verticalScrollBar()->maximum(), content->height() - viewport->height());
+  for (const char* name : {"OKB", "CanB", "ViewScale", "Pen", "Command1", "ArbH(3)"}) {
+    const QRect at(W(name)->mapTo(content, QPoint(0, 0)), W(name)->size());
+    EXPECT_TRUE(content->rect().contains(at)) << name;
+  }
+  // The drawing, its tip at the bottom, lies within the height shown.
+  const View& view = e.view();
+  const int bottom = view.mapTo(content, QPoint(0, view.height())).y();
+  EXPECT_LE(bottom, viewport->height());
+  EXPECT_EQ(view.displayList().height, view.drawableSize().height());
+}
+
+TEST_F(ToolEditerTest, TheBatchArborsTitleIsShownWhole) {
+  dir_.Write("Pelkano.msg", test::ReadAll(test::DataDir() + "Pelkano.msg"));
+  Edit(1);
+  Form().SetMagazineNumber("0");
+  QLineEdit* name = Box("ToolName");
+  const std::string title = state_.GetMsg("frmEditor", "Text50");
+  ASSERT_GT(title.size(), kToolNameMax);
+  EXPECT_EQ(name->text().toStdString(), title);
+  EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text()));
+  // A name typed again takes its twenty characters only.
+  Form().SetMagazineNumber("2");
+  EXPECT_EQ(name->maxLength(), static_cast<int>(kToolNameMax));
 }
 
 TEST_F(ToolEditerTest, TheDrawingGrowsWithTheWindow) {
@@ -317,13 +388,12 @@ TEST_F(ToolEditerTest, RefusedKeysBeepAndChangeNothing) {
     Qt::KeyboardModifiers modifiers;
   };
   const Case cases[] = {
-      {"Para(0)", Qt::Key_A, Qt::NoModifier},      {"Para(0)", Qt::Key_Minus, Qt::NoModifier},
-      {"Para(0)", Qt::Key_Space, Qt::NoModifier},  {"Para(0)", Qt::Key_Return, Qt::NoModifier},
-      {"Para(0)", Qt::Key_Escape, Qt::NoModifier}, {"Para(0)", Qt::Key_V, Qt::ControlModifier},
-      {"Para(0)", Qt::Key_C, Qt::ControlModifier}, {"Pen", Qt::Key_Period, Qt::NoModifier},
-      {"Length", Qt::Key_Minus, Qt::NoModifier},   {"ToolName", Qt::Key_QuoteDbl, Qt::NoModifier},
-      {"ToolName", Qt::Key_Return, Qt::NoModifier}};
-  QApplication::clipboard()->setText("99");
+      {"Para(0)", Qt::Key_A, Qt::NoModifier},        {"Para(0)", Qt::Key_Minus, Qt::NoModifier},
+      {"Para(0)", Qt::Key_Space, Qt::NoModifier},    {"Para(0)", Qt::Key_V, Qt::ControlModifier},
+      {"Para(0)", Qt::Key_B, Qt::ControlModifier},   {"Pen", Qt::Key_Period, Qt::NoModifier},
+      {"Length", Qt::Key_Minus, Qt::NoModifier},     {"ToolName", Qt::Key_QuoteDbl, Qt::NoModifier},
+      {"Para(0)", Qt::Key_Insert, Qt::ShiftModifier}};
+  QApplication::clipboard()->setText("9x");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.box) + " " +
                  QKeySequence(c.key | c.modifiers).toString().toStdString());
@@ -431,12 +501,12 @@ TEST_F(ToolEditerTest, CloseBoxCancelsAndShowsTheListAgain) {
   EXPECT_EQ(Text("Para(0)"), "6");
 }
 
-TEST_F(ToolEditerTest, EscapeAndEnterNeitherCloseNorPress) {
+TEST_F(ToolEditerTest, EnterNeverStoresOrPressesAndEscapeCancels) {
   ToolEditer& e = Edit(1);
   TypeInto("Para(0)", "8");
   for (const char* name : {"OKB", "CanB", "Tool"}) {
     Focus(W(name));
-    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
       QTest::keyClick(W(name), key);
       EXPECT_TRUE(e.isVisible()) << name;
     }
@@ -444,6 +514,137 @@ TEST_F(ToolEditerTest, EscapeAndEnterNeitherCloseNorPress) {
   EXPECT_FALSE(List().isVisible());
   EXPECT_FLOAT_EQ(state_.table.records[0].diameter, 6);
   EXPECT_EQ(Form().Para[0].text(), "8");
+  // Enter in a box moves on as Tab does.
+  QTest::keyClick(Box("Para(0)"), Qt::Key_Return);
+  QWidget* next = W(Form().NextFocus("Para(0)").c_str());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }, 1000));
+  EXPECT_FLOAT_EQ(state_.table.records[0].diameter, 6);
+  // Escape, in a box or elsewhere, is the cancel button: it asks, then throws the edit away.
+  for (QWidget* w : {static_cast<QWidget*>(Box("Para(0)")), W("Tool")}) {
+    Reopen(1);
+    TypeInto("Para(0)", "9");
+    Focus(w);
+    platform_.messages.Answer(MsgResult::Yes);
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_FALSE(Editor().isVisible()) << w->objectName().toStdString();
+    EXPECT_TRUE(List().isVisible());
+    EXPECT_FLOAT_EQ(state_.table.records[0].diameter, 6);
+  }
+}
+
+TEST_F(ToolEditerTest, CancelAndEscapeRunNoCheckOfAnEmptyBox) {
+  Start();
+  for (const bool escape : {false, true}) {
+    Reopen(1);
+    TypeInto("Para(0)", "");
+    QTest::keyClick(Box("Para(0)"), Qt::Key_Backspace);
+    ASSERT_EQ(Form().Para[0].text(), "");
+    // The only question is whether the edit may go; "not a number" would fail the script.
+    platform_.messages.Answer(MsgResult::Yes);
+    if (escape) {
+      QTest::keyClick(Box("Para(0)"), Qt::Key_Escape);
+    } else {
+      QTest::mouseClick(W("CanB"), Qt::LeftButton);
+    }
+    QTest::qWait(20);
+    EXPECT_FALSE(Editor().isVisible()) << escape;
+    EXPECT_EQ(Text("Para(0)"), "6");
+  }
+  EXPECT_EQ(platform_.messages.shown.size(), 2u);
+}
+
+TEST_F(ToolEditerTest, TheEditorOpensWithTheFirstParameterSelected) {
+  Edit(1);
+  QLineEdit* d = Box("Para(0)");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d->hasFocus(); }, 1000));
+  EXPECT_EQ(d->selectedText().toStdString(), "6");
+  // A digit typed at once replaces it.
+  QTest::keyClicks(QApplication::focusWidget(), "20");
+  EXPECT_EQ(Form().Para[0].text(), "20");
+  // After a refused leave the box given back shows its text selected.
+  TypeInto("Pen", "0");
+  QTest::qWait(20);  // the diameter's check, queued when the focus went to the pen
+  platform_.messages.ExpectOk();
+  QTest::keyClick(Box("Pen"), Qt::Key_Tab);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return platform_.messages.shown.size() == 1; }, 1000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Box("Pen")->hasFocus(); }, 1000));
+  EXPECT_EQ(Box("Pen")->selectedText().toStdString(), "0");
+}
+
+TEST_F(ToolEditerTest, SelectAllAndPasteKeysWorkInEveryBox) {
+  Edit(1);
+  struct Case {
+    const char* box;
+    const char* clipboard;  // pasted by Ctrl+V after the select-all, null for typing "20"
+    const char* after;
+    int beeps;
+  };
+  const Case cases[] = {
+      {"Para(0)", nullptr, "20", 0},
+      {"ToolName", nullptr, "20", 0},
+      {"ToolName", "END MILL", "END MILL", 0},
+      {"Para(6)", "35.5", "35.5", 0},
+      {"Para(6)", "3,5", "20", 1},  // the text from before, left as typed
+  };
+  for (const Case& c : cases) {
+    QLineEdit* box = Box(c.box);
+    Focus(box);
+    box->deselect();
+    box->end(false);
+    if (c.clipboard == nullptr) {
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(box, "20");
+    } else {
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(box, "20");
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+      QApplication::clipboard()->setText(c.clipboard);
+      const int beeps = Beeps();
+      QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(Beeps(), beeps + c.beeps) << c.box << " " << c.clipboard;
+    }
+    EXPECT_EQ(box->text().toStdString(), c.after) << c.box;
+    EXPECT_EQ(Form().FindText(c.box)->text(), c.after) << c.box;
+  }
+  // Shift+Insert is a paste through the same check.
+  QApplication::clipboard()->setText("7");
+  QLineEdit* d = Box("Para(0)");
+  Focus(d);
+  d->selectAll();
+  QTest::keyClick(d, Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(Form().Para[0].text(), "7");
+}
+
+TEST_F(ToolEditerTest, ABoxsMenuOffersOnlyWhatTheBoxTakes) {
+  Edit(1);
+  // The visible entries of a box's context menu, read while it is open.
+  const auto offered = [&](const char* name) {
+    Strings entries;
+    QLineEdit* box = Box(name);
+    QTimer::singleShot(50, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      for (QAction* a : menu->actions()) {
+        if (a->isVisible() && !a->isSeparator()) entries.push_back(a->objectName().toStdString());
+      }
+      menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), box->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(box, &event);
+    return entries;
+  };
+  QApplication::clipboard()->setText("x");
+  const Strings magNo = offered("MagNo");
+  EXPECT_EQ(magNo, (Strings{"edit-copy", "select-all"}));
+  const Strings diameter = offered("Para(0)");
+  EXPECT_EQ(std::count(diameter.begin(), diameter.end(), "edit-paste"), 0);
+  EXPECT_EQ(std::count(diameter.begin(), diameter.end(), "select-all"), 1);
+  QApplication::clipboard()->setText("12");
+  const Strings again = offered("Para(0)");
+  EXPECT_EQ(std::count(again.begin(), again.end(), "edit-paste"), 1);
+  const Strings name = offered("ToolName");
+  EXPECT_EQ(std::count(name.begin(), name.end(), "edit-paste"), 1);
+  EXPECT_EQ(Beeps(), 0);
 }
 
 TEST_F(ToolEditerTest, OkStoresTheToolAndShowsItsRow) {
@@ -570,6 +771,21 @@ TEST_F(ToolEditerTest, TheDimensionsBoxSitsBesideTheScaleAndDraws) {
   QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
   EXPECT_TRUE(Form().Dimensions.checked());
   EXPECT_GT(dimensions(), 0);
+TEST_F(ToolEditerTest, TheFocusFollowsItsStageWhenTheHolderRowsScroll) {
+  Edit(2);
+  auto* vs1 = W<QAbstractSlider>("VS1");
+  TypeInto("ArbH(3)", "7");  // stage 4
+  vs1->setValue(2);
+  QLineEdit* now = Box("ArbH(1)");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return now->hasFocus(); }, 1000));
+  // Typing goes on where it stopped, in the same stage.
+  QTest::keyClicks(now, "5");
+  EXPECT_FLOAT_EQ(Form().editArborH[3], 75);
+  EXPECT_FLOAT_EQ(Form().editArborH[1], 15);
+  // Scrolled out of view, the stage takes the focus with it: a key goes into no stage.
+  vs1->setValue(5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != now; }, 1000));
+  EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
   EXPECT_TRUE(platform_.messages.shown.empty());
 }
 

@@ -27,6 +27,7 @@
 
 #include "app/list_rows.h"
 #include "app/startup.h"
+#include "common/strings.h"
 #include "settings/settings.h"
 #include "support/list_test_texts.h"
 #include "support/scripted_platform.h"
@@ -154,21 +155,30 @@ TEST_F(ToolListTest, CaptionsFontsAndColumns) {
   EXPECT_TRUE(platform_.messages.shown.empty());
 }
 
-TEST_F(ToolListTest, ColumnsKeepTheirShareWhenTheWindowGrows) {
+TEST_F(ToolListTest, TheNameColumnTakesWhatTheOthersLeave) {
   IniFile(dir_.Write("a.ttl", kTwoTools));
   ToolList& w = Open();
+  std::vector<int> before;
   for (QSize size : {QSize(900, 600), QSize(1400, 800)}) {
     w.resize(size);
     const QWidget* viewport = w.listView().viewport();
-    auto nameColumn = [&] { return w.listView().header()->sectionSize(4); };
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return std::abs(nameColumn() - viewport->width() * 0.28) <= 1.0; }, 2000));
-    EXPECT_GT(viewport->width(), size.width() * 0.9);
-    const int width = viewport->width();
-    for (int c = 0; c < kListColumns; ++c)
-      EXPECT_NEAR(w.listView().header()->sectionSize(c), width * kListColumnFractions[c], 1.0)
-          << "column " << c << " at width " << size.width();
+    const QHeaderView* header = w.listView().header();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewport->width() > size.width() * 0.9; }, 2000));
+    QTest::qWait(20);
+    // Every column but the name keeps the width its texts need; the name takes the rest.
+    std::vector<int> widths;
+    int sum = 0;
+    for (int c = 0; c < kListColumns; ++c) {
+      if (c != kNameColumn) widths.push_back(header->sectionSize(c));
+      sum += header->sectionSize(c);
+    }
+    EXPECT_EQ(sum, viewport->width()) << size.width();
+    if (!before.empty()) EXPECT_EQ(widths, before);
+    before = widths;
   }
+  // In a wide window the name column is far wider than its twenty characters.
+  EXPECT_GT(w.listView().header()->sectionSize(kNameColumn),
+            QFontMetrics(w.listView().font()).horizontalAdvance(QString(30, 'M')));
   // The list takes the growth; the bottom area keeps its height.
   const int listHeight = w.listView().height();
   const int paramHeight = Find<QWidget>("Param")->height();
@@ -208,6 +218,98 @@ TEST_F(ToolListTest, LargeFontsStayOnTheScreenAndCutNoControl) {
     const int rowHeight = view.visualRect(w.model().index(0, 0)).height();
     EXPECT_GE(view.viewport()->height(), ToolListView::kMinVisibleRows * rowHeight);
     EXPECT_GE(view.header()->sectionSize(0), QFontMetrics(view.font()).horizontalAdvance("32767"));
+  }
+}
+
+// Cells as wide as the columns get: a long name, large and negative values, a holder, a
+// shift, a two-digit pen and a feed table.
+constexpr const char* kWideTools =
+    "INI = MAGAZINE01\r\n"
+    "MAGAZINE01 = CUT/1234.567,-123.25,0,4,10,5,30,0,\"MMMMMMMMMMMMMMMMMMMM\"\r\n"
+    "             LENGTH/50\r\n"
+    "             ARBOR2/40,10,50,20\r\n"
+    "             SHIFT/-1234.5\r\n"
+    "             PEN/15\r\n"
+    "             OPT-F(U)/500,1000,800\r\n"
+    "MAGAZINE02 = BAL/16,20,\"BALL 16\"\r\n"
+    "MAGAZINE03 = BUL/12,2,30\r\n"
+    "             LENGTH/50\r\n"
+    "             ARBOR3/40,10,50,20\r\n"
+    "MAGAZINE04 = OVA/20,8,30\r\n"
+    "             LENGTH/50\r\n"
+    "             ARBOR/40,10,50,20\r\n";
+
+TEST_F(ToolListTest, NoHeadingOrCellIsCutAtAnySizeInEitherLanguage) {
+  const std::string file = dir_.Write("wide.ttl", kWideTools);
+  for (const char* language : {"Pelkano.msg", "Pelkano_ja.msg"}) {
+    dir_.Write("Pelkano.msg", test::ReadAll(test::DataDir() + language));
+    for (const int size : {8, 12, 16, 20, 24}) {
+      SCOPED_TRACE(std::string(language) + " " + std::to_string(size));
+      list_.reset();
+      state_ = AppState();
+      std::string config = "[Config]\r\n";
+      for (const char* key : {"COLUMNHEADER", "LISTVIEW"})
+        config += std::string(key) + " FONT SIZE=" + std::to_string(size) + "\r\n";
+      Ini(config + "[Files]\r\nTTL File=" + file + "\r\nAuto Read=1\r\n");
+      ToolList& w = Open();
+      ASSERT_GE(Rows(), 4);
+      w.resize(1400, 900);
+      QTest::qWait(30);
+      ToolListView& view = w.listView();
+      const QHeaderView* header = view.header();
+      const QFontMetrics headingFont(header->font());
+      const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+      for (int c = 0; c < kListColumns; ++c) {
+        const QString heading = w.model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_LE(headingFont.horizontalAdvance(heading) + 2 * margin, header->sectionSize(c))
+            << "heading " << c << " " << heading.toStdString();
+        for (int row = 0; row < w.model().rowCount(); ++row) {
+          const QModelIndex cell = w.model().index(row, c);
+          const QString text = cell.data().toString();
+          if (text.isEmpty()) continue;
+          QFont font = view.font();
+          if (const QVariant f = cell.data(Qt::FontRole); f.isValid()) font = f.value<QFont>();
+          // The text and the margins the style draws it within.
+          const int textMargin =
+              view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+          EXPECT_LE(QFontMetrics(font).horizontalAdvance(text) + 2 * textMargin,
+                    header->sectionSize(c))
+              << "row " << row << " column " << c << " " << text.toStdString();
+        }
+      }
+    }
+  }
+}
+
+TEST_F(ToolListTest, TheParameterTextsValuesLineUpInJapanese) {
+  dir_.Write("Pelkano.msg", test::ReadAll(test::DataDir() + "Pelkano_ja.msg"));
+  IniFile(dir_.Write("wide.ttl", kWideTools));
+  ToolList& w = Open();
+  const QFont font = Find<QPlainTextEdit>("Param")->font();
+  EXPECT_EQ(font, ColumnFont());
+  const QFontMetricsF m(font);
+  const qreal column = m.horizontalAdvance(QLatin1Char('0'));
+  if (std::abs(m.horizontalAdvance(QString(QChar(0x5E95))) - 2 * column) > 0.01)
+    GTEST_SKIP() << "no font on this system gives a wide character two columns";
+  // Every label ends where its columns say, so the values after them start in one column.
+  for (const char* key : {"Str40", "Str41", "Str42", "Str44", "Str46", "Str47", "Str87"}) {
+    const std::string label = state_.GetMsg("String", key);
+    EXPECT_NEAR(m.horizontalAdvance(QString::fromStdString(label)),
+                static_cast<qreal>(DisplayWidth(label)) * column, 0.01)
+        << key;
+  }
+  (void)w;
+}
+
+TEST_F(ToolListTest, LabelsChecksAndBoxesFollowTheBoxSize) {
+  for (const int size : {8, 24}) {
+    SCOPED_TRACE(size);
+    list_.reset();
+    state_ = AppState();
+    Ini("[Config]\r\nTEXTBOX FONT SIZE=" + std::to_string(size) + "\r\n[Files]\r\nAuto Read=0\r\n");
+    Open();
+    for (const char* name : {"Label1", "ToolFileName", "autoRead", "Label12", "MagIni", "Label13"})
+      EXPECT_EQ(Find<QWidget>(name)->font().pointSize(), size) << name;
   }
 }
 

@@ -8,10 +8,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 
+#include "ui/dialogs/placement.h"
 #include "ui/form_mirror.h"
 
 namespace pelkano {
@@ -53,6 +56,8 @@ SideWindow::~SideWindow() = default;
 
 QWidget* SideWindow::control(const std::string& name) const { return widgets_.Widget(name); }
 
+QFont SideWindow::BoxFont() const { return SizedFont(font(), state_.textBoxFontSize); }
+
 void SideWindow::UseButtonFont(QWidget* button) const {
   QFont font = button->font();
   // The settings bound the size; a font without a size of its own keeps the base.
@@ -75,8 +80,39 @@ void SideWindow::Mirror() {
 
 // ---- the form's requests -----------------------------------------------------------------------
 
+void SideWindow::FollowFocus(const std::string& name) {
+  if (QWidget* w = control(name)) {
+    widgets_.input().Refocus(w, false);
+  } else {
+    widgets_.input().Refocus(nullptr);
+  }
+}
+
 void SideWindow::FocusControl(const std::string& name) {
-  if (QWidget* w = control(name)) widgets_.input().Refocus(w);
+  if (name.empty()) {
+    widgets_.input().Refocus(nullptr);
+  } else if (QWidget* w = control(name)) {
+    widgets_.input().Refocus(w);
+  }
+}
+
+QWidget* SideWindow::ScrolledContent() {
+  // Large fonts or a small screen scroll the controls rather than push them off the screen.
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  outer->addWidget(scroll_);
+  auto* content = new QWidget(scroll_);
+  scroll_->setWidget(content);
+  return content;
+}
+
+QSize SideWindow::sizeHint() const {
+  if (scroll_ == nullptr || scroll_->widget() == nullptr) return QDialog::sizeHint();
+  // The whole content; the scroll area's own hint stops at a few dozen lines.
+  return scroll_->widget()->sizeHint();
 }
 
 void SideWindow::ShowDialog() {
@@ -84,16 +120,18 @@ void SideWindow::ShowDialog() {
     placed_ = true;
     adjustSize();
     if (const QWidget* editor = parentWidget()) {
-      const QRect beside = editor->frameGeometry();
-      QPoint at(beside.right() + 1, beside.top());
-      // Not beyond the screen's right or bottom edge, even if it then covers the editor.
       if (const QScreen* on = editor->screen()) {
         const QRect room = on->availableGeometry();
-        const QSize size = frameGeometry().size();
-        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - size.width())));
-        at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - size.height())));
+        const QSize frame = frameGeometry().size() - geometry().size();
+        // The scroll bars then take what does not fit.
+        if (scroll_ != nullptr) resize(size().boundedTo(room.size() - frame));
+        QRect drawing;
+        if (const auto* view = editor->findChild<QWidget*>("View"))
+          drawing = QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
+        move(PlaceBesideEditor(editor->frameGeometry(), drawing, frameGeometry().size(), room));
+      } else {
+        move(editor->frameGeometry().topRight() + QPoint(1, 0));
       }
-      move(at);
     }
   }
   show();

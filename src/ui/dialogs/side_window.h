@@ -14,6 +14,7 @@
 #include "editor/side_dialog.h"
 #include "ui/form_widgets.h"
 
+class QScrollArea;
 class QWindow;
 
 namespace pelkano {
@@ -30,6 +31,7 @@ class SideWindow : public QDialog, public SideDialogWindow {
   // SideDialogWindow.
   void FormChanged() override { Mirror(); }
   void FocusControl(const std::string& name) override;
+  void FollowFocus(const std::string& name) override;
   void ShowDialog() override;
   void HideDialog() override;
 
@@ -44,13 +46,24 @@ class SideWindow : public QDialog, public SideDialogWindow {
   // The form's state onto the widgets; a dialog adds what is its own.
   virtual void Mirror();
 
-  // The widget of a control, made in the dialog; a button in the settings' button font.
+  // The widget of a control, made in the dialog; a button in the settings' button font, every
+  // other control in the boxes' size.
   template <class W = QWidget>
   W* New(std::string_view name) {
     W* w = widgets_.Make<W>(name, this);
-    if (form_.FindButton(name) != nullptr) UseButtonFont(w);
+    if (form_.FindButton(name) != nullptr) {
+      UseButtonFont(w);
+    } else {
+      w->setFont(BoxFont());
+    }
     return w;
   }
+  // The font of the boxes, labels and check boxes.
+  QFont BoxFont() const;
+  // A widget filling the dialog inside a scroll area, for the dialog's layout; the dialog is
+  // then as large as it and the screen allow.
+  QWidget* ScrolledContent();
+  QSize sizeHint() const override;
   // A widget made by the dialog itself for a control.
   void Adopt(std::string_view name, QWidget* widget) { widgets_.Adopt(name, widget); }
   // The user's input of every widget made so far reaches the form.
@@ -71,6 +84,7 @@ class SideWindow : public QDialog, public SideDialogWindow {
   void UseButtonFont(QWidget* button) const;
 
   bool placed_ = false;
+  QScrollArea* scroll_ = nullptr;
   bool awayFromProgram_ = false;  // this was the program's active window when another took over
   // Last, so that it goes first: the boxes' last focus-outs reach no check.
   FormWidgets widgets_;

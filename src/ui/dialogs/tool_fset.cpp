@@ -22,14 +22,13 @@ constexpr int kHalfColumns = 2 * kFeedBoxes;
 ToolFSet::ToolFSet(ToolFSetForm& form, const AppState& state, QWidget* editor)
     : SideWindow(form, state, editor), feed_(form) {
   setObjectName("ToolFSet");
-  auto* grid = new QGridLayout(this);
-  // The dialog takes the size its fonts need and no other.
-  grid->setSizeConstraint(QLayout::SetFixedSize);
+  auto* grid = new QGridLayout(ScrolledContent());
   grid->setHorizontalSpacing(2);
   grid->setVerticalSpacing(3);
 
   // A box shows six digits, as narrow as the design's; a longer value scrolls inside it.
   QLineEdit probe;
+  probe.setFont(BoxFont());
   const int frame =
       2 * probe.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &probe) + 6;
   const int box = QFontMetrics(probe.font()).horizontalAdvance(QString(6, '0')) + frame;
@@ -39,10 +38,19 @@ ToolFSet::ToolFSet(ToolFSetForm& form, const AppState& state, QWidget* editor)
   for (int k = 0; k < kFeedAreas; ++k) {
     FeedArea& a = feed_.area[static_cast<size_t>(k)];
     if (k > 0) grid->setRowMinimumHeight(row++, 6);
-    grid->addWidget(New("Label" + std::to_string(1 + k)), row, 0);
+    QWidget* title = New("Label" + std::to_string(1 + k));
+    // Apart from the switch beside it, as a check box stands from its caption.
+    title->setContentsMargins(0, 0, style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing), 0);
+    grid->addWidget(title, row, 0);
     grid->addWidget(New(a.Check1.state.name), row, kFirstBoxColumn, 1, kHalfColumns / 2);
     ++row;
 
+    // The entry numbers, so that a scrolled row says which entries it shows.
+    for (int j = 0; j < kFeedBoxes; ++j) {
+      grid->addWidget(New(a.N[static_cast<size_t>(j)].state.name), row, kFirstBoxColumn + 2 * j, 1,
+                      2, Qt::AlignHCenter | Qt::AlignBottom);
+    }
+    ++row;
     grid->addWidget(New("Label" + std::to_string(5 + 2 * k)), row, 0,
                     Qt::AlignRight | Qt::AlignVCenter);
     for (int j = 0; j < kFeedBoxes; ++j) {
@@ -61,7 +69,7 @@ ToolFSet::ToolFSet(ToolFSetForm& form, const AppState& state, QWidget* editor)
       grid->addWidget(w, row, kFirstBoxColumn + 1 + 2 * j, 1, 2);
     }
     ++row;
-    auto* bar = new QScrollBar(Qt::Horizontal, this);
+    auto* bar = new QScrollBar(Qt::Horizontal, grid->parentWidget());
     Adopt(a.HSc.state.name, bar);
     grid->addWidget(bar, row, kFirstBoxColumn, 1, kHalfColumns);
     ++row;

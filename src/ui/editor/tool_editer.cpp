@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "editor/feed_form.h"
 #include "ui/form_mirror.h"
@@ -28,7 +29,9 @@ namespace {
 
 // The design's client area, 12210 × 8340 twips at 15 twips a pixel.
 constexpr QSize kDesignSize(814, 556);
-constexpr double kHolderFlagPoints = 9.75;
+constexpr double kHolderFlagScale = 9.75 / 11;  // the design's flags beside its 11-point boxes
+constexpr int kViewMinimum = 240;
+constexpr int kViewBelow = 8;        // the content's margin under the drawing
 constexpr double kTitleScale = 1.2;  // the section titles, about 11 points over 9
 
 }  // namespace
@@ -61,6 +64,8 @@ void ToolEditer::BuildControls() {
   outer->addWidget(scroll_);
   content_ = new QWidget(scroll_);
   scroll_->setWidget(content_);
+  content_->installEventFilter(this);
+  scroll_->viewport()->installEventFilter(this);
   auto* grid = new QGridLayout(content_);
 
   // Top row: the magazine number over the fields, the tool name over the drawing.
@@ -72,9 +77,7 @@ void ToolEditer::BuildControls() {
   auto* nameRow = new QHBoxLayout;
   nameRow->addStretch(1);
   nameRow->addWidget(New("Label3"));
-  auto* toolName = New<QLineEdit>("ToolName");
-  toolName->setMaxLength(static_cast<int>(kToolNameMax));
-  nameRow->addWidget(toolName);
+  nameRow->addWidget(New("ToolName"));
   grid->addLayout(nameRow, 0, 1);
   New("keepLD")->hide();
 
@@ -82,6 +85,7 @@ void ToolEditer::BuildControls() {
   constexpr int kRowGap = 2;
   constexpr int kSectionGap = 8;
   auto* left = new QVBoxLayout;
+  left_ = left;
   left->setSpacing(kRowGap);
   grid->addLayout(left, 1, 0);
 
@@ -176,14 +180,17 @@ void ToolEditer::BuildControls() {
   view_ = new View(content_);
   view_->setObjectName("View");
   view_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  view_->setMinimumSize(240, 240);
+  view_->setMinimumSize(kViewMinimum, kViewMinimum);
   middle->addWidget(view_, 1);
+  // Held low by a small screen, the drawing stays at the top under the name.
+  middle->addStretch(0);
   auto* comment = New<QLabel>("txtT_ThrowComment");
   comment->setWordWrap(true);
   middle->addWidget(comment);
   grid->addLayout(middle, 1, 1);
 
   auto* right = new QVBoxLayout;
+  right_ = right;
   right->addStretch(1);
   right->addWidget(New("NewB"));
   right->addWidget(New("keepB"));
@@ -199,43 +206,38 @@ void ToolEditer::BuildControls() {
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(1, 1);
 
-  // The design's tab order; the scroll bar takes no focus and is left out.
-  widgets_.SetTabOrder(
-      {"MagNo",      "ToolName",   "Tool",       "Para(0)",    "Para(1)",    "Para(2)",  "Para(3)",
-       "Para(4)",    "Para(5)",    "Para(6)",    "Para(7)",    "LenDef",     "ShD",      "ShT",
-       "Arbor",      "ArbD(0)",    "ArbH(0)",    "ArbD(1)",    "ArbH(1)",    "ArbD(2)",  "ArbH(2)",
-       "ArbD(3)",    "ArbH(3)",    "Check1",     "Shift",      "Check2",     "Pen",      "Command1",
-       "OKB",        "CanB",       "NewB",       "ViewScale",  "Dimensions", "ShN",      "Length",
-       "ArbFlgB(0)", "ArbFlgB(1)", "ArbFlgB(2)", "ArbFlgB(3)", "keepB",      "Command2", "ShNb",
-       "ShTb"});
+  // The scroll bar takes no focus and is left out.
+  widgets_.SetTabOrder(ToolEditerForm::TabOrder());
   view_->setFocusPolicy(Qt::NoFocus);
   view_->setZoomable(true);
 }
 
 void ToolEditer::ApplyFonts() {
-  const QFont base = font();
+  // Every box, list, check box and label in the boxes' size; the buttons in their own.
+  const QFont base = SizedFont(font(), state_.textBoxFontSize);
+  QFont button = SizedFont(font(), state_.buttonFontSize);
   // Dimension texts are set at 0.8 of their height: the view's own font size.
   form_.SetDimensionTextHeight(QFontInfo(view_->font()).pixelSize() / 0.8);
-  QFont button = base;
-  // The settings bound the size; a font without a size of its own keeps the base.
-  if (state_.buttonFontSize > 0) button.setPointSize(state_.buttonFontSize);
   button.setBold(state_.buttonFontBold);
-  for (ButtonControl* b :
-       {&form_.Command1, &form_.Command2, &form_.OKB, &form_.CanB, &form_.NewB, &form_.keepB})
-    control(b->state.name)->setFont(button);
-  QFont flag = base;
-  flag.setPointSizeF(kHolderFlagPoints);
-  for (const ButtonControl& b : form_.ArbFlgB) control(b.state.name)->setFont(flag);
+  QFont title = base;
+  title.setBold(true);
+  // The field labels' titles are larger; the T-T comment keeps the labels' size.
+  title.setPointSizeF(base.pointSizeF() * kTitleScale);
+  QFont bold = base;
+  bold.setBold(true);
   for (const auto& [c, w] : widgets_.widgets()) {
-    const LabelControl* label = c->as<LabelControl>();
-    if (label == nullptr || !label->bold) continue;
-    QFont bold = base;
-    bold.setBold(true);
-    // The field labels' titles are larger; the T-T comment keeps the labels' size.
-    if (label != &form_.txtT_ThrowComment && base.pointSizeF() > 0)
-      bold.setPointSizeF(base.pointSizeF() * kTitleScale);
-    w->setFont(bold);
+    if (c->kind() == ControlKind::Button) {
+      w->setFont(button);
+    } else if (const LabelControl* label = c->as<LabelControl>(); label && label->bold) {
+      w->setFont(label == &form_.txtT_ThrowComment ? bold : title);
+    } else {
+      w->setFont(base);
+    }
   }
+  // The stage type buttons are captions of their rows rather than commands.
+  QFont flag = base;
+  flag.setPointSizeF(base.pointSizeF() * kHolderFlagScale);
+  for (const ButtonControl& b : form_.ArbFlgB) control(b.state.name)->setFont(flag);
   // Numeric boxes take ten digits of their own font; the name box its twenty characters.
   for (const auto& [c, w] : widgets_.widgets()) {
     if (c->kind() != ControlKind::Text) continue;
@@ -244,6 +246,39 @@ void ToolEditer::ApplyFonts() {
     const int chars = c->as<TextControl>() == &form_.ToolName ? 22 : 9;
     w->setFixedWidth(m.horizontalAdvance(QString(chars, '0')) + frame);
   }
+  nameWidth_ = control(form_.ToolName.state.name)->width();
+  // The drawing keeps at least half the width: as wide as the fields and buttons together.
+  const int others = left_->minimumSize().width() + right_->minimumSize().width() +
+                     2 * static_cast<QGridLayout*>(content_->layout())->horizontalSpacing();
+  view_->setMinimumWidth(std::max(kViewMinimum, others));
+}
+
+bool ToolEditer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == content_ && event->type() == QEvent::Resize) {
+    // The other columns as laid out, margins and gaps included: the drawing is never narrower.
+    const int others = content_->width() - view_->width();
+    const int wanted = std::max(kViewMinimum, others);
+    if (view_->minimumWidth() < wanted) view_->setMinimumWidth(wanted);
+  }
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) {
+    // On a screen lower than the fields the drawing stays within the visible part, its tip
+    // included, while the fields scroll.
+    const int top = view_->mapTo(content_, QPoint(0, 0)).y();
+    const int high = std::max(kViewMinimum, scroll_->viewport()->height() - top - kViewBelow);
+    if (view_->maximumHeight() != high) view_->setMaximumHeight(high);
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void ToolEditer::FitNameBox() {
+  // The batch arbor's title is wider than a name; the box grows for it while it shows it.
+  auto* box = static_cast<QLineEdit*>(control(form_.ToolName.state.name));
+  int width = nameWidth_;
+  if (form_.ToolName.readOnly) {
+    const int frame = 2 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) + 8;
+    width = std::max(width, box->fontMetrics().horizontalAdvance(box->text()) + frame);
+  }
+  if (box->width() != width) box->setFixedWidth(width);
 }
 
 void ToolEditer::WireInput() {
@@ -292,10 +327,23 @@ void ToolEditer::Mirror() {
       w->setPalette(p);
     }
   }
+  FitNameBox();
+}
+
+void ToolEditer::FollowFocus(const std::string& name) {
+  if (QWidget* w = control(name)) {
+    widgets_.input().Refocus(w, false);
+  } else {
+    widgets_.input().Refocus(nullptr);
+  }
 }
 
 void ToolEditer::FocusControl(const std::string& name) {
-  if (QWidget* w = control(name)) widgets_.input().Refocus(w);
+  if (name.empty()) {
+    widgets_.input().Refocus(nullptr);
+  } else if (QWidget* w = control(name)) {
+    widgets_.input().Refocus(w);
+  }
 }
 
 void ToolEditer::ShowDialog() {
@@ -339,8 +387,13 @@ void ToolEditer::closeEvent(QCloseEvent* event) {
 void ToolEditer::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Escape:
+      // The cancel button, which runs no box's check.
+      event->accept();
+      widgets_.input().DropPendingLeave();
+      form_.CloseBox();
+      return;
     case Qt::Key_Return:
-    case Qt::Key_Enter: event->accept(); return;
+    case Qt::Key_Enter: event->accept(); return;  // never a store
     default: QDialog::keyPressEvent(event);
   }
 }

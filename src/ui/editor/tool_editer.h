@@ -13,6 +13,7 @@
 #include "editor/tool_editer_form.h"
 #include "ui/form_widgets.h"
 
+class QLayout;
 class QScrollArea;
 class QScrollBar;
 
@@ -32,6 +33,7 @@ class ToolEditer : public QDialog, public EditorWindow {
   // EditorWindow.
   void FormChanged() override;
   void FocusControl(const std::string& name) override;
+  void FollowFocus(const std::string& name) override;
   void ShowDialog() override;
   void HideDialog() override;
   void ViewChanged() override;
@@ -46,6 +48,7 @@ class ToolEditer : public QDialog, public EditorWindow {
 
  protected:
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -55,6 +58,7 @@ class ToolEditer : public QDialog, public EditorWindow {
   void Mirror();
   void BuildControls();
   void ApplyFonts();
+  void FitNameBox();
   void WireInput();
   QSize FittedSize() const;
 
@@ -71,6 +75,9 @@ class ToolEditer : public QDialog, public EditorWindow {
   QScrollArea* scroll_ = nullptr;
   View* view_ = nullptr;
   QScrollBar* vs1_ = nullptr;
+  QLayout* left_ = nullptr;   // the fields
+  QLayout* right_ = nullptr;  // the buttons
+  int nameWidth_ = 0;
 
   bool lostToModal_ = false;  // the last deactivation opened a modal window
   bool sized_ = false;

@@ -31,9 +31,11 @@
 
 #include "app/editor_link.h"
 #include "app/list_rows.h"
+#include "common/strings.h"
 #include "editor/info_form.h"
 #include "ui/dialogs/exchange.h"
 #include "ui/dialogs/info.h"
+#include "ui/form_mirror.h"
 #include "ui/list/tool_list_model.h"
 #include "ui/list/tool_list_view.h"
 #include "ui/view/view.h"
@@ -41,8 +43,6 @@
 namespace pelkano {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The one local tool definition file of a drop, empty for anything else.
 QString DroppedToolFile(const QMimeData* mime) {
@@ -73,13 +73,26 @@ constexpr Shortcut kShortcuts[] = {
     {"mnuFind", QKeySequence::Find, false},
 };
 
-QFont SizedFont(QFont font, int16_t pointSize) {
-  // A size of 0 or less in the settings would make Qt complain and fall back anyway.
-  if (pointSize > 0) font.setPointSize(pointSize);
-  return font;
-}
-
 }  // namespace
+
+QFont ColumnFont() {
+  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  const auto twoColumns = [](const QFont& f) {
+    const QFontMetricsF m(f);
+    const qreal column = m.horizontalAdvance(QLatin1Char('0'));
+    return std::abs(m.horizontalAdvance(QLatin1Char('M')) - column) < 0.01 &&
+           std::abs(m.horizontalAdvance(QString(QChar(0x5E95))) - 2 * column) < 0.01;
+  };
+  if (twoColumns(fixed)) return fixed;
+  // The fallback font of a wide character rarely has twice the Latin width: a font of the
+  // Japanese writing system that does keeps the padded columns.
+  for (const QString& family : QFontDatabase::families(QFontDatabase::Japanese)) {
+    QFont f(family);
+    f.setPointSizeF(fixed.pointSizeF());
+    if (twoColumns(f)) return f;
+  }
+  return fixed;
+}
 
 std::string ToolListCaption() { return std::string("Pelkano  ver_") + kVersion + "    Tool List"; }
 
@@ -218,7 +231,7 @@ void ToolList::BuildControls() {
   widgets_.Adopt("Param", param_);
   param_->setLineWrapMode(QPlainTextEdit::NoWrap);
   // The items are padded with spaces into columns, which only a fixed-pitch font keeps aligned.
-  param_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  param_->setFont(ColumnFont());
   buttons_ = new QGridLayout;
   buttons_->addWidget(command_[3], 0, 0);
   buttons_->addWidget(command_[6], 1, 0);
@@ -323,9 +336,13 @@ void ToolList::BuildMenus() {
 void ToolList::ApplyFonts() {
   const QFont base = font();
   const QFont textBox = SizedFont(base, state_.textBoxFontSize);
-  magIni_->setFont(textBox);
-  findBox_->setFont(textBox);
-  aArbType_->setFont(textBox);
+  // Every box, label and check box of the window in the boxes' size; the headings' label and
+  // the parameter text have fonts of their own.
+  for (QWidget* w : content_->findChildren<QWidget*>()) {
+    if (w == label11_) continue;
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w))
+      w->setFont(textBox);
+  }
   listView_->setFont(SizedFont(base, state_.listViewFontSize));
   const QFont header = SizedFont(base, state_.columnHeaderFontSize);
   listView_->header()->setFont(header);
@@ -361,11 +378,26 @@ void ToolList::ApplyCaptions() {
   emit model_->headerDataChanged(Qt::Horizontal, 0, kListColumns - 1);
 }
 
+void ToolList::SizeColumns() {
+  // A cell's widest text comes with the texts: the kind keywords, the holder texts.
+  std::array<std::vector<QString>, kListColumns> samples;
+  const std::string feedOn = state_.GetMsg("String", "Str31");
+  for (int c = 0; c < kListColumns; ++c) {
+    for (const std::string& text : ColumnSamples(c, state_.kindTexts, feedOn))
+      samples[static_cast<size_t>(c)].push_back(Q(text));
+  }
+  // The names are the table's own.
+  const std::string name = WidestNameCell(state_.table);
+  widestName_ = DisplayWidth(name);
+  samples[kNameColumn].push_back(Q(name));
+  listView_->SetColumnSamples(std::move(samples));
+}
+
 void ToolList::Load() {
   // Captions first: the fonts step sizes the bottom area from the buttons' texts.
   ApplyCaptions();
   ApplyFonts();
-  listView_->ApplyColumnFractions();
+  SizeColumns();
   commands_.Load(options_.commandLine, options_.currentDir);
   resize(FittedSize());
 }
@@ -424,9 +456,17 @@ void ToolList::RowsRebuilt() {
   listView_->clearSelection();
   listView_->setCurrentIndex(QModelIndex());
   listView_->viewport()->update();
+  SizeColumns();
 }
 
-void ToolList::RowChanged(int slot) { model_->RefreshRow(slot); }
+void ToolList::RowChanged(int slot) {
+  model_->RefreshRow(slot);
+  // Only a name wider than every other one widens its column.
+  if (!state_.table.IsSlot(slot)) return;
+  const std::string& name = state_.table.records[static_cast<size_t>(slot)].name;
+  if (name.size() > widestName_ && DisplayWidth(Utf8Prefix(name, kListNameLength)) > widestName_)
+    SizeColumns();
+}
 
 void ToolList::ShowSelectedRow(int n) {
   const int row = model_->RowOf(n - 1);

@@ -13,6 +13,7 @@
 // shortcuts that edit rows work while the list has the focus, so that a box keeps its own Undo,
 // Copy, Paste and Delete. The desktop's clipboard is the commands' (QtClipboardService).
 
+#include <QFont>
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
@@ -46,6 +47,10 @@ namespace pelkano {
 
 class Info;
 class InfoForm;
+// The parameter text's font: fixed-pitch, and one in which a wide character takes two columns
+// when the system has such a font, so that padded values line up in every language.
+QFont ColumnFont();
+
 class ToolListModel;
 class View;
 
@@ -147,6 +152,8 @@ class ToolList : public QMainWindow, private ListWindow {
   void ReadDroppedFile(const QString& path);
   void ApplyFonts();
   void ApplyCaptions();
+  void SizeColumns();
+  size_t widestName_ = 0;  // the columns of the widest name the name column was sized for
   // The widget of a control, made in the content area.
   template <class W = QWidget>
   W* New(std::string_view name) {

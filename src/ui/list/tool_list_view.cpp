@@ -4,6 +4,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <algorithm>
 #include <cmath>
@@ -107,17 +108,53 @@ QSize ToolListView::NumberCellSize() const {
 
 int ToolListView::NumberColumnWidth() const { return NumberCellSize().width(); }
 
-void ToolListView::ApplyColumnFractions() {
+int ToolListView::CellWidth(const QString& text, bool bold) const {
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.text = text;
+  option.font.setBold(bold);
+  option.fontMetrics = QFontMetrics(option.font);
+  option.features |= QStyleOptionViewItem::HasDisplay;
+  return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
+}
+
+int ToolListView::HeadingWidth(int column) const {
+  if (!model()) return 0;
+  QStyleOptionHeader option;
+  option.initFrom(header());
+  option.section = column;
+  option.text = model()->headerData(column, Qt::Horizontal).toString();
+  option.fontMetrics = header()->fontMetrics();
+  const QSize size =
+      header()->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header());
+  // The style's size leaves out the margins its text is drawn within.
+  const int margin = header()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
+  return std::max(size.width(), option.fontMetrics.horizontalAdvance(option.text) + 2 * margin);
+}
+
+void ToolListView::SetColumnSamples(std::array<std::vector<QString>, kListColumns> samples) {
+  samples_ = std::move(samples);
+  SizeColumns();
+}
+
+void ToolListView::SizeColumns() {
   const int width = viewport()->width();
   if (width <= 0) return;
-  const double first = kListColumnFractions[0] * width;
-  const int numberWidth = std::max(static_cast<int>(std::lround(first)), NumberColumnWidth());
-  // A widened first column takes its extra from the others in their proportions.
-  const double scale = std::max(0.0, (width - numberWidth) / (width - first));
-  header()->resizeSection(0, numberWidth);
-  for (int c = 1; c < kListColumns; ++c)
-    header()->resizeSection(c, static_cast<int>(std::lround(
-                                   width * kListColumnFractions[static_cast<size_t>(c)] * scale)));
+  std::array<int, kListColumns> need{};
+  int others = 0;
+  for (int c = 0; c < kListColumns; ++c) {
+    int w = HeadingWidth(c);
+    for (const QString& text : samples_[static_cast<size_t>(c)])
+      w = std::max(w, CellWidth(text, c == 0));
+    if (c == 0) w = std::max(w, NumberColumnWidth());
+    need[static_cast<size_t>(c)] = w;
+    if (c != kNameColumn) others += w;
+  }
+  for (int c = 0; c < kListColumns; ++c) {
+    const int w = c == kNameColumn ? std::max(need[static_cast<size_t>(c)], width - others)
+                                   : need[static_cast<size_t>(c)];
+    if (header()->sectionSize(c) != w) header()->resizeSection(c, w);
+  }
 }
 
 int ToolListView::RowHeight() const {
@@ -128,14 +165,16 @@ int ToolListView::RowHeight() const {
 
 QSize ToolListView::minimumSizeHint() const {
   QSize size = QTreeView::minimumSizeHint();
-  size.setHeight(header()->sizeHint().height() + kMinVisibleRows * RowHeight() + 2 * frameWidth());
+  // The columns never shrink below their texts: a horizontal scroll bar may take its height.
+  size.setHeight(header()->sizeHint().height() + kMinVisibleRows * RowHeight() + 2 * frameWidth() +
+                 horizontalScrollBar()->sizeHint().height());
   return size;
 }
 
 void ToolListView::resizeEvent(QResizeEvent* event) {
   // The viewport's resizes arrive here too, so a scroll bar appearing is followed as well.
   QTreeView::resizeEvent(event);
-  ApplyColumnFractions();
+  SizeColumns();
 }
 
 void ToolListView::startDrag(Qt::DropActions supportedActions) {

@@ -8,8 +8,11 @@
 
 #include <QHeaderView>
 #include <QTreeView>
+#include <array>
 #include <functional>
 #include <vector>
+
+#include "app/list_rows.h"
 
 class QMimeData;
 
@@ -62,9 +65,10 @@ class ToolListView : public QTreeView {
   // The row number at a point of the viewport; 0 below the last row.
   int RowNumberAt(const QPoint& point) const;
 
-  // Sets every column to its share of the visible width; the first is never narrower than the
-  // widest magazine number.
-  void ApplyColumnFractions();
+  // Sizes every column to its heading and the widest of its samples (ColumnSamples); the name
+  // column takes the rest of the visible width. What does not fit scrolls; nothing is cut.
+  void SizeColumns();
+  void SetColumnSamples(std::array<std::vector<QString>, kListColumns> samples);
   // The width of a cell showing the widest magazine number at the list's font, in bold as a
   // changed row shows it.
   int NumberColumnWidth() const;
@@ -80,12 +84,17 @@ class ToolListView : public QTreeView {
 
  private:
   QSize NumberCellSize() const;
+  // The width a cell of the view's font needs for text, bold for a changed row's number.
+  int CellWidth(const QString& text, bool bold) const;
+  // The width the heading of column needs, all of its text shown.
+  int HeadingWidth(int column) const;
   int RowHeight() const;
   int RowNumber(int row) const;
   // Accepts event with the action it asks for when the window takes its data there.
   bool AcceptDrag(QDropEvent* event) const;
 
   Drops drops_;
+  std::array<std::vector<QString>, kListColumns> samples_;
 };
 
 }  // namespace pelkano
