@@ -584,7 +584,8 @@ TEST_F(ToolEditerTest, SelectAllAndPasteKeysWorkInEveryBox) {
       {"ToolName", nullptr, "20", 0},
       {"ToolName", "END MILL", "END MILL", 0},
       {"Para(6)", "35.5", "35.5", 0},
-      {"Para(6)", "3,5", "20", 1},  // the text from before, left as typed
+      {"Para(6)", "3,5", "3.5", 0},  // a comma is the decimal point
+      {"Para(6)", "3x5", "20", 1},   // the text from before, left as typed
   };
   for (const Case& c : cases) {
     QLineEdit* box = Box(c.box);
@@ -771,6 +772,9 @@ TEST_F(ToolEditerTest, TheDimensionsBoxSitsBesideTheScaleAndDraws) {
   QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
   EXPECT_TRUE(Form().Dimensions.checked());
   EXPECT_GT(dimensions(), 0);
+  EXPECT_TRUE(platform_.messages.shown.empty());
+}
+
 TEST_F(ToolEditerTest, TheFocusFollowsItsStageWhenTheHolderRowsScroll) {
   Edit(2);
   auto* vs1 = W<QAbstractSlider>("VS1");
