@@ -1,8 +1,10 @@
 // The fast paths of reading and writing numbers must give exactly what the general routines give.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -66,6 +68,43 @@ TEST(FastPaths, WriteSingleMatchesFormatSingle) {
   }
   for (float v : {9999999.5f, 0.99999995f, 1e-5f, 1e7f, 16777216.0f, 3.4028235e38f, 1e-45f})
     check(v);
+}
+
+// The text of a float, read back as the file's reader reads it, gives a float whose text is the
+// same: a value normalised once stays as it is. Every binade is tried at its ends and inside, and
+// every power of ten with its neighbours, where seven digits round across a decade.
+TEST(FastPaths, NumberTextReadsBackToAFloatOfTheSameText) {
+  auto check = [](float v) {
+    char buf[toolfile::kMaxNumberText + 8];
+    const std::string text(buf, toolfile::WriteSingle(buf, v));
+    std::string_view rest = text;
+    const float back = toolscan::ScanNumber(rest).value;
+    const std::string again(buf, toolfile::WriteSingle(buf, back));
+    ASSERT_EQ(again, text) << std::hexfloat << v << " read back as " << back;
+    ASSERT_EQ(FormatSingle(back), FormatSingle(v)) << std::hexfloat << v;
+  };
+  std::mt19937 gen(29);
+  for (uint32_t exponent = 0; exponent < 255; ++exponent) {
+    const uint32_t base = exponent << 23;
+    for (uint32_t m = 0; m < 64; ++m) {
+      for (const uint32_t bits :
+           {base + m, base + 0x7FFFFFu - m, base + static_cast<uint32_t>(gen() % 0x800000u)}) {
+        float v;
+        std::memcpy(&v, &bits, 4);
+        check(v);
+        check(-v);
+      }
+    }
+  }
+  for (int k = -45; k <= 38; ++k) {
+    float v = static_cast<float>(std::pow(10.0, k));
+    if (v == 0) v = std::numeric_limits<float>::denorm_min();
+    for (int i = 0; i < 64; ++i) v = std::nextafter(v, 0.0f);
+    for (int i = 0; i < 128; ++i, v = std::nextafter(v, FLT_MAX)) {
+      check(v);
+      check(-v);
+    }
+  }
 }
 
 // The reader decodes a file that is not plain ASCII line by line as it goes; the table, the
