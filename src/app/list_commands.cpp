@@ -404,7 +404,12 @@ void ListCommands::Read() {
     if (CreateEmptyFile(path)) state_.table.foreignFile = false;
   }
   if (result != ReadResult::Failed || report.errorLine > 0) {
-    RememberReadFile(path);
+    // A file made just now holds no bytes; what another program writes into it meanwhile is a
+    // change.
+    if (report.identity)
+      RememberReadFile(path, report.identity, report.contentHash);
+    else
+      RememberReadFile(path, IdentityOf(std::string(TrimSpaces(path))), ContentHash({}));
     // Whatever stood in the table before is gone: a new history starts.
     state_.history.Clear();
     RememberRecent(readPath_);
@@ -475,7 +480,7 @@ bool ListCommands::WriteTable(const std::string& rawPath) {
   state_.history.MarkSaved();
   state_.table.foreignFile = false;
   if (path != readPath_) LockFile(path, false);
-  RememberReadFile(path);
+  RememberReadFile(path, written.identity, written.contentHash);
   RememberRecent(readPath_);
   for (const int slot : marked) RefreshRow(slot);
   ShowForm();
@@ -531,9 +536,11 @@ void ListCommands::OpenWithEditor(const std::string& command, const std::string&
               MsgIcon::Exclamation);
 }
 
-void ListCommands::RememberReadFile(const std::string& path) {
+void ListCommands::RememberReadFile(const std::string& path,
+                                    const std::optional<FileIdentity>& identity, uint64_t hash) {
   readPath_ = std::string(TrimSpaces(path));
-  readIdentity_ = IdentityOf(readPath_);
+  readIdentity_ = identity;
+  readHash_ = hash;
 }
 
 bool ListCommands::ConfirmChangedFile(const std::string& path) {
@@ -541,8 +548,12 @@ bool ListCommands::ConfirmChangedFile(const std::string& path) {
   // A file that vanished since is a new file again.
   const std::optional<FileIdentity> now = IdentityOf(path);
   if (!now || *now == *readIdentity_) return true;
+  // Touched, copied back or rewritten with the same bytes: nothing of another program is lost.
+  if (const std::optional<std::string> bytes = ReadFileBytes(path);
+      bytes && ContentHash(*bytes) == readHash_)
+    return true;
   if (platform_.messages.Show(MsgText(&state_.texts, "MSG54", {path}), MsgIcon::Question,
-                              MsgButtons::YesNo, kProgramTitle) != MsgResult::Yes)
+                              MsgButtons::YesNoDefaultNo, kProgramTitle) != MsgResult::Yes)
     return false;
   state_.table.foreignFile = true;
   return true;

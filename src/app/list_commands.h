@@ -280,7 +280,9 @@ class ListCommands : public EditorListLink, public FormModel {
   // Opens path with the "Text Editer" command, else with the desktop's default application; says
   // so when neither starts.
   void OpenWithEditor(const std::string& command, const std::string& path);
-  void RememberReadFile(const std::string& path);
+  // The file read or saved last: its identity then and the hash of its bytes.
+  void RememberReadFile(const std::string& path, const std::optional<FileIdentity>& identity,
+                        uint64_t hash);
   // False when the file read was changed on disk since and the user does not want it replaced;
   // a Yes keeps the changed file as the numbered backup.
   bool ConfirmChangedFile(const std::string& path);
@@ -298,6 +300,7 @@ class ListCommands : public EditorListLink, public FormModel {
   // The file as it was read, to see whether another program changed it before the save.
   std::string readPath_;
   std::optional<FileIdentity> readIdentity_;
+  uint64_t readHash_ = 0;
   bool rowsShown_ = false;
   int selectedRow_ = 0;
   bool autoReading_ = false;

@@ -419,7 +419,7 @@ class EventLog {
     ordered_json line{{"message", m.text}, {"icon", IconName(m.icon)}};
     MsgResult result = MsgResult::Ok;
     if (m.buttons != MsgButtons::Ok) {
-      const bool yesNo = m.buttons == MsgButtons::YesNo;
+      const bool yesNo = AsksYesNo(m.buttons);
       std::string answer = yesNo ? "no" : "cancel";
       if (!answers_.empty()) {
         answer = answers_.front();

@@ -11,6 +11,7 @@
 // is an error, never a changed byte. Failures are values, not exceptions.
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -148,16 +149,24 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 bool FileExists(const std::string& path);  // a regular file (or a link to one)
 bool DirExists(const std::string& path);
 
-// What tells one version of a file from another: where it lies, its size and its last change.
+// What tells one version of a file from another: where it lies, its size, its last change and
+// the time of its last status change, which a program that restores the modification time after
+// rewriting the file cannot set back.
 struct FileIdentity {
   unsigned long long device = 0;
   unsigned long long inode = 0;
   long long size = 0;
   long long modifiedSeconds = 0;
   long nanoseconds = 0;
+  long long changedSeconds = 0;
+  long changedNanoseconds = 0;
   bool operator==(const FileIdentity&) const = default;
 };
 // The identity of the file at path (through links); nullopt when there is none.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
+
+// A 64-bit hash of bytes, to tell whether a file still holds what was read from it; fast enough to
+// run over every file read.
+uint64_t ContentHash(std::string_view bytes);
 
 }  // namespace pelkano

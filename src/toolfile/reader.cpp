@@ -653,13 +653,21 @@ ReadResult ReadToolFile(const std::string& path, ToolTable& table, const std::st
     return failed("not a file", {FileProblem::NotAFile, 0, path});
   // The file is read whole before the table is cleared, so a file that cannot be read leaves
   // the table as it was.
+  // Taken before the read: a change while it runs then shows as a change.
+  const std::optional<FileIdentity> identity = IdentityOf(path);
   std::unique_ptr<char[]> buffer;
   size_t size = 0;
   if (std::error_code err = ReadWhole(path, buffer, size)) {
     if (err == std::errc::no_such_file_or_directory) return ReadResult::NoSuchFile;
     return failed(err.message(), SystemFailure(err.value(), path));
   }
-  return ReadToolBytes(std::string_view(buffer.get(), size), table, codePage, report);
+  const std::string_view bytes(buffer.get(), size);
+  const ReadResult result = ReadToolBytes(bytes, table, codePage, report);
+  if (report) {
+    report->identity = identity;
+    report->contentHash = ContentHash(bytes);
+  }
+  return result;
 }
 
 }  // namespace pelkano

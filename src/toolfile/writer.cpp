@@ -368,6 +368,43 @@ bool KeepBackup(const std::string& path, const std::string& backup, FileFailure&
   return false;
 }
 
+// The existing backup NAME_orgN.TTL of base with the highest N, empty when there is none.
+std::string NewestBackup(const std::string& base) {
+  namespace fs = std::filesystem;
+  const size_t sep = base.find_last_of('/');
+  const std::string folder = sep == std::string::npos ? "." : base.substr(0, sep + 1);
+  const std::string stem = base.substr(sep == std::string::npos ? 0 : sep + 1) + "_org";
+  std::string newest;
+  unsigned long newestNumber = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= stem.size() + 4 || !name.starts_with(stem) || !name.ends_with(".TTL"))
+      continue;
+    const std::string_view digits =
+        std::string_view(name).substr(stem.size(), name.size() - stem.size() - 4);
+    if (digits.size() > 9 || digits.front() == '0' ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
+    const unsigned long n = std::stoul(std::string(digits));
+    if (n > newestNumber) {
+      newestNumber = n;
+      newest = base + "_org" + std::string(digits) + ".TTL";
+    }
+  }
+  return newest;
+}
+
+// The two files hold the same bytes.
+bool SameContent(const std::string& a, const std::string& b) {
+  std::error_code ec1, ec2;
+  if (std::filesystem::file_size(a, ec1) != std::filesystem::file_size(b, ec2) || ec1 || ec2)
+    return false;
+  const std::optional<std::string> x = ReadFileBytes(a);
+  const std::optional<std::string> y = x ? ReadFileBytes(b) : std::nullopt;
+  return x && y && *x == *y;
+}
+
 }  // namespace
 
 ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& options) {
@@ -487,7 +524,14 @@ ToolWriteResult WriteToolFile(const std::string& path, ToolTable& table,
   // A file from elsewhere is kept under the first free name NAME_orgN.TTL before it is replaced.
   // If it cannot be kept, nothing is written: the file at path is then the only copy.
   std::string backup;
-  if (table.foreignFile && FileExists(path)) {
+  // A backup like the newest one there is would keep nothing more: a save that failed after
+  // making it, or a file saved from elsewhere again unchanged.
+  bool keep = table.foreignFile && FileExists(path);
+  if (keep) {
+    const std::string newest = NewestBackup(BackupBase(path));
+    keep = newest.empty() || !SameContent(path, newest);
+  }
+  if (keep) {
     const std::string base = BackupBase(path);
     for (long n = 1; n <= 1000000 && backup.empty(); ++n) {
       std::string candidate = base + "_org" + std::to_string(n) + ".TTL";
@@ -518,6 +562,8 @@ ToolWriteResult WriteToolFile(const std::string& path, ToolTable& table,
     if (r.lengthKind > CodeOf(LengthForm::TwoTapers)) r.lengthKind = CodeOf(LengthForm::None);
   }
   result.backupPath = backup;
+  result.identity = IdentityOf(path);
+  result.contentHash = ContentHash(text.bytes);
   result.ok = true;
   return result;
 }

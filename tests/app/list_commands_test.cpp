@@ -2,8 +2,10 @@
 // and every message answered by script.
 #include "app/list_commands.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -328,7 +330,7 @@ TEST_F(ListCommandsTest, AFileChangedSinceTheReadIsReplacedOnlyWhenTheUserSaysSo
   EXPECT_EQ(MessageTexts(), Strings{"The file \"" + file +
                                     "\" has been changed by another program since it was read. "
                                     "Save anyway, keeping the changed file as a backup?"});
-  EXPECT_EQ(platform_.messages.shown[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(platform_.messages.shown[0].buttons, MsgButtons::YesNoDefaultNo);
   EXPECT_EQ(dir_.Read("a.TTL"), changed);
   EXPECT_EQ(window_.ends, 0);
 
@@ -337,6 +339,75 @@ TEST_F(ListCommandsTest, AFileChangedSinceTheReadIsReplacedOnlyWhenTheUserSaysSo
   EXPECT_EQ(dir_.Read("a_org1.TTL"), changed);
   EXPECT_NE(dir_.Read("a.TTL").find("edited with Pelkano"), std::string::npos);
   EXPECT_EQ(window_.ends, 1);
+}
+
+// Bytes written over the file where it lies, its size and its modification time as they were:
+// what a program that edits in place and keeps the time does.
+void RewriteInPlaceKeepingTheTime(const std::string& path, const std::string& bytes) {
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  ASSERT_EQ(static_cast<size_t>(before.st_size), bytes.size());
+  const int fd = ::open(path.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::futimens(fd, times), 0);
+  ::close(fd);
+}
+
+TEST_F(ListCommandsTest, AChangeIsSeenByItsBytesNotByItsTimeAlone) {
+  const std::string original =
+      std::string(kOwnHeader) + "INI = MAGAZINE01\r\nMAGAZINE01 = BAL/6,20\r\n";
+  const std::string other =
+      std::string(kOwnHeader) + "INI = MAGAZINE01\r\nMAGAZINE01 = BAL/8,20\r\n";
+  const struct {
+    const char* name;
+    void (*change)(const std::string& path, const std::string& bytes);
+    bool asked;  // the question comes, and after Yes the changed file is the backup
+  } cases[] = {
+      {"rewritten in place, same size and time", &RewriteInPlaceKeepingTheTime, true},
+      {"the same bytes written again",
+       [](const std::string& path, const std::string&) {
+         const std::string same = *ReadFileBytes(path);
+         ASSERT_TRUE(WriteFileAtomic(path, same).ok);
+       },
+       false},
+      {"only its time changed",
+       [](const std::string& path, const std::string&) {
+         const timespec times[2] = {{0, UTIME_NOW}, {12345, 0}};
+         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = dir_.Write("a.TTL", original);
+    std::filesystem::remove(dir_.File("a_org1.TTL"));
+    ListCommands& c1 = OpenWithoutAutoRead();
+    ReadFile(c1, file);
+    ASSERT_FALSE(state_.table.foreignFile);
+    c.change(file, other);
+    platform_.messages.shown.clear();
+    if (c.asked) {
+      platform_.messages.Answer(MsgResult::No);
+      c1.Save();
+      ASSERT_EQ(platform_.messages.shown.size(), 1u);
+      EXPECT_EQ(platform_.messages.shown[0].buttons, MsgButtons::YesNoDefaultNo);
+      EXPECT_EQ(dir_.Read("a.TTL"), other);
+      platform_.messages.Answer(MsgResult::Yes);
+      c1.Save();
+      EXPECT_EQ(dir_.Read("a_org1.TTL"), other);
+    } else {
+      c1.Save();
+      EXPECT_TRUE(platform_.messages.shown.empty());
+      EXPECT_FALSE(std::filesystem::exists(dir_.File("a_org1.TTL")));
+    }
+    EXPECT_NE(dir_.Read("a.TTL").find("edited with Pelkano"), std::string::npos);
+    // The save is what was read now: saving again asks nothing.
+    platform_.messages.shown.clear();
+    c1.Save();
+    EXPECT_TRUE(platform_.messages.shown.empty());
+  }
 }
 
 TEST_F(ListCommandsTest, AFileThatVanishedSinceTheReadIsANewFileAgain) {

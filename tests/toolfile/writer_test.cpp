@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cfloat>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/temp_dir.h"
 #include "toolfile_fixture.h"
@@ -530,6 +532,38 @@ TEST(WriteToolFile, ForeignFileBehindALinkIsSavedAndBackedUpAsAFile) {
   // The next save keeps the backup as it was.
   ASSERT_TRUE(Save(dir.File("Atc.ttl"), t).ok);
   EXPECT_EQ(dir.Read("Atc_org1.TTL"), "original");
+}
+
+// A backup the same as the newest there is (the number highest, whatever the gaps) is not made
+// again; one that differs from it is, under the first free number.
+TEST(WriteToolFile, NoSecondBackupEqualToTheNewest) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> backups;  // there before the save
+    const char* made;                                          // nullptr: none
+  } cases[] = {
+      {"the newest holds the file", {{"Atc_org1.TTL", "old"}, {"Atc_org2.TTL", "file"}}, nullptr},
+      {"the newest after a gap", {{"Atc_org3.TTL", "file"}}, nullptr},
+      {"an older one holds the file",
+       {{"Atc_org1.TTL", "file"}, {"Atc_org2.TTL", "old"}},
+       "Atc_org3.TTL"},
+      {"the newest differs", {{"Atc_org1.TTL", "fil"}}, "Atc_org2.TTL"},
+      {"names that are no backups",
+       {{"Atc_org02.TTL", "file"}, {"Atc_orgX.TTL", "file"}},
+       "Atc_org1.TTL"},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    const std::string path = dir.Write("Atc.TTL", "file");
+    for (const auto& [name, bytes] : c.backups) dir.Write(name, bytes);
+    ToolTable t = OneTool(true);
+    const ToolWriteResult r = Save(path, t);
+    ASSERT_TRUE(r.ok) << c.name;
+    EXPECT_EQ(r.backupPath, c.made ? dir.File(c.made) : std::string()) << c.name;
+    if (c.made) EXPECT_EQ(dir.Read(c.made), "file") << c.name;
+    for (const auto& [name, bytes] : c.backups) EXPECT_EQ(dir.Read(name), bytes) << c.name;
+    EXPECT_NE(dir.Read("Atc.TTL").find("MAGAZINE01"), std::string::npos) << c.name;
+  }
 }
 
 TEST(WriteToolFile, BackupNames) {
