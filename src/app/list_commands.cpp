@@ -460,6 +460,7 @@ bool ListCommands::WriteTable(const std::string& rawPath) {
   const std::string path(TrimSpaces(rawPath));
   if (!ConfirmChangedFile(path)) return false;
   const ToolWriteResult written = WriteToolFile(path, state_.table, WriteOptions(*start));
+  saveFailed_ = !written.ok;
   if (!written.ok) {
     // The window and the table stay as they are, so nothing typed is lost.
     std::string text = state_.GetMsg("MSG", "MSG30");

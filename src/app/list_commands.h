@@ -177,6 +177,8 @@ class ListCommands : public EditorListLink, public FormModel {
   int ShownCount() const;
   // The program has ended (a close box answered Cancel leaves it running).
   bool ended() const { return ended_; }
+  // The last save that came to writing could not write the file.
+  bool saveFailed() const { return saveFailed_; }
 
   // The tools text of the selected used rows, as Copy puts it on the clipboard; empty for none.
   std::string SelectedToolsText() const;
@@ -307,6 +309,7 @@ class ListCommands : public EditorListLink, public FormModel {
   std::optional<ReadResult> lastReadResult_;
   bool unloaded_ = false;
   bool ended_ = false;
+  bool saveFailed_ = false;
 
   std::vector<int> selected_;   // ascending, 1-based
   std::vector<uint8_t> shown_;  // per row, under the find box's terms; empty: every row

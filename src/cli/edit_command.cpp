@@ -614,7 +614,8 @@ CommandResult RunEdit(const std::vector<std::string>& args) {
   fields["List"] = ListJson(program, clipboard);
   PrintLine({{"fields", fields}});
   list.SetClipboard(nullptr);
-  return ExitStatus(0);
+  // As normalize: a file that could not be written is a failure of the run, its message kept.
+  return ExitStatus(list.saveFailed() ? kCannotWrite : 0);
 }
 
 }  // namespace pelkano::cli
