@@ -75,6 +75,13 @@ constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
     {"MSG100", "the batch holder"},
     {"MSG105",
      "A comment line of magazine %1 cannot be written in the file's encoding; it was left out."},
+    {"MSG185",
+     "The file \"%1\" is not a text definition file. The program starts with its built-in "
+     "English texts."},
+    {"MSG186", "The settings could not be written to \"%1\": %2"},
+    {"MSG187", "The settings file \"%1\" could not be created: %2 The settings are not kept."},
+    {"MSG189",
+     "The settings could not be written to \"%1\": %2 The language file was not changed."},
 };
 
 std::string Substitute(std::string_view text, std::initializer_list<std::string> args) {

@@ -579,13 +579,22 @@ bool ListCommands::WriteFileSettings() {
   std::string file = ToolFileName.text();
   if (const std::string_view name = TrimSpaces(file); !name.empty() && !IsAbsoluteToolPath(name))
     file = currentDir_ + std::string(name);
-  const bool fileWritten = settings.WriteIni("Files", "TTL File", file) != 0;
+  settingsFailure_ = {};
+  const bool fileWritten = settings.WriteIni("Files", "TTL File", file, &settingsFailure_) != 0;
+  FileFailure autoFailure;
   const bool autoWritten =
-      settings.WriteIni("Files", "Auto Read", autoRead.checked() ? "1" : "0") != 0;
+      settings.WriteIni("Files", "Auto Read", autoRead.checked() ? "1" : "0", &autoFailure) != 0;
+  if (!settingsFailure_) settingsFailure_ = std::move(autoFailure);
   return fileWritten && autoWritten;
 }
 
 void ListCommands::ReportSettingsNotWritten() {
+  if (settingsFailure_) {
+    ShowMessage(MsgText(&state_.texts, "MSG186",
+                        {state_.iniPath, FileReasonText(settingsFailure_, &state_.texts)}),
+                MsgIcon::Exclamation);
+    return;
+  }
   ShowMessage(MsgText(&state_.texts, "MSG46", {state_.iniPath}), MsgIcon::Exclamation);
 }
 

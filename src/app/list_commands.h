@@ -310,6 +310,7 @@ class ListCommands : public EditorListLink, public FormModel {
   bool unloaded_ = false;
   bool ended_ = false;
   bool saveFailed_ = false;
+  FileFailure settingsFailure_;  // why the last settings write of WriteFileSettings failed
 
   std::vector<int> selected_;   // ascending, 1-based
   std::vector<uint8_t> shown_;  // per row, under the find box's terms; empty: every row

@@ -30,7 +30,7 @@ const std::string kTexts = std::string(test::kListTestMsg) +
                            "MSG43=M43 %1 %2\r\nMSG44=M44 %1 %2\r\nMSG46=M46 %1\r\n"
                            "MSG52=M52 %1: %2\r\nMSG60=M60\r\nMSG62=M62\r\nMSG65=M65\r\n"
                            "MSG8=M8\r\nMSG14=M14\r\nMSG15-1=M15a\r\nMSG15-2=M15b\r\n"
-                           "MSG15-3=M15c\r\n";
+                           "MSG15-3=M15c\r\nMSG186=M186 %1: %2\r\nMSG187=M187 %1: %2\r\n";
 
 constexpr const char* kOwnHeader =
     "#********************   Tool definition         ********************\r\n"
@@ -212,17 +212,21 @@ TEST_F(ListCommandsTest, WriterNotesAreShownOnceBeforeTheEditorQuestion) {
   EXPECT_EQ(window_.ends, 1);
 }
 
-TEST_F(ListCommandsTest, SettingsThatCannotBeWrittenAreReportedOnceAtExit) {
-  // A folder in the settings file's place: every write fails, the defaults are used.
+TEST_F(ListCommandsTest, SettingsThatCannotBeWrittenAreReportedAtStartAndOnceAtExit) {
+  // A folder in the settings file's place: every write fails, the defaults are used. The start
+  // says why, and so does the exit.
   std::filesystem::create_directory(dir_.File("Pelkano.INI"));
   const std::string file = dir_.Write("a.TTL", "INI = MAGAZINE01\r\nMAGAZINE01 = BAL/6,20\r\n");
+  platform_.messages.ExpectOk();
   ListCommands& c = Open("", file);
+  EXPECT_EQ(MessageTexts(), Strings{"M187 " + dir_.File("Pelkano.INI") + ": M62"});
+  platform_.messages.shown.clear();
   ASSERT_EQ(state_.table.records[0].kind, kKindBal);
   c.AutoReadClicked(false);
   EXPECT_TRUE(platform_.messages.shown.empty());
   platform_.messages.ExpectOk();
   c.SaveAndExit();  // from the command line: no editor question
-  EXPECT_EQ(MessageTexts(), Strings{"M46 " + dir_.File("Pelkano.INI")});
+  EXPECT_EQ(MessageTexts(), Strings{"M186 " + dir_.File("Pelkano.INI") + ": M62"});
   EXPECT_EQ(window_.ends, 1);
   EXPECT_NE(dir_.Read("a.TTL").find("edited with Pelkano"), std::string::npos);
 }
