@@ -80,6 +80,7 @@ constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
      "English texts."},
     {"MSG186", "The settings could not be written to \"%1\": %2"},
     {"MSG187", "The settings file \"%1\" could not be created: %2 The settings are not kept."},
+    {"MSG188", "Nothing was saved: the box \"%1\" needs a whole number from 1 to %2 (inclusive)."},
     {"MSG189",
      "The settings could not be written to \"%1\": %2 The language file was not changed."},
 };

@@ -454,7 +454,12 @@ void ListCommands::Read() {
 bool ListCommands::WriteTable(const std::string& rawPath) {
   const std::optional<int16_t> start = StartMagazineOf(MagIni.text(), state_.magazineMax());
   if (!start) {
-    RefuseStartMagazine(false);
+    // A refused save, not a box left: the box is named and the user told that nothing was saved.
+    ShowMessage(MsgText(&state_.texts, "MSG188",
+                        {std::string(TrimSpaces(Label[12].state.caption)),
+                         std::to_string(state_.magazineMax())}),
+                MsgIcon::Exclamation);
+    window_->FocusStartMagazine();
     return false;
   }
   const std::string path(TrimSpaces(rawPath));

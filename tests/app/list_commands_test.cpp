@@ -593,6 +593,39 @@ TEST_F(ListCommandsTest, TheLastReadKeepsTheReadersResult) {
   EXPECT_FALSE(std::filesystem::exists(dir_.File("missing.TTL")));
 }
 
+// A save refused for the start magazine box names the box, says that nothing was saved and
+// gives the box the focus with its text as typed, whichever command saved.
+TEST_F(ListCommandsTest, ASaveRefusedForTheStartMagazineNamesTheBox) {
+  const std::string original = "INI = MAGAZINE01\r\nMAGAZINE01 = BAL/6,20\r\n";
+  const std::string file = dir_.Write("a.TTL", original);
+  ListCommands& c = Open("[Config]\r\nMagazine Max=10\r\n[Files]\r\nAuto Read=0\r\n");
+  ReadFile(c, file);
+  const struct {
+    const char* name;
+    void (*save)(ListCommands&);
+  } commands[] = {
+      {"save", [](ListCommands& l) { l.Save(); }},
+      {"save and exit", [](ListCommands& l) { l.SaveAndExit(); }},
+      {"the menu", [](ListCommands& l) { l.RunCommand("saveexit"); }},
+  };
+  for (const auto& command : commands) {
+    for (const char* bad : {"", "0", "abc", "11"}) {
+      SCOPED_TRACE(std::string(command.name) + " with \"" + bad + "\"");
+      platform_.messages.shown.clear();
+      c.MagIni.SetText(bad);
+      const int focus = window_.focusRequests;
+      platform_.messages.ExpectOk();
+      command.save(c);
+      EXPECT_EQ(MessageTexts(), Strings{"M188 L12 10"});
+      EXPECT_EQ(platform_.messages.shown[0].icon, MsgIcon::Exclamation);
+      EXPECT_EQ(window_.focusRequests, focus + 1);
+      EXPECT_EQ(c.MagIni.text(), bad);
+      EXPECT_EQ(dir_.Read("a.TTL"), original);
+      EXPECT_EQ(window_.ends, 0);
+    }
+  }
+}
+
 TEST_F(ListCommandsTest, StartMagazineCheckOnLeavingItsBox) {
   ListCommands& c = Open("[Config]\r\nMagazine Max=10\r\n[Files]\r\nAuto Read=0\r\n");
   for (const char* bad : {"", "0", "1.5", "abc", "11", "-1"}) {

@@ -131,9 +131,13 @@ TEST_F(EditCommand, ARefusedSaveLeavesTheFileAndTheRunGoesOn) {
   const EditRun r = Run(R"js([{"magini": "99999"}, {"save": true}])js");
   EXPECT_EQ(r.status, 0) << r.err;
   const std::vector<json> events = r.events();
-  ASSERT_EQ(events.size(), 2u);  // refused when left, and again by the save
+  ASSERT_EQ(events.size(), 2u);  // refused when left, and again by the save, naming the box
   EXPECT_EQ(events[0]["icon"], "exclamation");
-  EXPECT_EQ(events[0], events[1]);
+  EXPECT_EQ(events[0]["message"], "Please enter a whole number from 1 to 100 (inclusive).");
+  EXPECT_EQ(events[1]["icon"], "exclamation");
+  EXPECT_EQ(events[1]["message"],
+            "Nothing was saved: the box \"Magazine number of the tool set at start\" needs a whole "
+            "number from 1 to 100 (inclusive).");
   EXPECT_EQ(File(), kTools);
   EXPECT_TRUE(r.fields().is_object());
 }
