@@ -320,6 +320,7 @@ void ListCommands::BatchArborEdit() {
 }
 
 void ListCommands::ToolStored(int slot) {
+  ShowNewTable();
   ApplyFind();
   if (state_.table.IsSlot(slot)) {
     RefreshRow(slot);
@@ -328,6 +329,15 @@ void ListCommands::ToolStored(int slot) {
     aArbType.SetText(BatchArborKindText(state_.table, state_.kindTexts, state_.texts));
   }
   ShowForm();
+}
+
+void ListCommands::ShowNewTable() {
+  if (rowsShown_) return;
+  // The rows and the start magazine of the table made at start-up, now that it holds a tool.
+  const std::string typed = MagIni.text();
+  RefreshToolList();
+  MagIni.SetText(typed.empty() && MagIni.text().empty() ? "1" : typed);
+  EnableSaveByRows(1);
 }
 
 bool ListCommands::CheckStartMagazine() {
@@ -451,7 +461,7 @@ void ListCommands::Read() {
   }
 }
 
-bool ListCommands::WriteTable(const std::string& rawPath) {
+bool ListCommands::WriteTable(const std::string& rawPath, bool nameChosen) {
   const std::optional<int16_t> start = StartMagazineOf(MagIni.text(), state_.magazineMax());
   if (!start) {
     // A refused save, not a box left: the box is named and the user told that nothing was saved.
@@ -462,7 +472,15 @@ bool ListCommands::WriteTable(const std::string& rawPath) {
     window_->FocusStartMagazine();
     return false;
   }
-  const std::string path(TrimSpaces(rawPath));
+  std::string path(TrimSpaces(rawPath));
+  if (readPath_.empty() && !nameChosen) {
+    // A table of no file yet: its first save asks for the file, starting from the name typed.
+    const std::optional<std::string> chosen = ChooseToolFile(ListText("Text45"), true);
+    if (!chosen) return false;
+    ToolFileName.SetText(*chosen);
+    ShowForm();
+    path = std::string(TrimSpaces(*chosen));
+  }
   if (!ConfirmChangedFile(path)) return false;
   const ToolWriteResult written = WriteToolFile(path, state_.table, WriteOptions(*start));
   saveFailed_ = !written.ok;
@@ -494,8 +512,8 @@ bool ListCommands::WriteTable(const std::string& rawPath) {
 }
 
 void ListCommands::SaveAndExit() {
-  const std::string path(TrimSpaces(ToolFileName.text()));
-  if (!WriteTable(path)) return;
+  if (!WriteTable(ToolFileName.text())) return;
+  const std::string path = readPath_;  // the file written
 
   Unload();
   if (!state_.fileFromCommandLine) {

@@ -257,7 +257,11 @@ class ListCommands : public EditorListLink, public FormModel {
   // Unsaved changes: Yes saves to savePath, No goes on, Cancel stays (false).
   bool ConfirmDiscard(const std::string& savePath);
   // Writes the table to path with the save's rules and messages; false when nothing was written.
-  bool WriteTable(const std::string& path);
+  // A table read from no file asks for its file first, unless the caller has just chosen it.
+  bool WriteTable(const std::string& path, bool nameChosen = false);
+  // With no file read, the table made at start-up is shown once a tool is stored into it, as a
+  // new table that can be edited and saved.
+  void ShowNewTable();
   void RememberRecent(const std::string& path);
   void LoadRecent();
   void ApplyFind();
