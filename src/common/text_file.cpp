@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -519,36 +520,66 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
                       st.st_ctim.tv_nsec};
 }
 
-uint64_t ContentHash(std::string_view bytes) {
-  // Four lanes of multiply-and-rotate over eight-byte words, so the multiplications overlap; the
-  // tail and the length go into the last mix.
-  constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
-  constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
-  auto round = [](uint64_t acc, uint64_t word) {
-    acc += word * kPrime2;
-    acc = (acc << 31) | (acc >> 33);
-    return acc * kPrime1;
-  };
-  auto word = [](const char* p) {
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-  };
+namespace {
+
+constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
+constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+
+inline uint64_t HashRound(uint64_t acc, uint64_t word) {
+  acc += word * kPrime2;
+  acc = (acc << 31) | (acc >> 33);
+  return acc * kPrime1;
+}
+
+inline uint64_t WordAt(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+}  // namespace
+
+// Four lanes of multiply-and-rotate over 32-byte blocks, so the multiplications overlap; the
+// tail and the length go into the last mix.
+void ContentHasher::Add(std::string_view bytes) {
+  size_ += bytes.size();
   const char* p = bytes.data();
   size_t left = bytes.size();
-  uint64_t lane[4] = {kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1};
-  for (; left >= 32; p += 32, left -= 32) {
-    for (int i = 0; i < 4; ++i) lane[i] = round(lane[i], word(p + 8 * i));
+  if (held_ > 0) {
+    const size_t take = std::min(left, sizeof block_ - held_);
+    std::memcpy(block_ + held_, p, take);
+    held_ += take;
+    p += take;
+    left -= take;
+    if (held_ < sizeof block_) return;
+    for (int i = 0; i < 4; ++i) lane_[i] = HashRound(lane_[i], WordAt(block_ + 8 * i));
+    held_ = 0;
   }
-  uint64_t h = bytes.size() * kPrime1;
-  for (const uint64_t l : lane) h = round(h ^ l, l);
-  for (; left >= 8; p += 8, left -= 8) h = round(h, word(p));
+  for (; left >= 32; p += 32, left -= 32) {
+    for (int i = 0; i < 4; ++i) lane_[i] = HashRound(lane_[i], WordAt(p + 8 * i));
+  }
+  std::memcpy(block_, p, left);
+  held_ = left;
+}
+
+uint64_t ContentHasher::Finish() const {
+  uint64_t h = size_ * kPrime1;
+  for (const uint64_t l : lane_) h = HashRound(h ^ l, l);
+  const char* p = block_;
+  size_t left = held_;
+  for (; left >= 8; p += 8, left -= 8) h = HashRound(h, WordAt(p));
   uint64_t tail = 0;
   std::memcpy(&tail, p, left);
-  h = round(h, tail ^ left);
+  h = HashRound(h, tail ^ left);
   h ^= h >> 29;
   h *= kPrime2;
   return h ^ (h >> 32);
+}
+
+uint64_t ContentHash(std::string_view bytes) {
+  ContentHasher hasher;
+  hasher.Add(bytes);
+  return hasher.Finish();
 }
 
 }  // namespace pelkano

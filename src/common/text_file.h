@@ -169,4 +169,18 @@ std::optional<FileIdentity> IdentityOf(const std::string& path);
 // run over every file read.
 uint64_t ContentHash(std::string_view bytes);
 
+// The same hash over bytes given in parts, as a file is read.
+class ContentHasher {
+ public:
+  void Add(std::string_view bytes);
+  uint64_t Finish() const;
+
+ private:
+  uint64_t lane_[4] = {0x9E3779B185EBCA87ull + 0xC2B2AE3D27D4EB4Full, 0xC2B2AE3D27D4EB4Full, 0,
+                       0 - 0x9E3779B185EBCA87ull};
+  uint64_t size_ = 0;
+  char block_[32] = {};
+  size_t held_ = 0;  // bytes of block_ in use, fewer than 32
+};
+
 }  // namespace pelkano

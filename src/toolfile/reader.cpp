@@ -1,6 +1,9 @@
 #include "toolfile/reader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -591,6 +594,101 @@ std::error_code ReadWhole(const std::string& path, std::unique_ptr<char[]>& buff
   return {};
 }
 
+// The lines of an ASCII file, the usual one, read through one buffer that is used again and
+// again: a file read whole first would fault in fresh memory for every byte, and be copied into
+// it cold. The bytes are hashed as they come. A byte beyond ASCII stops the lines
+// (nonAscii): such a file is read whole, its encoding chosen on all its bytes.
+class AsciiFileLines {
+ public:
+  explicit AsciiFileLines(int fd) : fd_(fd), buf_(new char[kChunk]), capacity_(kChunk) {}
+
+  // The first part of the file; false when it cannot be read (error) or is no ASCII.
+  bool Start() { return Fill(); }
+
+  bool Next(std::string_view& line) {
+    for (;;) {
+      const char* at = buf_.get() + pos_;
+      if (const auto* nl = static_cast<const char*>(std::memchr(at, '\n', end_ - pos_))) {
+        const char* e = nl > at && nl[-1] == '\r' ? nl - 1 : nl;
+        line = std::string_view(at, static_cast<size_t>(e - at));
+        pos_ = static_cast<size_t>(nl + 1 - buf_.get());
+        ++count_;
+        return true;
+      }
+      if (eof_) {
+        if (pos_ == end_) return false;
+        const char* e = buf_.get() + end_;
+        if (e[-1] == '\r') --e;
+        line = std::string_view(at, static_cast<size_t>(e - at));
+        pos_ = end_;
+        ++count_;
+        return true;
+      }
+      if (!Fill()) return false;
+    }
+  }
+  bool keptAsBytes() const { return false; }
+
+  // The rest of the file after a read that stopped early, so that the hash and the ASCII test
+  // cover every byte.
+  void Drain() {
+    pos_ = end_;
+    while (!eof_ && Fill()) pos_ = end_;
+  }
+
+  bool nonAscii() const { return nonAscii_; }
+  int error() const { return error_; }
+  long count() const { return count_; }  // the lines given
+  uint64_t hash() const { return hasher_.Finish(); }
+
+ private:
+  static constexpr size_t kChunk = size_t{1} << 18;
+
+  bool Fill() {
+    // The unfinished line moves to the front; a line longer than the buffer makes it grow.
+    const size_t keep = end_ - pos_;
+    std::memmove(buf_.get(), buf_.get() + pos_, keep);
+    pos_ = 0;
+    end_ = keep;
+    if (end_ == capacity_) {
+      auto bigger = std::make_unique<char[]>(capacity_ * 2);
+      std::memcpy(bigger.get(), buf_.get(), end_);
+      buf_ = std::move(bigger);
+      capacity_ *= 2;
+    }
+    ssize_t n = 0;
+    do {
+      n = ::read(fd_, buf_.get() + end_, capacity_ - end_);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+      error_ = errno;
+      return false;
+    }
+    if (n == 0) {
+      eof_ = true;
+      return true;
+    }
+    const std::string_view got(buf_.get() + end_, static_cast<size_t>(n));
+    if (!IsAscii(got)) {
+      nonAscii_ = true;
+      return false;
+    }
+    hasher_.Add(got);
+    end_ += static_cast<size_t>(n);
+    return true;
+  }
+
+  int fd_;
+  std::unique_ptr<char[]> buf_;
+  size_t capacity_;
+  size_t pos_ = 0, end_ = 0;
+  bool eof_ = false;
+  bool nonAscii_ = false;
+  int error_ = 0;
+  long count_ = 0;
+  ContentHasher hasher_;
+};
+
 }  // namespace
 
 ReadResult toolfile::ReadTextSlots(std::string_view text,
@@ -655,6 +753,49 @@ ReadResult ReadToolFile(const std::string& path, ToolTable& table, const std::st
   // the table as it was.
   // Taken before the read: a change while it runs then shows as a change.
   const std::optional<FileIdentity> identity = IdentityOf(path);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ENOENT) return ReadResult::NoSuchFile;
+    return failed(std::strerror(err), SystemFailure(err, path));
+  }
+  {
+    AsciiFileLines lines(fd);
+    // The first part is read before the table is cleared, so that a file that cannot be read
+    // at all leaves it as it was.
+    const bool started = lines.Start();
+    if (!started && lines.error() != 0) {
+      ::close(fd);
+      return failed(std::strerror(lines.error()), SystemFailure(lines.error(), path));
+    }
+    if (started) {
+      TextEncoding ascii;
+      ascii.codePage = codePage.empty() ? kDefaultCodePage : codePage;
+      const ReadResult result = ReadLines(lines, ascii, table, report);
+      lines.Drain();
+      if (!lines.nonAscii()) {
+        ::close(fd);
+        // A read that fails on the way has filled the table up to there: that is said as a
+        // fault at the next line, so the table is shown as half read and its save keeps the file.
+        if (lines.error() != 0) {
+          table.foreignFile = true;
+          if (report) {
+            report->errorLine = lines.count() + 1;
+            report->errorColumn = 1;
+            report->errorText =
+                std::string("the file could not be read on: ") + std::strerror(lines.error());
+          }
+          return ReadResult::Failed;
+        }
+        if (report) {
+          report->identity = identity;
+          report->contentHash = lines.hash();
+        }
+        return result;
+      }
+    }
+  }
+  ::close(fd);
   std::unique_ptr<char[]> buffer;
   size_t size = 0;
   if (std::error_code err = ReadWhole(path, buffer, size)) {

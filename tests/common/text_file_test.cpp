@@ -267,6 +267,28 @@ TEST(WriteFileAtomic, RemovesTheTemporaryFilesOfWritesThatNeverFinished) {
   ::close(running);
 }
 
+// The hash of bytes given in parts is the hash of them whole, wherever the parts end.
+TEST(ContentHash, PartsGiveTheHashOfTheWhole) {
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) bytes += static_cast<char>(i * 7 + 3);
+  for (const size_t first :
+       {size_t{0}, size_t{1}, size_t{31}, size_t{32}, size_t{33}, size_t{100}}) {
+    for (const size_t second : {size_t{0}, size_t{5}, size_t{64}, size_t{150}}) {
+      ContentHasher h;
+      h.Add(std::string_view(bytes).substr(0, first));
+      h.Add(std::string_view(bytes).substr(first, second));
+      h.Add(std::string_view(bytes).substr(first + second));
+      EXPECT_EQ(h.Finish(), ContentHash(bytes)) << first << " " << second;
+    }
+  }
+  // A changed byte or length changes it.
+  std::string other = bytes;
+  other[200] ^= 1;
+  EXPECT_NE(ContentHash(other), ContentHash(bytes));
+  EXPECT_NE(ContentHash(bytes.substr(0, 299)), ContentHash(bytes));
+  EXPECT_NE(ContentHash(std::string(40, '\0')), ContentHash(std::string(41, '\0')));
+}
+
 TEST(WriteFileAtomic, KeepsThePermissionBits) {
   TempDir dir;
   std::string path = dir.Write("mode.txt", "x");

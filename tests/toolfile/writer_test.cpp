@@ -560,7 +560,9 @@ TEST(WriteToolFile, NoSecondBackupEqualToTheNewest) {
     const ToolWriteResult r = Save(path, t);
     ASSERT_TRUE(r.ok) << c.name;
     EXPECT_EQ(r.backupPath, c.made ? dir.File(c.made) : std::string()) << c.name;
-    if (c.made) EXPECT_EQ(dir.Read(c.made), "file") << c.name;
+    if (c.made) {
+      EXPECT_EQ(dir.Read(c.made), "file") << c.name;
+    }
     for (const auto& [name, bytes] : c.backups) EXPECT_EQ(dir.Read(name), bytes) << c.name;
     EXPECT_NE(dir.Read("Atc.TTL").find("MAGAZINE01"), std::string::npos) << c.name;
   }
