@@ -427,7 +427,14 @@ void RemoveLeftoverTemporaries(const std::string& path) {
 }  // namespace
 
 WriteResult WriteFileAtomic(const std::string& linkPath, std::string_view bytes) {
+  return WriteFileAtomicParts(linkPath, [bytes](const PutBytes& put) { return put(bytes); });
+}
+
+WriteResult WriteFileAtomicParts(const std::string& linkPath,
+                                 const std::function<bool(const PutBytes& put)>& produce,
+                                 bool* gaveUp) {
   WriteResult r;
+  if (gaveUp) *gaveUp = false;
   // Failures name the path as given; the file written is the link's target.
   std::optional<std::string> target = FollowLinks(linkPath);
   if (!target) {
@@ -460,16 +467,28 @@ WriteResult WriteFileAtomic(const std::string& linkPath, std::string_view bytes)
     r.failure = SystemFailure(err, linkPath);
     return r;
   };
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t w = ::write(fd, p, left);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno);
+  int writeError = 0;
+  const PutBytes put = [&](std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0 && writeError == 0) {
+      ssize_t w = ::write(fd, p, left);
+      if (w < 0) {
+        if (errno != EINTR) writeError = errno;
+        continue;
+      }
+      p += w;
+      left -= static_cast<size_t>(w);
     }
-    p += w;
-    left -= static_cast<size_t>(w);
+    return writeError == 0;
+  };
+  const bool produced = produce(put);
+  if (writeError != 0) return fail(writeError);
+  if (!produced) {
+    if (gaveUp) *gaveUp = true;
+    ::unlink(tmpl.c_str());
+    ::close(fd);
+    return r;
   }
   mode_t mode = existed ? (st.st_mode & 07777) : 0666;
   if (!existed) {

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -142,6 +143,13 @@ struct WriteResult {
 // them) is written through: the file it ends at is replaced and the link stays. A dangling link
 // makes the file where it points, when that folder exists.
 WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes);
+// The same with the bytes made part by part while they are written: produce calls put with each
+// part in order, and gives up by returning false, which writes nothing (no failure is reported;
+// the caller knows why). put returns false once the file cannot take more.
+using PutBytes = std::function<bool(std::string_view)>;
+WriteResult WriteFileAtomicParts(const std::string& path,
+                                 const std::function<bool(const PutBytes& put)>& produce,
+                                 bool* gaveUp = nullptr);
 WriteResult WriteTextFile(const std::string& path, const std::vector<std::string>& lines,
                           const TextEncoding& encoding);
 

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cfloat>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -566,6 +568,46 @@ TEST(WriteToolFile, NoSecondBackupEqualToTheNewest) {
     for (const auto& [name, bytes] : c.backups) EXPECT_EQ(dir.Read(name), bytes) << c.name;
     EXPECT_NE(dir.Read("Atc.TTL").find("MAGAZINE01"), std::string::npos) << c.name;
   }
+}
+
+// A file written in parts holds exactly the text made in memory, and its hash is that of the
+// text; a name refused far into the table writes nothing and says what the text says.
+TEST(WriteToolFile, AFileWrittenInPartsIsTheTextMadeInMemory) {
+  ToolTable t = EmptyTable();
+  t.AllocToolTable(8000);
+  for (size_t s = 0; s < t.records.size(); ++s) {
+    ToolRecord& r = t.records[s];
+    r = Tool(static_cast<int16_t>(s % kKindCount));
+    r.diameter = 1.0f + static_cast<float>(s) / 8.0f;
+    r.name = "T" + std::to_string(s);
+    r.optFeedOn[1] = 1;
+    r.optFeed[1] = {500.0f, 800.0f, 1200.0f};
+    r.optVol[1] = {1000.0f, 500.0f};
+  }
+  static const KindTexts kinds = test::CodeKinds();
+  const ToolWriteOptions options{&kinds, "Tool definition", 1};
+  const ToolFileBytes text = FormatToolFile(t, options);
+  ASSERT_TRUE(text.ok);
+  ASSERT_GT(text.bytes.size(), size_t{1} << 19);
+  test::TempDir dir;
+  const std::string path = dir.Write("big.TTL", "old");
+  ToolWriteResult r = WriteToolFile(path, t, options);
+  ASSERT_TRUE(r.ok);
+  EXPECT_TRUE(dir.Read("big.TTL") == text.bytes);
+  EXPECT_EQ(r.contentHash, ContentHash(text.bytes));
+  EXPECT_EQ(r.notes.size(), text.notes.size());
+
+  t.records[7990].name = "a \"quoted\" name";
+  const ToolFileBytes refused = FormatToolFile(t, options);
+  r = WriteToolFile(path, t, options);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.problem, WriteProblem::NameNotWritable);
+  EXPECT_EQ(r.badMagazine, 7991);
+  EXPECT_EQ(r.problem, refused.problem);
+  EXPECT_TRUE(dir.Read("big.TTL") == text.bytes);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST(WriteToolFile, BackupNames) {
