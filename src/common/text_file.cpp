@@ -571,11 +571,11 @@ void ContentHasher::Add(std::string_view bytes) {
     p += take;
     left -= take;
     if (held_ < sizeof block_) return;
-    for (int i = 0; i < 4; ++i) lane_[i] = HashRound(lane_[i], WordAt(block_ + 8 * i));
+    for (size_t i = 0; i < 4; ++i) lane_[i] = HashRound(lane_[i], WordAt(block_ + 8 * i));
     held_ = 0;
   }
   for (; left >= 32; p += 32, left -= 32) {
-    for (int i = 0; i < 4; ++i) lane_[i] = HashRound(lane_[i], WordAt(p + 8 * i));
+    for (size_t i = 0; i < 4; ++i) lane_[i] = HashRound(lane_[i], WordAt(p + 8 * i));
   }
   std::memcpy(block_, p, left);
   held_ = left;
