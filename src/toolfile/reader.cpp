@@ -461,11 +461,25 @@ class ToolTextReader {
 
   // Out of line, so that its loop inlines the number scan.
   __attribute__((noinline)) Step Feed(std::string_view& rest, std::string_view token) {
-    std::string area = UpperChars(rest, 4, 4);
+    // The usual token is ASCII: its characters are its bytes, taken without counting code points.
+    char upper[4] = {0, 0, 0, 0};
+    size_t length = 0;
+    if (rest.size() >= 8 && IsAscii(rest.substr(0, 8))) {
+      for (size_t i = 0; i < 4; ++i) {
+        const char c = rest[4 + i];
+        upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      }
+      length = 4;
+    } else {
+      const std::string chars = UpperChars(rest, 4, 4);
+      std::copy(chars.begin(), chars.end(), upper);
+      length = chars.size();
+    }
+    std::string_view area(upper, length);
     if (area.size() >= 2 && area[1] == '/') area = "F(A)";
     int index = -1;
     for (int a = 0; a < kFeedAreas; ++a) {
-      if (area == toolfile::kFeedAreaTexts[static_cast<size_t>(a)]) index = a;
+      if (area == std::string_view(toolfile::kFeedAreaTexts[static_cast<size_t>(a)], 4)) index = a;
     }
     if (!CutAfter(rest, '/')) return Missing('/', token, "OPT-F");
     if (index < 0) {
