@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "app/app_state.h"
 #include "app/program_folder.h"
@@ -58,9 +59,8 @@ int main(int argc, char** argv) {
   // Empty until start-up loads the texts: its first messages have Qt's button names.
   qtPlatform.messages.SetTexts(&state.texts);
   const pelkano::FolderChoice folder = pelkano::ProgramFolderOfThisProcess();
-  // A folder that cannot be made shows up next as the missing text definition file.
-  if (folder.seed) pelkano::SeedProgramFolder(folder.folder, folder.shippedDir);
-  if (!pelkano::RunStartSequence(state, folder.folder, qtPlatform.messages)) return 0;
+  if (const std::optional<int> status = pelkano::PrepareProgram(state, folder, qtPlatform.messages))
+    return *status;
 
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();

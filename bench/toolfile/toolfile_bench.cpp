@@ -1,7 +1,9 @@
 // Reading and writing a full magazine: every field of every record in use, 32767 slots (and 1000
-// to see that the cost grows with the file). Two baselines run beside them: a line-split scan (the
-// file's lines cut at "," "/" and blanks, nothing stored) and a format floor (the file's numbers
-// formatted with std::to_chars and written in one call). At the end the ratios are printed.
+// to see that the cost grows with the file). Baselines run beside them: a line-split scan (the
+// file's lines cut at "," "/" and blanks, nothing stored), a format floor (the file's numbers
+// formatted with std::to_chars and written in one call) and a parse+format+write floor (the file
+// read, its number tokens parsed and formatted again, written). The commands check and normalize
+// are measured against them. At the end the ratios are printed.
 // Then the clipboard text of every tool, copied and pasted back, full and typical tools.
 // Run from the build's bin folder: toolfile_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -16,7 +18,10 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "common/text_file.h"
@@ -331,6 +336,84 @@ void BM_FormatToolFile(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatToolFile)->Arg(kFullSlots)->Unit(benchmark::kMillisecond);
 
+// What `pelkano-tool check` does with the file once its program folder is read: the read with its
+// report, and the tools counted.
+void BM_Check(benchmark::State& state) {
+  const Fixture& f = FixtureFor(SlotsOf(state));
+  ToolTable t;
+  t.AllocToolTable(SlotsOf(state));
+  for (auto _ : state) {
+    ReadReport report;
+    if (ReadToolFile(f.path, t, kDefaultCodePage, &report) != ReadResult::Read)
+      state.SkipWithError("read failed");
+    size_t tools = 0;
+    for (const ToolRecord& r : t.records) tools += r.kind >= 0 ? 1 : 0;
+    benchmark::DoNotOptimize(tools);
+    benchmark::DoNotOptimize(report.warnings.size());
+  }
+  PerByte(state, f.bytes);
+}
+BENCHMARK(BM_Check)->Arg(kFullSlots)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What `pelkano-tool normalize IN OUT` does: the read with its report and the write of the table.
+void BM_Normalize(benchmark::State& state) {
+  const Fixture& f = FixtureFor(SlotsOf(state));
+  const std::string out = TheScratch().folder + "/normalized.TTL";
+  ToolTable t;
+  t.AllocToolTable(SlotsOf(state));
+  for (auto _ : state) {
+    ReadReport report;
+    if (ReadToolFile(f.path, t, kDefaultCodePage, &report) != ReadResult::Read)
+      state.SkipWithError("read failed");
+    if (!WriteToolFile(out, t, Options()).ok) state.SkipWithError("write failed");
+  }
+  PerByte(state, f.bytes);
+}
+BENCHMARK(BM_Normalize)->Arg(kFullSlots)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline of normalize: the file read, its lines cut into tokens as the line-split scan cuts
+// them, every number token parsed with std::from_chars and formatted back with std::to_chars, the
+// other tokens copied, and the text written to a file in one call.
+void BM_ParseFormatWriteFloor(benchmark::State& state) {
+  const Fixture& f = FixtureFor(SlotsOf(state));
+  const std::string path = TheScratch().folder + "/floor2.txt";
+  std::string out;
+  for (auto _ : state) {
+    const std::optional<std::string> text = ReadFileBytes(f.path);
+    if (!text) state.SkipWithError("read failed");
+    out.clear();
+    out.reserve(text->size() + text->size() / 4);
+    std::string_view rest = *text;
+    char number[32];
+    while (!rest.empty()) {
+      size_t nl = rest.find('\n');
+      std::string_view line = rest.substr(0, nl);
+      rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      size_t start = 0;
+      for (size_t i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && line[i] != ',' && line[i] != '/' && line[i] != ' ') continue;
+        const std::string_view token = line.substr(start, i - start);
+        float v = 0;
+        const auto parsed = std::from_chars(token.data(), token.data() + token.size(), v);
+        if (!token.empty() && parsed.ec == std::errc() && parsed.ptr == token.data() + token.size())
+          out.append(number, std::to_chars(number, number + sizeof number, v).ptr);
+        else
+          out.append(token);
+        if (i < line.size()) out += line[i];
+        start = i + 1;
+      }
+      out += "\r\n";
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, out.data(), out.size()) != static_cast<ssize_t>(out.size()))
+      state.SkipWithError("write failed");
+    ::close(fd);
+  }
+  PerByte(state, f.bytes);
+}
+BENCHMARK(BM_ParseFormatWriteFloor)->Arg(kFullSlots)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Copying every tool of a full magazine to the clipboard as text, and pasting that text back.
 const std::vector<int>& EverySlot(int16_t slots) {
   static std::map<int16_t, std::vector<int>> made;
@@ -442,6 +525,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
           "BM_FormatFloorSynced" + full + "/real_time");
     Ratio("format only / format floor", "BM_FormatToolFile" + full,
           "BM_FormatFloor" + full + "/real_time");
+    Ratio("check / line-split scan (target <= 1)", "BM_Check" + full + "/real_time",
+          "BM_LineSplitScan" + full);
+    Ratio("normalize / parse+format+write floor (target <= 0.5)",
+          "BM_Normalize" + full + "/real_time", "BM_ParseFormatWriteFloor" + full + "/real_time");
     Millis("copy 32767 full tools as text, ms (target < 100)", "BM_FormatToolsText" + full + "/0");
     Millis("copy 32767 typical tools as text, ms", "BM_FormatToolsText" + full + "/1");
     Millis("paste 32767 full tools, ms (target < 200)", "BM_ReadToolsText" + full + "/0");

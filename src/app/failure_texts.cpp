@@ -99,6 +99,14 @@ constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
     {"MSG169", "The centre of the corner lies beyond the tool's axis."},
     {"MSG170", "The neck is shorter than the cutting length."},
     {"MSG171", "The holder's first stage is narrower than the shank it holds."},
+    {"MSG185",
+     "The file \"%1\" is not a text definition file. The program starts with its built-in "
+     "English texts."},
+    {"MSG186", "The settings could not be written to \"%1\": %2"},
+    {"MSG187", "The settings file \"%1\" could not be created: %2 The settings are not kept."},
+    {"MSG188", "Nothing was saved: the box \"%1\" needs a whole number from 1 to %2 (inclusive)."},
+    {"MSG189",
+     "The settings could not be written to \"%1\": %2 The language file was not changed."},
 };
 
 std::string Substitute(std::string_view text, std::initializer_list<std::string> args) {

@@ -325,6 +325,7 @@ void ListCommands::BatchArborEdit() {
 }
 
 void ListCommands::ToolStored(int slot) {
+  ShowNewTable();
   ApplyFind();
   if (state_.table.IsSlot(slot)) {
     RefreshRow(slot);
@@ -333,6 +334,15 @@ void ListCommands::ToolStored(int slot) {
     aArbType.SetText(BatchArborKindText(state_.table, state_.kindTexts, state_.texts));
   }
   ShowForm();
+}
+
+void ListCommands::ShowNewTable() {
+  if (rowsShown_) return;
+  // The rows and the start magazine of the table made at start-up, now that it holds a tool.
+  const std::string typed = MagIni.text();
+  RefreshToolList();
+  MagIni.SetText(typed.empty() && MagIni.text().empty() ? "1" : typed);
+  EnableSaveByRows(1);
 }
 
 bool ListCommands::CheckStartMagazine() {
@@ -409,7 +419,12 @@ void ListCommands::Read() {
     if (CreateEmptyFile(path)) state_.table.foreignFile = false;
   }
   if (result != ReadResult::Failed || report.errorLine > 0) {
-    RememberReadFile(path);
+    // A file made just now holds no bytes; what another program writes into it meanwhile is a
+    // change.
+    if (report.identity)
+      RememberReadFile(path, report.identity, report.contentHash);
+    else
+      RememberReadFile(path, IdentityOf(std::string(TrimSpaces(path))), ContentHash({}));
     // Whatever stood in the table before is gone: a new history starts.
     state_.history.Clear();
     RememberRecent(readPath_);
@@ -451,15 +466,29 @@ void ListCommands::Read() {
   }
 }
 
-bool ListCommands::WriteTable(const std::string& rawPath) {
+bool ListCommands::WriteTable(const std::string& rawPath, bool nameChosen) {
   const std::optional<int16_t> start = StartMagazineOf(MagIni.text(), state_.magazineMax());
   if (!start) {
-    RefuseStartMagazine(false);
+    // A refused save, not a box left: the box is named and the user told that nothing was saved.
+    ShowMessage(MsgText(&state_.texts, "MSG188",
+                        {std::string(TrimSpaces(Label[12].state.caption)),
+                         std::to_string(state_.magazineMax())}),
+                MsgIcon::Exclamation);
+    window_->FocusStartMagazine();
     return false;
   }
-  const std::string path(TrimSpaces(rawPath));
+  std::string path(TrimSpaces(rawPath));
+  if (readPath_.empty() && !nameChosen) {
+    // A table of no file yet: its first save asks for the file, starting from the name typed.
+    const std::optional<std::string> chosen = ChooseToolFile(ListText("Text45"), true);
+    if (!chosen) return false;
+    ToolFileName.SetText(*chosen);
+    ShowForm();
+    path = std::string(TrimSpaces(*chosen));
+  }
   if (!ConfirmChangedFile(path)) return false;
   const ToolWriteResult written = WriteToolFile(path, state_.table, WriteOptions(*start));
+  saveFailed_ = !written.ok;
   if (!written.ok) {
     // The window and the table stay as they are, so nothing typed is lost.
     std::string text = state_.GetMsg("MSG", "MSG30");
@@ -480,7 +509,7 @@ bool ListCommands::WriteTable(const std::string& rawPath) {
   state_.history.MarkSaved();
   state_.table.foreignFile = false;
   if (path != readPath_) LockFile(path, false);
-  RememberReadFile(path);
+  RememberReadFile(path, written.identity, written.contentHash);
   RememberRecent(readPath_);
   for (const int slot : marked) RefreshRow(slot);
   ShowForm();
@@ -488,8 +517,8 @@ bool ListCommands::WriteTable(const std::string& rawPath) {
 }
 
 void ListCommands::SaveAndExit() {
-  const std::string path(TrimSpaces(ToolFileName.text()));
-  if (!WriteTable(path)) return;
+  if (!WriteTable(ToolFileName.text())) return;
+  const std::string path = readPath_;  // the file written
 
   Unload();
   if (!state_.fileFromCommandLine) {
@@ -536,9 +565,11 @@ void ListCommands::OpenWithEditor(const std::string& command, const std::string&
               MsgIcon::Exclamation);
 }
 
-void ListCommands::RememberReadFile(const std::string& path) {
+void ListCommands::RememberReadFile(const std::string& path,
+                                    const std::optional<FileIdentity>& identity, uint64_t hash) {
   readPath_ = std::string(TrimSpaces(path));
-  readIdentity_ = IdentityOf(readPath_);
+  readIdentity_ = identity;
+  readHash_ = hash;
 }
 
 bool ListCommands::ConfirmChangedFile(const std::string& path) {
@@ -546,8 +577,12 @@ bool ListCommands::ConfirmChangedFile(const std::string& path) {
   // A file that vanished since is a new file again.
   const std::optional<FileIdentity> now = IdentityOf(path);
   if (!now || *now == *readIdentity_) return true;
+  // Touched, copied back or rewritten with the same bytes: nothing of another program is lost.
+  if (const std::optional<std::string> bytes = ReadFileBytes(path);
+      bytes && ContentHash(*bytes) == readHash_)
+    return true;
   if (platform_.messages.Show(MsgText(&state_.texts, "MSG54", {path}), MsgIcon::Question,
-                              MsgButtons::YesNo, kProgramTitle) != MsgResult::Yes)
+                              MsgButtons::YesNoDefaultNo, kProgramTitle) != MsgResult::Yes)
     return false;
   state_.table.foreignFile = true;
   return true;
@@ -572,13 +607,22 @@ bool ListCommands::WriteFileSettings() {
   std::string file = ToolFileName.text();
   if (const std::string_view name = TrimSpaces(file); !name.empty() && !IsAbsoluteToolPath(name))
     file = currentDir_ + std::string(name);
-  const bool fileWritten = settings.WriteIni("Files", "TTL File", file) != 0;
+  settingsFailure_ = {};
+  const bool fileWritten = settings.WriteIni("Files", "TTL File", file, &settingsFailure_) != 0;
+  FileFailure autoFailure;
   const bool autoWritten =
-      settings.WriteIni("Files", "Auto Read", autoRead.checked() ? "1" : "0") != 0;
+      settings.WriteIni("Files", "Auto Read", autoRead.checked() ? "1" : "0", &autoFailure) != 0;
+  if (!settingsFailure_) settingsFailure_ = std::move(autoFailure);
   return fileWritten && autoWritten;
 }
 
 void ListCommands::ReportSettingsNotWritten() {
+  if (settingsFailure_) {
+    ShowMessage(MsgText(&state_.texts, "MSG186",
+                        {state_.iniPath, FileReasonText(settingsFailure_, &state_.texts)}),
+                MsgIcon::Exclamation);
+    return;
+  }
   ShowMessage(MsgText(&state_.texts, "MSG46", {state_.iniPath}), MsgIcon::Exclamation);
 }
 

@@ -209,6 +209,8 @@ class ListCommands : public EditorListLink, public FormModel {
   int ShownCount() const;
   // The program has ended (a close box answered Cancel leaves it running).
   bool ended() const { return ended_; }
+  // The last save that came to writing could not write the file.
+  bool saveFailed() const { return saveFailed_; }
 
   // The tools text of the selected used rows, as Copy puts it on the clipboard; empty for none.
   std::string SelectedToolsText() const;
@@ -288,7 +290,11 @@ class ListCommands : public EditorListLink, public FormModel {
   // Unsaved changes: Yes saves to savePath, No goes on, Cancel stays (false).
   bool ConfirmDiscard(const std::string& savePath);
   // Writes the table to path with the save's rules and messages; false when nothing was written.
-  bool WriteTable(const std::string& path);
+  // A table read from no file asks for its file first, unless the caller has just chosen it.
+  bool WriteTable(const std::string& path, bool nameChosen = false);
+  // With no file read, the table made at start-up is shown once a tool is stored into it, as a
+  // new table that can be edited and saved.
+  void ShowNewTable();
   void RememberRecent(const std::string& path);
   void LoadRecent();
   void ApplyFind();
@@ -313,7 +319,9 @@ class ListCommands : public EditorListLink, public FormModel {
   // Opens path with the "Text Editer" command, else with the desktop's default application; says
   // so when neither starts.
   void OpenWithEditor(const std::string& command, const std::string& path);
-  void RememberReadFile(const std::string& path);
+  // The file read or saved last: its identity then and the hash of its bytes.
+  void RememberReadFile(const std::string& path, const std::optional<FileIdentity>& identity,
+                        uint64_t hash);
   // False when the file read was changed on disk since and the user does not want it replaced;
   // a Yes keeps the changed file as the numbered backup.
   bool ConfirmChangedFile(const std::string& path);
@@ -337,12 +345,15 @@ class ListCommands : public EditorListLink, public FormModel {
   // The file as it was read, to see whether another program changed it before the save.
   std::string readPath_;
   std::optional<FileIdentity> readIdentity_;
+  uint64_t readHash_ = 0;
   bool rowsShown_ = false;
   int selectedRow_ = 0;
   bool autoReading_ = false;
   std::optional<ReadResult> lastReadResult_;
   bool unloaded_ = false;
   bool ended_ = false;
+  bool saveFailed_ = false;
+  FileFailure settingsFailure_;  // why the last settings write of WriteFileSettings failed
 
   std::vector<int> selected_;   // ascending, 1-based
   std::vector<uint8_t> shown_;  // per row, under the find box's terms; empty: every row

@@ -478,7 +478,7 @@ void ListCommands::SaveAs() {
   const std::string before = ToolFileName.text();
   ToolFileName.SetText(*chosen);
   // A failed save leaves the name as it was.
-  if (!WriteTable(*chosen)) ToolFileName.SetText(before);
+  if (!WriteTable(*chosen, true)) ToolFileName.SetText(before);
   ShowForm();
 }
 

@@ -10,7 +10,12 @@
 namespace pelkano {
 
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
-enum class MsgButtons { Ok, YesNo, OkCancel, YesNoCancel };
+// YesNoDefaultNo: a question where a hasty Enter must not say Yes (replacing another program's
+// changes).
+enum class MsgButtons { Ok, YesNo, OkCancel, YesNoCancel, YesNoDefaultNo };
+inline bool AsksYesNo(MsgButtons b) {
+  return b == MsgButtons::YesNo || b == MsgButtons::YesNoDefaultNo;
+}
 enum class MsgResult { Ok, Cancel, Yes, No };
 
 inline constexpr const char* kProgramTitle = "Pelkano";

@@ -15,6 +15,19 @@ namespace {
 
 bool IsSet(const char* v) { return v && *v; }
 
+std::string ShippedFolder(const std::string& executableDir) {
+  const std::filesystem::path shipped =
+      std::filesystem::path(WithTrailingSeparator(executableDir) + kShippedFolderFromExecutable)
+          .lexically_normal();
+  return WithTrailingSeparator(shipped.string());
+}
+
+// The files a program folder is filled with: the text definition files and the help, nothing
+// else of the folder they come from (a build's executables lie beside them).
+bool IsShippedFile(const std::string& name) {
+  return name == kHelpFileName || (name.size() > 4 && name.ends_with(".msg"));
+}
+
 }  // namespace
 
 std::string ProgramFolder(const std::string& executableDir, const char* homeEnv) {
@@ -23,8 +36,17 @@ std::string ProgramFolder(const std::string& executableDir, const char* homeEnv)
 
 FolderChoice ChooseProgramFolder(const FolderInputs& in) {
   FolderChoice c;
-  if (IsSet(in.pelkanoHome) || (in.executableDirWritable && !in.installedLayout)) {
+  if (IsSet(in.pelkanoHome)) {
+    // Filled as the per-user folder is, from the texts the program runs with: the installed ones,
+    // or those a build keeps beside its executable.
     c.folder = ProgramFolder(in.executableDir, in.pelkanoHome);
+    c.shippedDir = in.installedLayout ? ShippedFolder(in.executableDir)
+                                      : WithTrailingSeparator(in.executableDir);
+    c.seed = true;
+    return c;
+  }
+  if (in.executableDirWritable && !in.installedLayout) {
+    c.folder = ProgramFolder(in.executableDir, nullptr);
     return c;
   }
   // The XDG rules: a relative XDG_CONFIG_HOME is invalid and is to be ignored.
@@ -38,10 +60,7 @@ FolderChoice ChooseProgramFolder(const FolderInputs& in) {
     return c;
   }
   c.folder = WithTrailingSeparator(WithTrailingSeparator(config) + "pelkano");
-  const std::filesystem::path shipped =
-      std::filesystem::path(WithTrailingSeparator(in.executableDir) + kShippedFolderFromExecutable)
-          .lexically_normal();
-  c.shippedDir = WithTrailingSeparator(shipped.string());
+  c.shippedDir = ShippedFolder(in.executableDir);
   c.seed = true;
   return c;
 }
@@ -75,7 +94,7 @@ bool SeedProgramFolder(const std::string& folder, const std::string& shippedDir)
   if (!fs::is_directory(folder, ec)) return false;
   for (fs::directory_iterator it(shippedDir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code fileEc;
-    if (!it->is_regular_file(fileEc)) continue;
+    if (!it->is_regular_file(fileEc) || !IsShippedFile(it->path().filename().string())) continue;
     // skip_existing: the user's copy wins, even one edited since the last start.
     fs::copy_file(it->path(), fs::path(folder) / it->path().filename(),
                   fs::copy_options::skip_existing, fileEc);

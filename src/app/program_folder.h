@@ -35,10 +35,11 @@ struct FolderChoice {
   bool seed = false;       // folder is the per-user one, to be filled from shippedDir
 };
 
-// PELKANO_HOME first; then the executable's folder when it can be written and is no
-// installation (a build, or a private copy with its own texts); else "pelkano" in the XDG
-// configuration folder, seeded from the installed texts. Without any usable home the
-// executable's folder stays, read-only.
+// PELKANO_HOME first, seeded from the installed texts or, for a build, from the texts beside the
+// executable; then the executable's folder when it can be written and is no installation (a
+// build, or a private copy with its own texts); else "pelkano" in the XDG configuration folder,
+// seeded from the installed texts. Without any usable home the executable's folder stays,
+// read-only.
 FolderChoice ChooseProgramFolder(const FolderInputs& in);
 
 // The choice for this process: its executable, its environment and access(2).
@@ -47,9 +48,10 @@ FolderChoice ProgramFolderOfThisProcess();
 // The folder of the running executable, ending in its separator.
 std::string ExecutableFolder();
 
-// Creates folder with its parents and copies into it every regular file of shippedDir that it
-// does not have yet; the user's own files are never replaced. False when the folder could not
-// be made; a file that cannot be copied is left for the start-up to report as missing.
+// Creates folder with its parents and copies into it the text definition files (*.msg) and the
+// help of shippedDir that it does not have yet; the user's own files are never replaced. False when
+// the folder could not be made; a file that cannot be copied is left for the start-up to report as
+// missing.
 bool SeedProgramFolder(const std::string& folder, const std::string& shippedDir);
 
 }  // namespace pelkano

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/failure_texts.h"
 #include "app/program_folder.h"
 #include "common/numbers.h"
 #include "common/strings.h"
@@ -28,6 +29,16 @@ int16_t FontSizeSetting(const Settings& s, const char* key, const char* def, int
   return std::clamp(Int16Setting(s, key, def, fallback), kMinFontSize, kMaxFontSize);
 }
 
+// The kind texts Str1 .. Str9 and Str15 begin with their kind codes: without them every caption
+// and kind list would be blank (an empty file, a binary one, the settings).
+bool HoldsKindTexts(const MessageTables& tables) {
+  const KindTexts kinds = LoadStringTables(tables);
+  for (size_t k = 0; k < toolfile::kKindCodes.size(); ++k) {
+    if (!TrimSpaces(kinds.kindKeyword[k + 1]).starts_with(toolfile::kKindCodes[k])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string WithTrailingSeparator(std::string folder) {
@@ -49,11 +60,7 @@ bool IsUsableMsgFile(const std::string& path, const std::string& codePage) {
   MessageTables tables;
   if (LoadMsgFile(path, tables, codePage) != 0) return false;
   if (TrimSpaces(ReadMsgIni("Config", "Version", path)).empty()) return false;
-  const KindTexts kinds = LoadStringTables(tables);
-  for (size_t k = 0; k < toolfile::kKindCodes.size(); ++k) {
-    if (!TrimSpaces(kinds.kindKeyword[k + 1]).starts_with(toolfile::kKindCodes[k])) return false;
-  }
-  return true;
+  return HoldsKindTexts(tables);
 }
 
 std::optional<int16_t> MagazineCountOf(std::string_view text) {
@@ -90,8 +97,13 @@ bool RunStartSequence(AppState& state, const std::string& programFolder, Message
   state.extendedKindsEnabled = true;
   state.settingsReadOnly = options.readOnlySettings;
 
-  // Display settings, each written back with its default when missing.
+  // Display settings, each written back with its default when missing. The first of them makes
+  // a missing settings file, and why that failed is said once the texts can say it.
   const Settings settings = state.settings();
+  FileFailure settingsFailure;
+  if (!state.settingsReadOnly && !FileExists(state.iniPath) &&
+      settings.Peek("Config", "COLUMNHEADER FONT SIZE").empty())
+    settings.WriteIni("Config", "COLUMNHEADER FONT SIZE", "8", &settingsFailure);
   state.columnHeaderFontSize = FontSizeSetting(settings, "COLUMNHEADER FONT SIZE", "8", 8);
   state.textBoxFontSize = FontSizeSetting(settings, "TEXTBOX FONT SIZE", "11", 11);
   state.listViewFontSize = FontSizeSetting(settings, "LISTVIEW FONT SIZE", "9", 9);
@@ -122,9 +134,19 @@ bool RunStartSequence(AppState& state, const std::string& programFolder, Message
     messages.Show(MissingMsgFileText(state.msgFilePath), MsgIcon::Exclamation, MsgButtons::Ok);
   }
 
-  // Warn about a file of another version, then go on.
-  if (ReadMsgIni("Config", "Version", state.msgFilePath) != kVersion) {
+  if (loaded == 0 && state.texts.empty()) {
+    // Not a text definition file at all: the built-in English texts, rather than blank captions.
+    state.texts = ShippedEnglishTables();
+    messages.Show(MsgText(&state.texts, "MSG185", {state.msgFilePath}), MsgIcon::Exclamation,
+                  MsgButtons::Ok);
+  } else if (ReadMsgIni("Config", "Version", state.msgFilePath) != kVersion) {
+    // A file of another version: warn, then go on.
     messages.Show(OldMsgFileText(state.msgFilePath), MsgIcon::Information, MsgButtons::Ok);
+  }
+  if (settingsFailure) {
+    messages.Show(MsgText(&state.texts, "MSG187",
+                          {state.iniPath, FileReasonText(settingsFailure, &state.texts)}),
+                  MsgIcon::Exclamation, MsgButtons::Ok);
   }
 
   // The slot count and an empty table.
@@ -139,6 +161,14 @@ bool RunStartSequence(AppState& state, const std::string& programFolder, Message
   state.fileFromCommandLine = false;
   state.kindTexts = LoadStringTables(state.texts);
   return true;
+}
+
+std::optional<int> PrepareProgram(AppState& state, const FolderChoice& folder,
+                                  MessageService& messages) {
+  // A folder that cannot be made shows up next as the missing text definition file.
+  if (folder.seed) SeedProgramFolder(folder.folder, folder.shippedDir);
+  if (!RunStartSequence(state, folder.folder, messages)) return kStartFailedStatus;
+  return std::nullopt;
 }
 
 void RunWindowSequence(AppState& state, WindowHost& host) {

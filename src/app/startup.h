@@ -63,6 +63,14 @@ class WindowHost {
 
 void RunWindowSequence(AppState& state, WindowHost& host);
 
+// The program's start before its windows: the program folder filled from the shipped texts when
+// the choice says so, then RunStartSequence. The exit status when the program ends there (its
+// text definition file not found), nullopt when the windows come next.
+inline constexpr int kStartFailedStatus = 1;
+struct FolderChoice;
+std::optional<int> PrepareProgram(AppState& state, const FolderChoice& folder,
+                                  MessageService& messages);
+
 // The texts of the two start-up messages.
 std::string MissingMsgFileText(const std::string& path);
 std::string OldMsgFileText(const std::string& path);

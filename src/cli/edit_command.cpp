@@ -463,7 +463,7 @@ class EventLog {
     ordered_json line{{"message", m.text}, {"icon", IconName(m.icon)}};
     MsgResult result = MsgResult::Ok;
     if (m.buttons != MsgButtons::Ok) {
-      const bool yesNo = m.buttons == MsgButtons::YesNo;
+      const bool yesNo = AsksYesNo(m.buttons);
       std::string answer = yesNo ? "no" : "cancel";
       if (!answers_.empty()) {
         answer = answers_.front();
@@ -713,7 +713,8 @@ CommandResult RunEdit(const std::vector<std::string>& args) {
   fields["List"] = ListJson(program, clipboard);
   PrintLine({{"fields", fields}});
   list.SetClipboard(nullptr);
-  return ExitStatus(0);
+  // As normalize: a file that could not be written is a failure of the run, its message kept.
+  return ExitStatus(list.saveFailed() ? kCannotWrite : 0);
 }
 
 }  // namespace pelkano::cli

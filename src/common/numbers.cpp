@@ -152,7 +152,20 @@ uint8_t ToByte(double value) {
   return static_cast<uint8_t>(r);
 }
 
-std::string FormatSingle(float value) { return FormatSignificant<float>(value, 7); }
+std::string FormatSingle(float value) {
+  std::string text = FormatSignificant<float>(value, 7);
+  // Just above a power of ten whose nearest float lies below it, seven digits round up to that
+  // power, which reads back as a float of the finer decade below (1e28 reads as 9.999999e27).
+  // That float's own text is taken instead, so the text reads back to a float that gives it
+  // again.
+  if (!std::isfinite(value) || value == 0) return text;
+  float back = 0;
+  const char* begin = text.data();
+  const auto r = std::from_chars(begin, begin + text.size(), back);
+  if (r.ec != std::errc() || back == value) return text;
+  std::string again = FormatSignificant<float>(back, 7);
+  return again == text ? text : again;
+}
 std::string FormatDouble(double value) { return FormatSignificant<double>(value, 15); }
 
 std::string FormatFixed(double value, int minDecimals, int maxDecimals) {

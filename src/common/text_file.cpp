@@ -1,10 +1,13 @@
 #include "common/text_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -385,10 +388,53 @@ std::optional<std::string> FollowLinks(const std::string& path) {
   return std::nullopt;
 }
 
+constexpr std::string_view kTemporarySuffix = ".tmpXXXXXX";
+
+// A name mkstemp made from path + kTemporarySuffix: the six characters letters or digits.
+bool IsTemporaryName(std::string_view name, std::string_view fileName) {
+  const size_t stem = fileName.size() + kTemporarySuffix.size() - 6;
+  if (name.size() != stem + 6 || !name.starts_with(fileName) ||
+      name.substr(fileName.size(), 4) != kTemporarySuffix.substr(0, 4))
+    return false;
+  for (const char c : name.substr(stem)) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+// The temporary files of writes to path that never finished (the program was killed on the way):
+// a write holds a lock on its own until it is renamed or removed, so one that can be locked is
+// left over. Nothing else in the folder is touched, and a file that cannot be removed stays.
+void RemoveLeftoverTemporaries(const std::string& path) {
+  const size_t sep = path.find_last_of('/');
+  const std::string folder = sep == std::string::npos ? "./" : path.substr(0, sep + 1);
+  const std::string_view fileName = std::string_view(path).substr(sep + 1);
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsTemporaryName(entry->d_name, fileName)) continue;
+    const std::string candidate = folder + entry->d_name;
+    const int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlink(candidate.c_str());
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
 WriteResult WriteFileAtomic(const std::string& linkPath, std::string_view bytes) {
+  return WriteFileAtomicParts(linkPath, [bytes](const PutBytes& put) { return put(bytes); });
+}
+
+WriteResult WriteFileAtomicParts(const std::string& linkPath,
+                                 const std::function<bool(const PutBytes& put)>& produce,
+                                 bool* gaveUp) {
   WriteResult r;
+  if (gaveUp) *gaveUp = false;
   // Failures name the path as given; the file written is the link's target.
   std::optional<std::string> target = FollowLinks(linkPath);
   if (!target) {
@@ -406,28 +452,43 @@ WriteResult WriteFileAtomic(const std::string& linkPath, std::string_view bytes)
     r.failure = SystemFailure(errno, linkPath);
     return r;
   }
-  std::string tmpl = path + ".tmpXXXXXX";
+  RemoveLeftoverTemporaries(path);
+  std::string tmpl = path + std::string(kTemporarySuffix);
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) {
     r.failure = SystemFailure(errno, linkPath);
     return r;
   }
+  // Held until the file is renamed or removed: the next write leaves a locked file alone.
+  ::flock(fd, LOCK_EX);
   auto fail = [&](int err) {
-    ::close(fd);
     ::unlink(tmpl.c_str());
+    ::close(fd);
     r.failure = SystemFailure(err, linkPath);
     return r;
   };
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t w = ::write(fd, p, left);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno);
+  int writeError = 0;
+  const PutBytes put = [&](std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0 && writeError == 0) {
+      ssize_t w = ::write(fd, p, left);
+      if (w < 0) {
+        if (errno != EINTR) writeError = errno;
+        continue;
+      }
+      p += w;
+      left -= static_cast<size_t>(w);
     }
-    p += w;
-    left -= static_cast<size_t>(w);
+    return writeError == 0;
+  };
+  const bool produced = produce(put);
+  if (writeError != 0) return fail(writeError);
+  if (!produced) {
+    if (gaveUp) *gaveUp = true;
+    ::unlink(tmpl.c_str());
+    ::close(fd);
+    return r;
   }
   mode_t mode = existed ? (st.st_mode & 07777) : 0666;
   if (!existed) {
@@ -437,18 +498,10 @@ WriteResult WriteFileAtomic(const std::string& linkPath, std::string_view bytes)
   }
   if (::fchmod(fd, mode) != 0) return fail(errno);
   if (::fsync(fd) != 0) return fail(errno);
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(tmpl.c_str());
-    r.failure = SystemFailure(err, linkPath);
-    return r;
-  }
-  if (::rename(tmpl.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmpl.c_str());
-    r.failure = SystemFailure(err, linkPath);
-    return r;
-  }
+  // Renamed while still open, so the lock holds until the name is gone; the bytes are on the
+  // disk already, so closing cannot lose them.
+  if (::rename(tmpl.c_str(), path.c_str()) != 0) return fail(errno);
+  ::close(fd);
   r.ok = true;
   return r;
 }
@@ -479,8 +532,73 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
   if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
   return FileIdentity{static_cast<unsigned long long>(st.st_dev),
                       static_cast<unsigned long long>(st.st_ino),
-                      static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
-                      st.st_mtim.tv_nsec};
+                      static_cast<long long>(st.st_size),
+                      static_cast<long long>(st.st_mtim.tv_sec),
+                      st.st_mtim.tv_nsec,
+                      static_cast<long long>(st.st_ctim.tv_sec),
+                      st.st_ctim.tv_nsec};
+}
+
+namespace {
+
+constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
+constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+
+inline uint64_t HashRound(uint64_t acc, uint64_t word) {
+  acc += word * kPrime2;
+  acc = (acc << 31) | (acc >> 33);
+  return acc * kPrime1;
+}
+
+inline uint64_t WordAt(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+}  // namespace
+
+// Four lanes of multiply-and-rotate over 32-byte blocks, so the multiplications overlap; the
+// tail and the length go into the last mix.
+void ContentHasher::Add(std::string_view bytes) {
+  size_ += bytes.size();
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  if (held_ > 0) {
+    const size_t take = std::min(left, sizeof block_ - held_);
+    std::memcpy(block_ + held_, p, take);
+    held_ += take;
+    p += take;
+    left -= take;
+    if (held_ < sizeof block_) return;
+    for (size_t i = 0; i < 4; ++i) lane_[i] = HashRound(lane_[i], WordAt(block_ + 8 * i));
+    held_ = 0;
+  }
+  for (; left >= 32; p += 32, left -= 32) {
+    for (size_t i = 0; i < 4; ++i) lane_[i] = HashRound(lane_[i], WordAt(p + 8 * i));
+  }
+  std::memcpy(block_, p, left);
+  held_ = left;
+}
+
+uint64_t ContentHasher::Finish() const {
+  uint64_t h = size_ * kPrime1;
+  for (const uint64_t l : lane_) h = HashRound(h ^ l, l);
+  const char* p = block_;
+  size_t left = held_;
+  for (; left >= 8; p += 8, left -= 8) h = HashRound(h, WordAt(p));
+  uint64_t tail = 0;
+  std::memcpy(&tail, p, left);
+  h = HashRound(h, tail ^ left);
+  h ^= h >> 29;
+  h *= kPrime2;
+  return h ^ (h >> 32);
+}
+
+uint64_t ContentHash(std::string_view bytes) {
+  ContentHasher hasher;
+  hasher.Add(bytes);
+  return hasher.Finish();
 }
 
 }  // namespace pelkano

@@ -11,6 +11,8 @@
 // is an error, never a changed byte. Failures are values, not exceptions.
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -141,6 +143,13 @@ struct WriteResult {
 // them) is written through: the file it ends at is replaced and the link stays. A dangling link
 // makes the file where it points, when that folder exists.
 WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes);
+// The same with the bytes made part by part while they are written: produce calls put with each
+// part in order, and gives up by returning false, which writes nothing (no failure is reported;
+// the caller knows why). put returns false once the file cannot take more.
+using PutBytes = std::function<bool(std::string_view)>;
+WriteResult WriteFileAtomicParts(const std::string& path,
+                                 const std::function<bool(const PutBytes& put)>& produce,
+                                 bool* gaveUp = nullptr);
 WriteResult WriteTextFile(const std::string& path, const std::vector<std::string>& lines,
                           const TextEncoding& encoding);
 
@@ -148,16 +157,38 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 bool FileExists(const std::string& path);  // a regular file (or a link to one)
 bool DirExists(const std::string& path);
 
-// What tells one version of a file from another: where it lies, its size and its last change.
+// What tells one version of a file from another: where it lies, its size, its last change and
+// the time of its last status change, which a program that restores the modification time after
+// rewriting the file cannot set back.
 struct FileIdentity {
   unsigned long long device = 0;
   unsigned long long inode = 0;
   long long size = 0;
   long long modifiedSeconds = 0;
   long nanoseconds = 0;
+  long long changedSeconds = 0;
+  long changedNanoseconds = 0;
   bool operator==(const FileIdentity&) const = default;
 };
 // The identity of the file at path (through links); nullopt when there is none.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
+
+// A 64-bit hash of bytes, to tell whether a file still holds what was read from it; fast enough to
+// run over every file read.
+uint64_t ContentHash(std::string_view bytes);
+
+// The same hash over bytes given in parts, as a file is read.
+class ContentHasher {
+ public:
+  void Add(std::string_view bytes);
+  uint64_t Finish() const;
+
+ private:
+  uint64_t lane_[4] = {0x9E3779B185EBCA87ull + 0xC2B2AE3D27D4EB4Full, 0xC2B2AE3D27D4EB4Full, 0,
+                       0 - 0x9E3779B185EBCA87ull};
+  uint64_t size_ = 0;
+  char block_[32] = {};
+  size_t held_ = 0;  // bytes of block_ in use, fewer than 32
+};
 
 }  // namespace pelkano

@@ -7,7 +7,7 @@ namespace pelkano {
 MsgResult CollectingPlatform::Show(const std::string& text, MsgIcon icon, MsgButtons buttons,
                                    const std::string& title) {
   MsgResult answer = MsgResult::Ok;
-  if (buttons == MsgButtons::YesNo) answer = answerYes ? MsgResult::Yes : MsgResult::No;
+  if (AsksYesNo(buttons)) answer = answerYes ? MsgResult::Yes : MsgResult::No;
   if (buttons == MsgButtons::OkCancel) answer = answerYes ? MsgResult::Ok : MsgResult::Cancel;
   if (buttons == MsgButtons::YesNoCancel) answer = answerYes ? MsgResult::Yes : MsgResult::Cancel;
   messages.push_back({text, icon, buttons, title, answer});

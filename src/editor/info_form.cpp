@@ -115,8 +115,12 @@ void InfoForm::RangageChange() {
     return;
   }
   // A session that keeps its hands off the settings adopts the file for itself alone.
-  if (!state_.settingsReadOnly && state_.settings().WriteIni("Config", "TEXT FILE", name) == 0) {
-    Refuse(MsgText(&state_.texts, "MSG71", {state_.iniPath}));
+  FileFailure why;
+  if (!state_.settingsReadOnly &&
+      state_.settings().WriteIni("Config", "TEXT FILE", name, &why) == 0) {
+    Refuse(
+        why ? MsgText(&state_.texts, "MSG189", {state_.iniPath, FileReasonText(why, &state_.texts)})
+            : MsgText(&state_.texts, "MSG71", {state_.iniPath}));
     return;
   }
   state_.msgFilePath = path;

@@ -1,6 +1,8 @@
 #include "settings/settings.h"
 
+#include <cerrno>
 #include <optional>
+#include <utility>
 
 #include "common/strings.h"
 #include "common/text_file.h"
@@ -32,14 +34,17 @@ struct LoadedProfile {
   ProfileDocument doc;
   TextEncoding encoding;
   bool readable = true;
+  int readError = 0;  // errno of a file that could not be read
 };
 
 LoadedProfile Load(const std::string& path) {
   LoadedProfile p;
   if (!FileExists(path)) return p;
+  errno = 0;
   auto bytes = ReadFileBytes(path);
   if (!bytes) {
     p.readable = false;
+    p.readError = errno != 0 ? errno : EIO;
     return p;
   }
   DecodedText text = DecodeLines(*bytes, CodePageOf(*bytes));
@@ -86,11 +91,14 @@ std::string Settings::ReadIni(std::string_view section, std::string_view key,
   return v;
 }
 
-int16_t Settings::WriteIni(std::string_view section, std::string_view key,
-                           std::string_view value) const {
+int16_t Settings::WriteIni(std::string_view section, std::string_view key, std::string_view value,
+                           FileFailure* why) const {
   if (readOnly_) return 0;
   LoadedProfile p = Load(iniPath_);
-  if (!p.readable) return 0;
+  if (!p.readable) {
+    if (why) *why = SystemFailure(p.readError, iniPath_);
+    return 0;
+  }
   p.doc.Set(section, key, Utf8Prefix(value, kIniWriteMax));
   EncodeResult enc = EncodeLines(p.doc.lines(), p.encoding);
   if (!enc.ok && p.encoding.kind == TextEncodingKind::CodePage) {
@@ -98,8 +106,13 @@ int16_t Settings::WriteIni(std::string_view section, std::string_view key,
       enc = EncodeLines(*lines, TextEncoding{TextEncodingKind::Utf8, p.encoding.codePage, false});
     }
   }
-  if (!enc.ok) return 0;
-  return WriteFileAtomic(iniPath_, enc.bytes).ok ? 1 : 0;
+  if (!enc.ok) {
+    if (why) *why = {};
+    return 0;
+  }
+  WriteResult written = WriteFileAtomic(iniPath_, enc.bytes);
+  if (!written.ok && why) *why = std::move(written.failure);
+  return written.ok ? 1 : 0;
 }
 
 std::string Settings::CodePage() const {

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/failure.h"
+
 namespace pelkano {
 
 class Settings {
@@ -22,8 +24,11 @@ class Settings {
   // The value (at most 254 characters); a missing or empty value writes default back and returns
   // it.
   std::string ReadIni(std::string_view section, std::string_view key, std::string_view def) const;
-  // Nonzero when the file was written. Values are cut to 256 characters.
-  int16_t WriteIni(std::string_view section, std::string_view key, std::string_view value) const;
+  // Nonzero when the file was written. Values are cut to 256 characters. On a failure, why (when
+  // given) says what the system refused; a text no encoding of the file can hold has no system
+  // reason and leaves it empty.
+  int16_t WriteIni(std::string_view section, std::string_view key, std::string_view value,
+                   FileFailure* why = nullptr) const;
   // The value without the default write-back: empty when missing.
   std::string Peek(std::string_view section, std::string_view key) const;
 

@@ -102,6 +102,13 @@ const std::string* MessageTables::SubText(long k) const {
   return it == subTexts_.end() ? nullptr : &it->second;
 }
 
+bool MessageTables::empty() const {
+  for (const auto& t : tables_) {
+    if (!t.empty()) return false;
+  }
+  return subTexts_.empty();
+}
+
 long MessageTables::LargestNumber(int table) const {
   if (table == 7) return subTexts_.empty() ? 0 : subTexts_.rbegin()->first;
   if (table < 1 || table >= static_cast<int>(tables_.size())) return 0;
@@ -166,6 +173,12 @@ int16_t LoadMsgFile(const std::string& path, MessageTables& tables, const std::s
   if (r.status != ReadStatus::Ok) return 2;
   tables.Load(r.text);
   return 0;
+}
+
+MessageTables ShippedEnglishTables() {
+  MessageTables tables;
+  tables.Load(DecodeLines(ShippedEnglishTexts(), kDefaultCodePage, kMsgMaxLines));
+  return tables;
 }
 
 KindTexts LoadStringTables(const MessageTables& tables) {

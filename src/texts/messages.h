@@ -34,6 +34,8 @@ class MessageTables {
   const MsgEntry* Entry(int table, long number) const;
   const std::string* SubText(long k) const;
   long LargestNumber(int table) const;
+  // No text of any section: an empty file, a binary one, or a file of another kind.
+  bool empty() const;
 
  private:
   // Sparse, so that a large entry number in a small file costs one entry, not a huge table.
@@ -45,6 +47,11 @@ class MessageTables {
 // missing or cannot be read.
 int16_t LoadMsgFile(const std::string& path, MessageTables& tables,
                     const std::string& codePage = kDefaultCodePage);
+
+// The bytes of the English text definition file the program ships, built into it.
+std::string_view ShippedEnglishTexts();
+// The tables of those texts.
+MessageTables ShippedEnglishTables();
 
 // The kind texts copied from [STRING] once at start-up.
 struct KindTexts {

@@ -62,14 +62,12 @@ char* WriteSingleInGeneral(char* p, float value) {
     q = Scale(a, 6 - ++e);
   const auto whole = static_cast<uint32_t>(q);
   const double fraction = q - whole;
-  if (q < 1e6 || q >= 1e7 || std::fabs(fraction - 0.5) < 1e-6) {
+  uint32_t digits = whole + (fraction > 0.5 ? 1 : 0);
+  // A power of ten may read back as a float that prints otherwise; FormatSingle knows.
+  if (q < 1e6 || q >= 1e7 || std::fabs(fraction - 0.5) < 1e-6 || digits == 1000000 ||
+      digits == 10000000) {
     const std::string exact = FormatSingle(value);
     return CopyDigits(p, exact.data(), static_cast<int>(exact.size()));
-  }
-  uint32_t digits = whole + (fraction > 0.5 ? 1 : 0);
-  if (digits == 10000000) {
-    digits = 1000000;
-    ++e;
   }
   char d[7];
   for (int i = 6; i >= 0; --i) {

@@ -1,6 +1,9 @@
 #include "toolfile/reader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -458,11 +461,25 @@ class ToolTextReader {
 
   // Out of line, so that its loop inlines the number scan.
   __attribute__((noinline)) Step Feed(std::string_view& rest, std::string_view token) {
-    std::string area = UpperChars(rest, 4, 4);
+    // The usual token is ASCII: its characters are its bytes, taken without counting code points.
+    char upper[4] = {0, 0, 0, 0};
+    size_t length = 0;
+    if (rest.size() >= 8 && IsAscii(rest.substr(0, 8))) {
+      for (size_t i = 0; i < 4; ++i) {
+        const char c = rest[4 + i];
+        upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      }
+      length = 4;
+    } else {
+      const std::string chars = UpperChars(rest, 4, 4);
+      std::copy(chars.begin(), chars.end(), upper);
+      length = chars.size();
+    }
+    std::string_view area(upper, length);
     if (area.size() >= 2 && area[1] == '/') area = "F(A)";
     int index = -1;
     for (int a = 0; a < kFeedAreas; ++a) {
-      if (area == toolfile::kFeedAreaTexts[static_cast<size_t>(a)]) index = a;
+      if (area == std::string_view(toolfile::kFeedAreaTexts[static_cast<size_t>(a)], 4)) index = a;
     }
     if (!CutAfter(rest, '/')) return Missing('/', token, "OPT-F");
     if (index < 0) {
@@ -591,6 +608,101 @@ std::error_code ReadWhole(const std::string& path, std::unique_ptr<char[]>& buff
   return {};
 }
 
+// The lines of an ASCII file, the usual one, read through one buffer that is used again and
+// again: a file read whole first would fault in fresh memory for every byte, and be copied into
+// it cold. The bytes are hashed as they come. A byte beyond ASCII stops the lines
+// (nonAscii): such a file is read whole, its encoding chosen on all its bytes.
+class AsciiFileLines {
+ public:
+  explicit AsciiFileLines(int fd) : fd_(fd), buf_(new char[kChunk]), capacity_(kChunk) {}
+
+  // The first part of the file; false when it cannot be read (error) or is no ASCII.
+  bool Start() { return Fill(); }
+
+  bool Next(std::string_view& line) {
+    for (;;) {
+      const char* at = buf_.get() + pos_;
+      if (const auto* nl = static_cast<const char*>(std::memchr(at, '\n', end_ - pos_))) {
+        const char* e = nl > at && nl[-1] == '\r' ? nl - 1 : nl;
+        line = std::string_view(at, static_cast<size_t>(e - at));
+        pos_ = static_cast<size_t>(nl + 1 - buf_.get());
+        ++count_;
+        return true;
+      }
+      if (eof_) {
+        if (pos_ == end_) return false;
+        const char* e = buf_.get() + end_;
+        if (e[-1] == '\r') --e;
+        line = std::string_view(at, static_cast<size_t>(e - at));
+        pos_ = end_;
+        ++count_;
+        return true;
+      }
+      if (!Fill()) return false;
+    }
+  }
+  bool keptAsBytes() const { return false; }
+
+  // The rest of the file after a read that stopped early, so that the hash and the ASCII test
+  // cover every byte.
+  void Drain() {
+    pos_ = end_;
+    while (!eof_ && Fill()) pos_ = end_;
+  }
+
+  bool nonAscii() const { return nonAscii_; }
+  int error() const { return error_; }
+  long count() const { return count_; }  // the lines given
+  uint64_t hash() const { return hasher_.Finish(); }
+
+ private:
+  static constexpr size_t kChunk = size_t{1} << 18;
+
+  bool Fill() {
+    // The unfinished line moves to the front; a line longer than the buffer makes it grow.
+    const size_t keep = end_ - pos_;
+    std::memmove(buf_.get(), buf_.get() + pos_, keep);
+    pos_ = 0;
+    end_ = keep;
+    if (end_ == capacity_) {
+      auto bigger = std::make_unique<char[]>(capacity_ * 2);
+      std::memcpy(bigger.get(), buf_.get(), end_);
+      buf_ = std::move(bigger);
+      capacity_ *= 2;
+    }
+    ssize_t n = 0;
+    do {
+      n = ::read(fd_, buf_.get() + end_, capacity_ - end_);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+      error_ = errno;
+      return false;
+    }
+    if (n == 0) {
+      eof_ = true;
+      return true;
+    }
+    const std::string_view got(buf_.get() + end_, static_cast<size_t>(n));
+    if (!IsAscii(got)) {
+      nonAscii_ = true;
+      return false;
+    }
+    hasher_.Add(got);
+    end_ += static_cast<size_t>(n);
+    return true;
+  }
+
+  int fd_;
+  std::unique_ptr<char[]> buf_;
+  size_t capacity_;
+  size_t pos_ = 0, end_ = 0;
+  bool eof_ = false;
+  bool nonAscii_ = false;
+  int error_ = 0;
+  long count_ = 0;
+  ContentHasher hasher_;
+};
+
 }  // namespace
 
 ReadResult toolfile::ReadTextSlots(std::string_view text,
@@ -653,13 +765,64 @@ ReadResult ReadToolFile(const std::string& path, ToolTable& table, const std::st
     return failed("not a file", {FileProblem::NotAFile, 0, path});
   // The file is read whole before the table is cleared, so a file that cannot be read leaves
   // the table as it was.
+  // Taken before the read: a change while it runs then shows as a change.
+  const std::optional<FileIdentity> identity = IdentityOf(path);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ENOENT) return ReadResult::NoSuchFile;
+    return failed(std::strerror(err), SystemFailure(err, path));
+  }
+  {
+    AsciiFileLines lines(fd);
+    // The first part is read before the table is cleared, so that a file that cannot be read
+    // at all leaves it as it was.
+    const bool started = lines.Start();
+    if (!started && lines.error() != 0) {
+      ::close(fd);
+      return failed(std::strerror(lines.error()), SystemFailure(lines.error(), path));
+    }
+    if (started) {
+      TextEncoding ascii;
+      ascii.codePage = codePage.empty() ? kDefaultCodePage : codePage;
+      const ReadResult result = ReadLines(lines, ascii, table, report);
+      lines.Drain();
+      if (!lines.nonAscii()) {
+        ::close(fd);
+        // A read that fails on the way has filled the table up to there: that is said as a
+        // fault at the next line, so the table is shown as half read and its save keeps the file.
+        if (lines.error() != 0) {
+          table.foreignFile = true;
+          if (report) {
+            report->errorLine = lines.count() + 1;
+            report->errorColumn = 1;
+            report->errorText =
+                std::string("the file could not be read on: ") + std::strerror(lines.error());
+          }
+          return ReadResult::Failed;
+        }
+        if (report) {
+          report->identity = identity;
+          report->contentHash = lines.hash();
+        }
+        return result;
+      }
+    }
+  }
+  ::close(fd);
   std::unique_ptr<char[]> buffer;
   size_t size = 0;
   if (std::error_code err = ReadWhole(path, buffer, size)) {
     if (err == std::errc::no_such_file_or_directory) return ReadResult::NoSuchFile;
     return failed(err.message(), SystemFailure(err.value(), path));
   }
-  return ReadToolBytes(std::string_view(buffer.get(), size), table, codePage, report);
+  const std::string_view bytes(buffer.get(), size);
+  const ReadResult result = ReadToolBytes(bytes, table, codePage, report);
+  if (report) {
+    report->identity = identity;
+    report->contentHash = ContentHash(bytes);
+  }
+  return result;
 }
 
 }  // namespace pelkano

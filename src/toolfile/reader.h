@@ -22,6 +22,7 @@
 // Pelkano" (in any case) and the line directly before it when it starts "#" and 20 stars.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,10 @@ struct ReadReport {
   long highestMagazine = 0;
   // Lines kept as bytes because they do not decode in the file's encoding (1-based).
   std::vector<long> undecodedLines;
+  // ReadToolFile: the file as it was before it was read and the hash of the bytes read, to tell
+  // at the save whether another program changed it since. No identity when nothing was read.
+  std::optional<FileIdentity> identity;
+  uint64_t contentHash = 0;
 };
 
 inline constexpr size_t kMaxReadWarnings = 10000;

@@ -46,11 +46,16 @@ class Cursor {
   char* p_;
 };
 
+// With a sink, the text goes out in parts whenever the buffer has no room for the next, so that a
+// file is written from a buffer that stays in the cache instead of a copy of its whole text.
 class TextOut {
  public:
-  explicit TextOut(size_t expected) { buf_.resize(expected); }
+  explicit TextOut(size_t expected, const PutBytes* sink = nullptr) : sink_(sink) {
+    buf_.resize(expected);
+  }
   // A cursor with room for n characters; Done takes its position back.
   Cursor Room(size_t n) {
+    if (buf_.size() - used_ < n && sink_ && used_ > 0) Flush();
     if (buf_.size() - used_ < n) buf_.resize(std::max(buf_.size() * 2, used_ + n));
     return Cursor(buf_.data() + used_);
   }
@@ -59,11 +64,26 @@ class TextOut {
     buf_.resize(used_);
     return std::move(buf_);
   }
+  // The rest to the sink; false once the sink took a part no more.
+  bool Finish() {
+    if (used_ > 0) Flush();
+    return !failed_;
+  }
+  bool failed() const { return failed_; }
 
  private:
+  void Flush() {
+    if (!failed_ && !(*sink_)(std::string_view(buf_.data(), used_))) failed_ = true;
+    used_ = 0;
+  }
+  const PutBytes* sink_;
   std::string buf_;
   size_t used_ = 0;
+  bool failed_ = false;
 };
+
+// The buffer of a file written in parts.
+constexpr size_t kWritePart = size_t{1} << 18;
 
 std::string EncodingName(const TextEncoding& e) {
   switch (e.kind) {
@@ -368,14 +388,51 @@ bool KeepBackup(const std::string& path, const std::string& backup, FileFailure&
   return false;
 }
 
+// The existing backup NAME_orgN.TTL of base with the highest N, empty when there is none.
+std::string NewestBackup(const std::string& base) {
+  namespace fs = std::filesystem;
+  const size_t sep = base.find_last_of('/');
+  const std::string folder = sep == std::string::npos ? "." : base.substr(0, sep + 1);
+  const std::string stem = base.substr(sep == std::string::npos ? 0 : sep + 1) + "_org";
+  std::string newest;
+  unsigned long newestNumber = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= stem.size() + 4 || !name.starts_with(stem) || !name.ends_with(".TTL"))
+      continue;
+    const std::string_view digits =
+        std::string_view(name).substr(stem.size(), name.size() - stem.size() - 4);
+    if (digits.size() > 9 || digits.front() == '0' ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
+    const unsigned long n = std::stoul(std::string(digits));
+    if (n > newestNumber) {
+      newestNumber = n;
+      newest = base + "_org" + std::string(digits) + ".TTL";
+    }
+  }
+  return newest;
+}
+
+// The two files hold the same bytes.
+bool SameContent(const std::string& a, const std::string& b) {
+  std::error_code ec1, ec2;
+  if (std::filesystem::file_size(a, ec1) != std::filesystem::file_size(b, ec2) || ec1 || ec2)
+    return false;
+  const std::optional<std::string> x = ReadFileBytes(a);
+  const std::optional<std::string> y = x ? ReadFileBytes(b) : std::nullopt;
+  return x && y && *x == *y;
+}
+
 }  // namespace
 
-ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& options) {
-  ToolFileBytes result;
-  if (options.startMagazine < 0) {
-    result.problem = WriteProblem::StartMagazineNegative;
-    return result;
-  }
+namespace {
+
+// The file text of table into text, its notes and a refused name into result. False when a name
+// cannot be written or the sink of text fails; the text is then incomplete.
+bool FormatInto(const ToolTable& table, const ToolWriteOptions& options, TextOut& text,
+                ToolFileBytes& result) {
   const TextEncoding& encoding = table.fileEncoding;
   const auto keywords = KindKeywords(options, encoding, result.notes);
   std::string headerText = options.headerText;
@@ -386,10 +443,6 @@ ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& opt
     header = std::string();
   }
 
-  // Room for a tool with every field in use, so that the text is not copied as it grows.
-  size_t tools = 0;
-  for (const auto& r : table.records) tools += r.kind >= 0 ? 1 : 0;
-  TextOut text(1024 + tools * 1600);
   Cursor out = text.Room(512 + header->size() + kToolRoom);
   if (encoding.kind == TextEncodingKind::Utf8 && encoding.bom) out.Put("\xEF\xBB\xBF");
   const std::string stars(20, '*');
@@ -436,11 +489,43 @@ ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& opt
       result.badMagazine = magazine;
       result.problem = why;
       result.encodingName = EncodingName(encoding);
-      return result;
+      return false;
     }
+    if (text.failed()) return false;
   }
   if (!table.trailingComments.empty())
     AppendComments(text, table.trailingComments, 0, encoding, kLineEnd, result.notes);
+  return true;
+}
+
+// A used slot whose name the file cannot hold, as FormatInto would refuse it; 0 for none.
+int FirstRefusedName(const ToolTable& table) {
+  for (size_t slot = 0; slot < table.records.size(); ++slot) {
+    const ToolRecord& r = table.records[slot];
+    if (r.kind < 0 || r.kind >= kKindCount) continue;
+    const std::string_view name = TrimSpaces(r.name);
+    if (name.empty()) continue;
+    // Plain ASCII without quotes or line ends, the usual name, fits every encoding.
+    if (IsAscii(name) && name.find_first_of("\"\r\n") == std::string_view::npos) continue;
+    WriteProblem why = WriteProblem::None;
+    if (!NameBytes(name, table.fileEncoding, why)) return static_cast<int>(slot) + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+ToolFileBytes FormatToolFile(const ToolTable& table, const ToolWriteOptions& options) {
+  ToolFileBytes result;
+  if (options.startMagazine < 0) {
+    result.problem = WriteProblem::StartMagazineNegative;
+    return result;
+  }
+  // Room for a tool with every field in use, so that the text is not copied as it grows.
+  size_t tools = 0;
+  for (const auto& r : table.records) tools += r.kind >= 0 ? 1 : 0;
+  TextOut text(1024 + tools * 1600);
+  if (!FormatInto(table, options, text, result)) return result;
   result.bytes = text.Take();
   result.ok = true;
   return result;
@@ -470,45 +555,74 @@ std::string toolfile::FormatSlotsText(const ToolTable& table, const std::vector<
 ToolWriteResult WriteToolFile(const std::string& path, ToolTable& table,
                               const ToolWriteOptions& options) {
   ToolWriteResult result;
-  ToolFileBytes text = FormatToolFile(table, options);
-  result.notes = std::move(text.notes);
-  if (!text.ok) {
-    result.problem = text.problem;
-    result.badMagazine = text.badMagazine;
-    result.encodingName = std::move(text.encodingName);
+  // What a refused write says is what the text made in memory says: its problem and the notes
+  // up to it. Such a text is made only then; a write that goes ahead makes it as it writes.
+  auto refused = [&](WriteProblem problem) -> ToolWriteResult& {
+    ToolFileBytes text = FormatToolFile(table, options);
+    result.notes = std::move(text.notes);
+    if (!text.ok) {
+      result.problem = text.problem;
+      result.badMagazine = text.badMagazine;
+      result.encodingName = std::move(text.encodingName);
+    } else {
+      result.problem = problem;
+    }
     return result;
-  }
+  };
+  if (options.startMagazine < 0 || FirstRefusedName(table) != 0) return refused(WriteProblem::None);
   if (path.empty() || path.find('\0') != std::string::npos) {
-    result.problem = WriteProblem::InvalidPath;
     result.file = {path.empty() ? FileProblem::EmptyName : FileProblem::InvalidName, 0, path};
-    return result;
+    return refused(WriteProblem::InvalidPath);
   }
 
   // A file from elsewhere is kept under the first free name NAME_orgN.TTL before it is replaced.
   // If it cannot be kept, nothing is written: the file at path is then the only copy.
   std::string backup;
-  if (table.foreignFile && FileExists(path)) {
+  // A backup like the newest one there is would keep nothing more: a save that failed after
+  // making it, or a file saved from elsewhere again unchanged.
+  bool keep = table.foreignFile && FileExists(path);
+  if (keep) {
+    const std::string newest = NewestBackup(BackupBase(path));
+    keep = newest.empty() || !SameContent(path, newest);
+  }
+  if (keep) {
     const std::string base = BackupBase(path);
     for (long n = 1; n <= 1000000 && backup.empty(); ++n) {
       std::string candidate = base + "_org" + std::to_string(n) + ".TTL";
       if (!NameTaken(candidate)) backup = std::move(candidate);
     }
-    if (backup.empty()) {
-      result.problem = WriteProblem::NoBackupName;
-      return result;
-    }
-    if (!KeepBackup(path, backup, result.file)) {
-      result.problem = WriteProblem::BackupFailed;
-      return result;
-    }
+    if (backup.empty()) return refused(WriteProblem::NoBackupName);
+    if (!KeepBackup(path, backup, result.file)) return refused(WriteProblem::BackupFailed);
   }
 
-  WriteResult written = WriteFileAtomic(path, text.bytes);
+  ContentHasher hasher;
+  ToolFileBytes made;
+  const PutBytes hashed = [&hasher](std::string_view part) {
+    hasher.Add(part);
+    return true;
+  };
+  bool gaveUp = false;
+  WriteResult written = WriteFileAtomicParts(
+      path,
+      [&](const PutBytes& put) {
+        const PutBytes sink = [&](std::string_view part) { return hashed(part) && put(part); };
+        TextOut text(kWritePart + kToolRoom, &sink);
+        return FormatInto(table, options, text, made) && text.Finish();
+      },
+      &gaveUp);
+  result.notes = std::move(made.notes);
   if (!written.ok) {
     // The old file is still at path, so the backup made for this save is not needed.
     if (!backup.empty()) {
       std::error_code ec;
       std::filesystem::remove(backup, ec);
+    }
+    // A name refused on the way, which the check before should have found.
+    if (gaveUp && made.problem != WriteProblem::None) {
+      result.problem = made.problem;
+      result.badMagazine = made.badMagazine;
+      result.encodingName = std::move(made.encodingName);
+      return result;
     }
     result.problem = WriteProblem::CannotWrite;
     result.file = written.failure;
@@ -518,6 +632,8 @@ ToolWriteResult WriteToolFile(const std::string& path, ToolTable& table,
     if (r.lengthKind > CodeOf(LengthForm::TwoTapers)) r.lengthKind = CodeOf(LengthForm::None);
   }
   result.backupPath = backup;
+  result.identity = IdentityOf(path);
+  result.contentHash = hasher.Finish();
   result.ok = true;
   return result;
 }

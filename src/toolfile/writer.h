@@ -66,6 +66,9 @@ struct ToolWriteResult {
   std::string encodingName;      // NameNotEncodable: the file's encoding
   std::string backupPath;        // the backup made, empty when none
   std::vector<WriteNote> notes;  // what was written differently from the table
+  // The file as written and the hash of its bytes, as ReadReport has them after a read.
+  std::optional<FileIdentity> identity;
+  uint64_t contentHash = 0;
 };
 
 // Not const: a length kind above 3 is set to 0 in the table, as the format requires (only once

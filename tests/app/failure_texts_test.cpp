@@ -12,14 +12,15 @@
 namespace pelkano {
 namespace {
 
-const char* const kKeys[] = {"MSG40",  "MSG41",  "MSG42",  "MSG43",  "MSG44",  "MSG45",  "MSG46",
-                             "MSG47",  "MSG48",  "MSG49",  "MSG50",  "MSG51",  "MSG52",  "MSG53",
-                             "MSG54",  "MSG60",  "MSG61",  "MSG62",  "MSG63",  "MSG64",  "MSG65",
-                             "MSG66",  "MSG67",  "MSG68",  "MSG69",  "MSG80",  "MSG81",  "MSG82",
-                             "MSG83",  "MSG84",  "MSG86",  "MSG87",  "MSG88",  "MSG92",  "MSG93",
-                             "MSG94",  "MSG95",  "MSG96",  "MSG97",  "MSG98",  "MSG99",  "MSG105",
-                             "MSG120", "MSG121", "MSG122", "MSG123", "MSG124", "MSG125", "MSG126",
-                             "MSG127", "MSG128", "MSG129", "MSG130", "MSG131", "MSG132"};
+const char* const kKeys[] = {
+    "MSG40",  "MSG41",  "MSG42",  "MSG43",  "MSG44",  "MSG45",  "MSG46",  "MSG47",  "MSG48",
+    "MSG49",  "MSG50",  "MSG51",  "MSG52",  "MSG53",  "MSG54",  "MSG60",  "MSG61",  "MSG62",
+    "MSG63",  "MSG64",  "MSG65",  "MSG66",  "MSG67",  "MSG68",  "MSG69",  "MSG80",  "MSG81",
+    "MSG82",  "MSG83",  "MSG84",  "MSG86",  "MSG87",  "MSG88",  "MSG92",  "MSG93",  "MSG94",
+    "MSG95",  "MSG96",  "MSG97",  "MSG98",  "MSG99",  "MSG105", "MSG120", "MSG121", "MSG122",
+    "MSG123", "MSG124", "MSG125", "MSG126", "MSG127", "MSG128", "MSG129", "MSG130", "MSG131",
+    "MSG132", "MSG165", "MSG166", "MSG167", "MSG168", "MSG169", "MSG170", "MSG171", "MSG185",
+    "MSG186", "MSG187", "MSG188", "MSG189"};
 
 MessageTables Shipped(const char* name) {
   MessageTables t;

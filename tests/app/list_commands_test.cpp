@@ -2,8 +2,10 @@
 // and every message answered by script.
 #include "app/list_commands.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -28,7 +30,7 @@ const std::string kTexts = std::string(test::kListTestMsg) +
                            "MSG43=M43 %1 %2\r\nMSG44=M44 %1 %2\r\nMSG46=M46 %1\r\n"
                            "MSG52=M52 %1: %2\r\nMSG60=M60\r\nMSG62=M62\r\nMSG65=M65\r\n"
                            "MSG8=M8\r\nMSG14=M14\r\nMSG15-1=M15a\r\nMSG15-2=M15b\r\n"
-                           "MSG15-3=M15c\r\n";
+                           "MSG15-3=M15c\r\nMSG186=M186 %1: %2\r\nMSG187=M187 %1: %2\r\n";
 
 constexpr const char* kOwnHeader =
     "#********************   Tool definition         ********************\r\n"
@@ -210,17 +212,21 @@ TEST_F(ListCommandsTest, WriterNotesAreShownOnceBeforeTheEditorQuestion) {
   EXPECT_EQ(window_.ends, 1);
 }
 
-TEST_F(ListCommandsTest, SettingsThatCannotBeWrittenAreReportedOnceAtExit) {
-  // A folder in the settings file's place: every write fails, the defaults are used.
+TEST_F(ListCommandsTest, SettingsThatCannotBeWrittenAreReportedAtStartAndOnceAtExit) {
+  // A folder in the settings file's place: every write fails, the defaults are used. The start
+  // says why, and so does the exit.
   std::filesystem::create_directory(dir_.File("Pelkano.INI"));
   const std::string file = dir_.Write("a.TTL", "INI = MAGAZINE01\r\nMAGAZINE01 = BAL/6,20\r\n");
+  platform_.messages.ExpectOk();
   ListCommands& c = Open("", file);
+  EXPECT_EQ(MessageTexts(), Strings{"M187 " + dir_.File("Pelkano.INI") + ": M62"});
+  platform_.messages.shown.clear();
   ASSERT_EQ(state_.table.records[0].kind, kKindBal);
   c.AutoReadClicked(false);
   EXPECT_TRUE(platform_.messages.shown.empty());
   platform_.messages.ExpectOk();
   c.SaveAndExit();  // from the command line: no editor question
-  EXPECT_EQ(MessageTexts(), Strings{"M46 " + dir_.File("Pelkano.INI")});
+  EXPECT_EQ(MessageTexts(), Strings{"M186 " + dir_.File("Pelkano.INI") + ": M62"});
   EXPECT_EQ(window_.ends, 1);
   EXPECT_NE(dir_.Read("a.TTL").find("edited with Pelkano"), std::string::npos);
 }
@@ -329,7 +335,7 @@ TEST_F(ListCommandsTest, AFileChangedSinceTheReadIsReplacedOnlyWhenTheUserSaysSo
   EXPECT_EQ(MessageTexts(), Strings{"The file \"" + file +
                                     "\" has been changed by another program since it was read. "
                                     "Save anyway, keeping the changed file as a backup?"});
-  EXPECT_EQ(platform_.messages.shown[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(platform_.messages.shown[0].buttons, MsgButtons::YesNoDefaultNo);
   EXPECT_EQ(dir_.Read("a.TTL"), changed);
   EXPECT_EQ(window_.ends, 0);
 
@@ -338,6 +344,75 @@ TEST_F(ListCommandsTest, AFileChangedSinceTheReadIsReplacedOnlyWhenTheUserSaysSo
   EXPECT_EQ(dir_.Read("a_org1.TTL"), changed);
   EXPECT_NE(dir_.Read("a.TTL").find("edited with Pelkano"), std::string::npos);
   EXPECT_EQ(window_.ends, 1);
+}
+
+// Bytes written over the file where it lies, its size and its modification time as they were:
+// what a program that edits in place and keeps the time does.
+void RewriteInPlaceKeepingTheTime(const std::string& path, const std::string& bytes) {
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  ASSERT_EQ(static_cast<size_t>(before.st_size), bytes.size());
+  const int fd = ::open(path.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::futimens(fd, times), 0);
+  ::close(fd);
+}
+
+TEST_F(ListCommandsTest, AChangeIsSeenByItsBytesNotByItsTimeAlone) {
+  const std::string original =
+      std::string(kOwnHeader) + "INI = MAGAZINE01\r\nMAGAZINE01 = BAL/6,20\r\n";
+  const std::string other =
+      std::string(kOwnHeader) + "INI = MAGAZINE01\r\nMAGAZINE01 = BAL/8,20\r\n";
+  const struct {
+    const char* name;
+    void (*change)(const std::string& path, const std::string& bytes);
+    bool asked;  // the question comes, and after Yes the changed file is the backup
+  } cases[] = {
+      {"rewritten in place, same size and time", &RewriteInPlaceKeepingTheTime, true},
+      {"the same bytes written again",
+       [](const std::string& path, const std::string&) {
+         const std::string same = *ReadFileBytes(path);
+         ASSERT_TRUE(WriteFileAtomic(path, same).ok);
+       },
+       false},
+      {"only its time changed",
+       [](const std::string& path, const std::string&) {
+         const timespec times[2] = {{0, UTIME_NOW}, {12345, 0}};
+         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = dir_.Write("a.TTL", original);
+    std::filesystem::remove(dir_.File("a_org1.TTL"));
+    ListCommands& c1 = OpenWithoutAutoRead();
+    ReadFile(c1, file);
+    ASSERT_FALSE(state_.table.foreignFile);
+    c.change(file, other);
+    platform_.messages.shown.clear();
+    if (c.asked) {
+      platform_.messages.Answer(MsgResult::No);
+      c1.Save();
+      ASSERT_EQ(platform_.messages.shown.size(), 1u);
+      EXPECT_EQ(platform_.messages.shown[0].buttons, MsgButtons::YesNoDefaultNo);
+      EXPECT_EQ(dir_.Read("a.TTL"), other);
+      platform_.messages.Answer(MsgResult::Yes);
+      c1.Save();
+      EXPECT_EQ(dir_.Read("a_org1.TTL"), other);
+    } else {
+      c1.Save();
+      EXPECT_TRUE(platform_.messages.shown.empty());
+      EXPECT_FALSE(std::filesystem::exists(dir_.File("a_org1.TTL")));
+    }
+    EXPECT_NE(dir_.Read("a.TTL").find("edited with Pelkano"), std::string::npos);
+    // The save is what was read now: saving again asks nothing.
+    platform_.messages.shown.clear();
+    c1.Save();
+    EXPECT_TRUE(platform_.messages.shown.empty());
+  }
 }
 
 TEST_F(ListCommandsTest, AFileThatVanishedSinceTheReadIsANewFileAgain) {
@@ -517,6 +592,39 @@ TEST_F(ListCommandsTest, TheLastReadKeepsTheReadersResult) {
     EXPECT_EQ(c.lastReadResult(), k.result);
   }
   EXPECT_FALSE(std::filesystem::exists(dir_.File("missing.TTL")));
+}
+
+// A save refused for the start magazine box names the box, says that nothing was saved and
+// gives the box the focus with its text as typed, whichever command saved.
+TEST_F(ListCommandsTest, ASaveRefusedForTheStartMagazineNamesTheBox) {
+  const std::string original = "INI = MAGAZINE01\r\nMAGAZINE01 = BAL/6,20\r\n";
+  const std::string file = dir_.Write("a.TTL", original);
+  ListCommands& c = Open("[Config]\r\nMagazine Max=10\r\n[Files]\r\nAuto Read=0\r\n");
+  ReadFile(c, file);
+  const struct {
+    const char* name;
+    void (*save)(ListCommands&);
+  } commands[] = {
+      {"save", [](ListCommands& l) { l.Save(); }},
+      {"save and exit", [](ListCommands& l) { l.SaveAndExit(); }},
+      {"the menu", [](ListCommands& l) { l.RunCommand("saveexit"); }},
+  };
+  for (const auto& command : commands) {
+    for (const char* bad : {"", "0", "abc", "11"}) {
+      SCOPED_TRACE(std::string(command.name) + " with \"" + bad + "\"");
+      platform_.messages.shown.clear();
+      c.MagIni.SetText(bad);
+      const int focus = window_.focusRequests;
+      platform_.messages.ExpectOk();
+      command.save(c);
+      EXPECT_EQ(MessageTexts(), Strings{"M188 L12 10"});
+      EXPECT_EQ(platform_.messages.shown[0].icon, MsgIcon::Exclamation);
+      EXPECT_EQ(window_.focusRequests, focus + 1);
+      EXPECT_EQ(c.MagIni.text(), bad);
+      EXPECT_EQ(dir_.Read("a.TTL"), original);
+      EXPECT_EQ(window_.ends, 0);
+    }
+  }
 }
 
 TEST_F(ListCommandsTest, StartMagazineCheckOnLeavingItsBox) {

@@ -22,10 +22,14 @@ TEST(ChooseProgramFolder, FromEnvironmentAndWritability) {
     const char* folder;
     bool seed;
     bool installedLayout = false;
+    const char* shipped = "/opt/pk/share/pelkano/";  // when seed
   } cases[] = {
       {"a build", nullptr, nullptr, "/home/u", true, "/opt/pk/bin/", false},
-      {"PELKANO_HOME wins", "/srv/pk", "/x", "/home/u", true, "/srv/pk/", false},
-      {"PELKANO_HOME wins read-only", "/srv/pk/", "/x", "/home/u", false, "/srv/pk/", false},
+      // Filled from the texts beside a build's executable.
+      {"PELKANO_HOME wins", "/srv/pk", "/x", "/home/u", true, "/srv/pk/", true, false,
+       "/opt/pk/bin/"},
+      {"PELKANO_HOME wins read-only", "/srv/pk/", "/x", "/home/u", false, "/srv/pk/", true, false,
+       "/opt/pk/bin/"},
       {"empty PELKANO_HOME", "", nullptr, "/home/u", true, "/opt/pk/bin/", false},
       {"installed", nullptr, nullptr, "/home/u", false, "/home/u/.config/pelkano/", true},
       {"installed, HOME/", nullptr, nullptr, "/home/u/", false, "/home/u/.config/pelkano/", true},
@@ -40,7 +44,7 @@ TEST(ChooseProgramFolder, FromEnvironmentAndWritability) {
       // Installed where the user (or root) may write: still the per-user folder.
       {"installed, writable", nullptr, nullptr, "/home/u", true, "/home/u/.config/pelkano/", true,
        true},
-      {"installed, PELKANO_HOME", "/srv/pk", nullptr, "/home/u", true, "/srv/pk/", false, true},
+      {"installed, PELKANO_HOME", "/srv/pk", nullptr, "/home/u", true, "/srv/pk/", true, true},
   };
   for (const auto& c : cases) {
     FolderInputs in;
@@ -53,7 +57,7 @@ TEST(ChooseProgramFolder, FromEnvironmentAndWritability) {
     const FolderChoice got = ChooseProgramFolder(in);
     EXPECT_EQ(got.folder, c.folder) << c.why;
     EXPECT_EQ(got.seed, c.seed) << c.why;
-    EXPECT_EQ(got.shippedDir, c.seed ? "/opt/pk/share/pelkano/" : "") << c.why;
+    EXPECT_EQ(got.shippedDir, c.seed ? c.shipped : "") << c.why;
   }
 }
 

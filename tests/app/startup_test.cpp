@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "app/program_folder.h"
+#include "settings/settings.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"
 
@@ -261,6 +267,88 @@ TEST(WindowSequence, ShowsTheListWhileStartingUpThenLoadsTheCurrentSlot) {
   EXPECT_EQ(host.calls, (std::vector<std::string>{"show(startingUp)", "events(startingUp)",
                                                   "dialogs", "MagNo=5", "preview"}));
   EXPECT_FALSE(state.flags.startingUp);
+}
+
+}  // namespace
+}  // namespace pelkano
+
+namespace pelkano {
+namespace {
+
+// An empty or binary file, or one of another kind, holds no text at all: said so, and the
+// program starts with the English texts built into it rather than with blank captions.
+TEST(StartSequence, AFileThatIsNoTextDefinitionFileStartsWithTheBuiltInEnglish) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"empty", ""},
+      {"binary", std::string("\x7F"
+                             "ELF\x02\x01\x01\x00\x00\x00\xFF\xFE\r\n\x89PNG",
+                             18)},
+      {"the settings", "[Config]\r\nTEXTBOX FONT SIZE=11\r\n[Files]\r\nAuto Read=1\r\n"},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    const std::string path = dir.Write("Pelkano.msg", bytes);
+    Started s;
+    s.messages.ExpectOk();
+    Start(s, dir);
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(s.messages.shown.size(), 1u);
+    EXPECT_EQ(s.messages.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(s.messages.shown[0].text,
+              "The file \"" + path +
+                  "\" is not a text definition file. The program starts with its built-in "
+                  "English texts.");
+    EXPECT_EQ(s.state.GetMsg("MSG", "MSG30"), "The tool definition file could not be saved.");
+    EXPECT_EQ(s.state.kindTexts.kindKeyword[kKindCut + 1], "CUT");
+    EXPECT_EQ(dir.Read("Pelkano.msg"), bytes);
+  }
+}
+
+// The program's own start: a text definition file that is not found ends it with a status that
+// is not 0; one found goes on to the windows.
+TEST(PrepareProgram, EndsWithAFailureStatusWhenTheTextsAreNotFound) {
+  TempDir dir;
+  FolderChoice folder;
+  folder.folder = dir.path();
+  {
+    Started s;
+    s.messages.ExpectOk();
+    const std::optional<int> status = PrepareProgram(s.state, folder, s.messages);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(*status, 0);
+    ASSERT_EQ(s.messages.shown.size(), 1u);
+    EXPECT_EQ(s.messages.shown[0].icon, MsgIcon::Critical);
+  }
+  dir.Write("Pelkano.msg", kMsg);
+  Started s;
+  EXPECT_FALSE(PrepareProgram(s.state, folder, s.messages).has_value());
+}
+
+// PELKANO_HOME empty, or lacking the texts: filled with the texts and the help the program runs
+// with (here a build's, beside its executable), only what is missing, nothing else of that folder.
+TEST(PrepareProgram, FillsAProgramFolderOfPelkanoHomeThatLacksTheTexts) {
+  TempDir build, home;
+  build.Write("Pelkano.msg", std::string(kMsg) + "[MSG]\r\nMSG1=shipped\r\n");
+  build.Write("Pelkano_ja.msg", std::string(kMsg) + "[MSG]\r\nMSG1=shipped ja\r\n");
+  build.Write("Pelkano_Help.txt", "help");
+  build.Write("pelkano", "an executable");
+  build.Write("Pelkano.INI", "[Files]\r\nTTL File=/elsewhere/a.TTL\r\n");
+  home.Write("Pelkano_ja.msg", "the user's own");
+  FolderInputs in;
+  in.executableDir = build.path();
+  const std::string homeFolder = home.path();
+  in.pelkanoHome = homeFolder.c_str();
+  const FolderChoice folder = ChooseProgramFolder(in);
+  ASSERT_EQ(folder.folder, home.path());
+
+  Started s;
+  EXPECT_FALSE(PrepareProgram(s.state, folder, s.messages).has_value());
+  EXPECT_EQ(s.state.GetMsg("MSG", "MSG1"), "shipped");
+  EXPECT_EQ(home.Read("Pelkano_Help.txt"), "help");
+  EXPECT_EQ(home.Read("Pelkano_ja.msg"), "the user's own");
+  EXPECT_FALSE(std::filesystem::exists(home.File("pelkano")));
+  EXPECT_EQ(Settings(home.File("Pelkano.INI")).Peek("Files", "TTL File"), "");
 }
 
 }  // namespace

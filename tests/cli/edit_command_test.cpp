@@ -164,11 +164,47 @@ TEST_F(EditCommand, ARefusedSaveLeavesTheFileAndTheRunGoesOn) {
   const EditRun r = Run(R"js([{"magini": "99999"}, {"save": true}])js");
   EXPECT_EQ(r.status, 0) << r.err;
   const std::vector<json> events = r.events();
-  ASSERT_EQ(events.size(), 2u);  // refused when left, and again by the save
+  ASSERT_EQ(events.size(), 2u);  // refused when left, and again by the save, naming the box
   EXPECT_EQ(events[0]["icon"], "exclamation");
-  EXPECT_EQ(events[0], events[1]);
+  EXPECT_EQ(events[0]["message"], "Please enter a whole number from 1 to 100 (inclusive).");
+  EXPECT_EQ(events[1]["icon"], "exclamation");
+  EXPECT_EQ(events[1]["message"],
+            "Nothing was saved: the box \"Magazine number of the tool set at start\" needs a whole "
+            "number from 1 to 100 (inclusive).");
   EXPECT_EQ(File(), kTools);
   EXPECT_TRUE(r.fields().is_object());
+}
+
+// A save that cannot write the file (here a folder in its place) ends the run with 73 after the
+// message a user sees.
+TEST_F(EditCommand, ASaveThatCannotWriteEndsWithCannotWrite) {
+  std::filesystem::create_directory(files_.File("folder.TTL"));
+  const struct {
+    const char* name;
+    const char* script;
+    std::vector<std::string> extra;
+    int status;
+  } cases[] = {
+      {"save and exit", R"js([{"save": true}])js", {"--out", files_.File("folder.TTL")}, 73},
+      {"the save command",
+       R"js([{"command": "save"}])js",
+       {"--out", files_.File("folder.TTL")},
+       73},
+      {"a save that writes", R"js([{"command": "save"}])js", {}, 0},
+  };
+  for (const auto& c : cases) {
+    const EditRun r = Run(c.script, c.extra);
+    EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+    if (c.status != 0) {
+      const std::vector<json> events = r.events();
+      ASSERT_EQ(events.size(), 1u) << c.name;
+      EXPECT_EQ(events[0]["icon"], "exclamation") << c.name;
+      EXPECT_NE(events[0]["message"].get<std::string>().find("folder.TTL"), std::string::npos)
+          << c.name;
+      EXPECT_TRUE(r.fields().is_object()) << c.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(files_.File("folder.TTL"))) << c.name;
+  }
 }
 
 TEST_F(EditCommand, OutIsWrittenInsteadOfTheFile) {

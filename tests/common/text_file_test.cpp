@@ -1,6 +1,8 @@
 #include "common/text_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -235,6 +237,56 @@ TEST(WriteFileAtomic, FailureLeavesTheOldFileAndNoLeftovers) {
     names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"adir", "keep.txt"}));
+}
+
+// What a write killed on its way leaves beside the file is removed by the next write to that
+// file; a write still running holds its temporary file locked and keeps it, and nothing else in
+// the folder is touched.
+TEST(WriteFileAtomic, RemovesTheTemporaryFilesOfWritesThatNeverFinished) {
+  test::TempDir dir;
+  const std::string path = dir.Write("Atc.TTL", "old");
+  const struct {
+    const char* name;
+    bool removed;
+  } cases[] = {
+      {"Atc.TTL.tmpAb3xYz", true},   {"Atc.TTL.tmp000000", true},  {"Atc.TTL.tmpAb3xY", false},
+      {"Atc.TTL.tmpAb3xYz1", false}, {"Atc.TTL.tmpAb-xYz", false}, {"Other.TTL.tmpAb3xYz", false},
+      {"Atc.TTL.tmAb3xYzz", false},  {"Atc.TTL.tmpRunnin", false},  // locked below
+  };
+  for (const auto& c : cases) dir.Write(c.name, "half a file");
+  std::filesystem::create_directory(dir.File("Atc.TTL.tmpFolder"));
+  const int running = ::open(dir.File("Atc.TTL.tmpRunnin").c_str(), O_RDONLY);
+  ASSERT_GE(running, 0);
+  ASSERT_EQ(::flock(running, LOCK_EX), 0);
+
+  ASSERT_TRUE(WriteFileAtomic(path, "new").ok);
+  EXPECT_EQ(dir.Read("Atc.TTL"), "new");
+  for (const auto& c : cases)
+    EXPECT_EQ(std::filesystem::exists(dir.File(c.name)), !c.removed) << c.name;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("Atc.TTL.tmpFolder")));
+  ::close(running);
+}
+
+// The hash of bytes given in parts is the hash of them whole, wherever the parts end.
+TEST(ContentHash, PartsGiveTheHashOfTheWhole) {
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) bytes += static_cast<char>(i * 7 + 3);
+  for (const size_t first :
+       {size_t{0}, size_t{1}, size_t{31}, size_t{32}, size_t{33}, size_t{100}}) {
+    for (const size_t second : {size_t{0}, size_t{5}, size_t{64}, size_t{150}}) {
+      ContentHasher h;
+      h.Add(std::string_view(bytes).substr(0, first));
+      h.Add(std::string_view(bytes).substr(first, second));
+      h.Add(std::string_view(bytes).substr(first + second));
+      EXPECT_EQ(h.Finish(), ContentHash(bytes)) << first << " " << second;
+    }
+  }
+  // A changed byte or length changes it.
+  std::string other = bytes;
+  other[200] ^= 1;
+  EXPECT_NE(ContentHash(other), ContentHash(bytes));
+  EXPECT_NE(ContentHash(bytes.substr(0, 299)), ContentHash(bytes));
+  EXPECT_NE(ContentHash(std::string(40, '\0')), ContentHash(std::string(41, '\0')));
 }
 
 TEST(WriteFileAtomic, KeepsThePermissionBits) {

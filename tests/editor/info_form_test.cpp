@@ -24,7 +24,7 @@ const char* const kInfoTexts =
     "Text6=I6\r\nText7=I7\r\nText8=I8\r\nText9=I9\r\nText11=I11\r\nText13=Lang\r\n"
     "Text14=Choose\r\n"
     "[MSG]\r\nMSG5=Missing\r\nMSG21=Changed\r\nMSG22=Next start\r\nMSG70=Unusable %1\r\n"
-    "MSG71=Unwritten %1\r\nMSG72=Line break\r\n";
+    "MSG71=Unwritten %1\r\nMSG72=Line break\r\nMSG189=Unwritten %1 (%2)\r\nMSG62=A folder\r\n";
 
 class InfoTest : public ::testing::Test {
  protected:
@@ -144,13 +144,13 @@ TEST_F(InfoTest, OnlyAUsableTextFileInTheProgramFolderIsAdopted) {
   }
 }
 
-TEST_F(InfoTest, AFailedSettingsWriteKeepsTheCurrentFile) {
+TEST_F(InfoTest, AFailedSettingsWriteKeepsTheCurrentFileAndSaysWhy) {
   dir_.Write("Pelkano_ja.msg", kUsable);
   // A folder where the settings file should be cannot be written.
   std::filesystem::create_directory(state_.iniPath);
   platform_.messages.ExpectOk();
   Choose(dir_.File("Pelkano_ja.msg"));
-  EXPECT_EQ(platform_.messages.texts(), (Texts{"Unwritten " + state_.iniPath}));
+  EXPECT_EQ(platform_.messages.texts(), (Texts{"Unwritten " + state_.iniPath + " (A folder)"}));
   EXPECT_EQ(platform_.messages.shown.back().icon, MsgIcon::Exclamation);
   EXPECT_EQ(state_.msgFilePath, dir_.File("Pelkano.msg"));
   EXPECT_EQ(Info().Rangage.text(), "Pelkano.msg");

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -87,6 +89,46 @@ TEST_F(HeadlessTest, TheSideDialogsHoldTheStartSlotAndInfoComesWhenFirstOpened) 
   info.Hide();
   EXPECT_EQ(&p->OpenInfo(), &info);
   EXPECT_TRUE(info.visible());
+}
+
+// With no file read, the table made at start-up is a new table: a tool added and stored shows
+// in its row, Save and exit is there, and the first save asks for the file to write, cancelled
+// or chosen.
+TEST_F(HeadlessTest, WithNoFileReadANewTableIsEditedAndItsFirstSaveAsksForTheFile) {
+  auto p = Open("");
+  ListCommands& list = p->list();
+  ASSERT_NE(list.lastReadResult(), ReadResult::Read);
+  EXPECT_EQ(list.RowCount(), 0);
+  list.AddTool();
+  ASSERT_TRUE(p->editor().visible());
+  p->editor().UserEdit("Para(0)", "12");
+  p->editor().UserClick("OKB");
+  EXPECT_FALSE(p->editor().visible());
+  EXPECT_EQ(list.RowCount(), 100);
+  EXPECT_EQ(list.SelectedRow(), 1);
+  EXPECT_EQ(p->state().table.records[0].diameter, 12.0f);
+  EXPECT_TRUE(list.Command[4].state.enabled);
+  EXPECT_EQ(list.MagIni.text(), "1");
+  EXPECT_TRUE(list.Modified());
+
+  std::vector<FileDialogRequest> asked;
+  std::optional<std::string> answer;
+  p->platform().chooser = [&](const FileDialogRequest& r) {
+    asked.push_back(r);
+    return answer;
+  };
+  list.SaveAndExit();  // cancelled: nothing is written and the program goes on
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].save);
+  EXPECT_FALSE(list.ended());
+  EXPECT_TRUE(list.Modified());
+
+  answer = files_.File("new.TTL");
+  list.SaveAndExit();
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_TRUE(list.ended());
+  EXPECT_NE(test::ReadAll(files_.File("new.TTL")).find("MAGAZINE01 = "), std::string::npos);
+  EXPECT_EQ(list.ToolFileName.text(), files_.File("new.TTL"));
 }
 
 TEST_F(HeadlessTest, WithoutTextsTheProgramEndsWithItsMessage) {

@@ -16,7 +16,7 @@ inline constexpr const char* kListTestMsg =
     "[MSG]\r\n"
     "MSG2=M2\r\nMSG3=M3\r\nMSG5=M5\r\nMSG6=M6\r\nMSG7=M7\r\nMSG9=M9\r\nMSG10=M10\r\n"
     "MSG11=M11\r\nMSG12=M12\r\nMSG13=M13\r\nMSG16=M16\r\nMSG17-1=M17a\r\nMSG17-2=M17b\r\n"
-    "MSG30=M30\r\nMSG33=\"M33 \"\r\n"
+    "MSG30=M30\r\nMSG33=\"M33 \"\r\nMSG188=M188 %1 %2\r\n"
     "[STRING]\r\n"
     "Str0=\"\"\r\nStr1=CUT\r\nStr2=BAL\r\nStr3=TAP\r\nStr4=FLA\r\nStr5=BUL\r\nStr6=VER\r\n"
     "Str7=KEG\r\nStr8=OVA\r\nStr9=RAD\r\nStr15=T-T\r\n"

@@ -157,6 +157,17 @@ ToolTable RandomTable(std::mt19937& gen) {
   return t;
 }
 
+// Values whose seven digits round up to a power of ten that reads back a float lower.
+TEST(RoundTrip, ValuesNearPowersOfTenAreStableAfterOneWrite) {
+  for (const char* value : {"10000001001000000100010000001", "10000002000000000000000000000",
+                            "0.0000000000000000000000000000000000000100000015"}) {
+    const std::string file = std::string("MAGAZINE01 = CUT/") + value + ",20\r\n";
+    const std::string once = test::Written(ReadBytes(file));
+    const std::string twice = test::Written(ReadBytes(once));
+    EXPECT_EQ(once, twice) << value;
+  }
+}
+
 TEST(RoundTrip, RandomTablesAreStableAfterOneWrite) {
   std::mt19937 gen(20240611);
   for (int i = 0; i < 300; ++i) {

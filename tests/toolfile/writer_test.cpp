@@ -6,7 +6,11 @@
 
 #include <cerrno>
 #include <cfloat>
+#include <filesystem>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/temp_dir.h"
 #include "toolfile_fixture.h"
@@ -530,6 +534,80 @@ TEST(WriteToolFile, ForeignFileBehindALinkIsSavedAndBackedUpAsAFile) {
   // The next save keeps the backup as it was.
   ASSERT_TRUE(Save(dir.File("Atc.ttl"), t).ok);
   EXPECT_EQ(dir.Read("Atc_org1.TTL"), "original");
+}
+
+// A backup the same as the newest there is (the number highest, whatever the gaps) is not made
+// again; one that differs from it is, under the first free number.
+TEST(WriteToolFile, NoSecondBackupEqualToTheNewest) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> backups;  // there before the save
+    const char* made;                                          // nullptr: none
+  } cases[] = {
+      {"the newest holds the file", {{"Atc_org1.TTL", "old"}, {"Atc_org2.TTL", "file"}}, nullptr},
+      {"the newest after a gap", {{"Atc_org3.TTL", "file"}}, nullptr},
+      {"an older one holds the file",
+       {{"Atc_org1.TTL", "file"}, {"Atc_org2.TTL", "old"}},
+       "Atc_org3.TTL"},
+      {"the newest differs", {{"Atc_org1.TTL", "fil"}}, "Atc_org2.TTL"},
+      {"names that are no backups",
+       {{"Atc_org02.TTL", "file"}, {"Atc_orgX.TTL", "file"}},
+       "Atc_org1.TTL"},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    const std::string path = dir.Write("Atc.TTL", "file");
+    for (const auto& [name, bytes] : c.backups) dir.Write(name, bytes);
+    ToolTable t = OneTool(true);
+    const ToolWriteResult r = Save(path, t);
+    ASSERT_TRUE(r.ok) << c.name;
+    EXPECT_EQ(r.backupPath, c.made ? dir.File(c.made) : std::string()) << c.name;
+    if (c.made) {
+      EXPECT_EQ(dir.Read(c.made), "file") << c.name;
+    }
+    for (const auto& [name, bytes] : c.backups) EXPECT_EQ(dir.Read(name), bytes) << c.name;
+    EXPECT_NE(dir.Read("Atc.TTL").find("MAGAZINE01"), std::string::npos) << c.name;
+  }
+}
+
+// A file written in parts holds exactly the text made in memory, and its hash is that of the
+// text; a name refused far into the table writes nothing and says what the text says.
+TEST(WriteToolFile, AFileWrittenInPartsIsTheTextMadeInMemory) {
+  ToolTable t = EmptyTable();
+  t.AllocToolTable(8000);
+  for (size_t s = 0; s < t.records.size(); ++s) {
+    ToolRecord& r = t.records[s];
+    r = Tool(static_cast<int16_t>(s % kKindCount));
+    r.diameter = 1.0f + static_cast<float>(s) / 8.0f;
+    r.name = "T" + std::to_string(s);
+    r.optFeedOn[1] = 1;
+    r.optFeed[1] = {500.0f, 800.0f, 1200.0f};
+    r.optVol[1] = {1000.0f, 500.0f};
+  }
+  static const KindTexts kinds = test::CodeKinds();
+  const ToolWriteOptions options{&kinds, "Tool definition", 1};
+  const ToolFileBytes text = FormatToolFile(t, options);
+  ASSERT_TRUE(text.ok);
+  ASSERT_GT(text.bytes.size(), size_t{1} << 19);
+  test::TempDir dir;
+  const std::string path = dir.Write("big.TTL", "old");
+  ToolWriteResult r = WriteToolFile(path, t, options);
+  ASSERT_TRUE(r.ok);
+  EXPECT_TRUE(dir.Read("big.TTL") == text.bytes);
+  EXPECT_EQ(r.contentHash, ContentHash(text.bytes));
+  EXPECT_EQ(r.notes.size(), text.notes.size());
+
+  t.records[7990].name = "a \"quoted\" name";
+  const ToolFileBytes refused = FormatToolFile(t, options);
+  r = WriteToolFile(path, t, options);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.problem, WriteProblem::NameNotWritable);
+  EXPECT_EQ(r.badMagazine, 7991);
+  EXPECT_EQ(r.problem, refused.problem);
+  EXPECT_TRUE(dir.Read("big.TTL") == text.bytes);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST(WriteToolFile, BackupNames) {

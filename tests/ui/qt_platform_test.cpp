@@ -124,21 +124,33 @@ TEST(QtMessageService, StandardButtonsSpeakTheLanguageOfTheTexts) {
   }
 }
 
-TEST(QtMessageService, YesNoCancelDefaultsToCancel) {
-  QtMessageService service;
-  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-  QTimer timer;
-  timer.setInterval(10);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
-    timer.stop();
-    defaultButton = box->standardButton(box->defaultButton());
-    box->defaultButton()->click();
-  });
-  timer.start();
-  EXPECT_EQ(service.Show("unsaved", MsgIcon::Question, MsgButtons::YesNoCancel), MsgResult::Cancel);
-  EXPECT_EQ(defaultButton, QMessageBox::Cancel);
+// The default button answers a hasty Enter: Cancel for unsaved changes, No where a Yes would
+// replace another program's changes.
+TEST(QtMessageService, DefaultButtons) {
+  const struct {
+    MsgButtons buttons;
+    QMessageBox::StandardButton button;
+    MsgResult result;
+  } cases[] = {
+      {MsgButtons::YesNoCancel, QMessageBox::Cancel, MsgResult::Cancel},
+      {MsgButtons::YesNoDefaultNo, QMessageBox::No, MsgResult::No},
+  };
+  for (const auto& c : cases) {
+    QtMessageService service;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->defaultButton()) return;
+      timer.stop();
+      defaultButton = box->standardButton(box->defaultButton());
+      box->defaultButton()->click();
+    });
+    timer.start();
+    EXPECT_EQ(service.Show("question", MsgIcon::Question, c.buttons), c.result);
+    EXPECT_EQ(defaultButton, c.button);
+  }
 }
 
 // Opens the dialog through the service; the timer notes its modes and, when name is set, types it

@@ -823,7 +823,7 @@ TEST_F(ToolListTest, SaveRefusesAnInvalidStartMagazine) {
     Find<QPushButton>("Command4")->setFocus();
     platform_.messages.ExpectOk();
     Click("Command4");
-    ASSERT_EQ(MessageTexts(), Strings{"M17a 100 M17b"});
+    ASSERT_EQ(MessageTexts(), Strings{"M188 L12 100"});
     EXPECT_EQ(platform_.messages.shown[0].icon, MsgIcon::Exclamation);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Find<QLineEdit>("MagIni")->hasFocus(); }, 1000));
     EXPECT_EQ(Text("MagIni"), text);

@@ -50,6 +50,10 @@ MsgResult QtMessageService::Show(const std::string& text, MsgIcon icon, MsgButto
   switch (buttons) {
     case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::YesNoDefaultNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setDefaultButton(QMessageBox::No);
+      break;
     case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     case MsgButtons::YesNoCancel:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -65,7 +69,7 @@ MsgResult QtMessageService::Show(const std::string& text, MsgIcon icon, MsgButto
   }
   // Closing the box with its close button counts as the negative answer.
   if (box.clickedButton() == nullptr)
-    return buttons == MsgButtons::YesNo ? MsgResult::No
+    return AsksYesNo(buttons) ? MsgResult::No
            : buttons == MsgButtons::OkCancel || buttons == MsgButtons::YesNoCancel
                ? MsgResult::Cancel
                : MsgResult::Ok;
