@@ -27,6 +27,7 @@ CommandResult RunCheck(const std::vector<std::string>& args);
 CommandResult RunDraw(const std::vector<std::string>& args);
 CommandResult RunRender(const std::vector<std::string>& args);
 CommandResult RunEdit(const std::vector<std::string>& args);
+CommandResult RunSheet(const std::vector<std::string>& args);
 
 // The program's folder when there is one; before the program's first start in a per-user
 // folder, the installed texts, since the tool never creates that folder itself.

@@ -23,6 +23,9 @@ void PrintUsage(std::FILE* to) {
       "                      [--magazine-max N] [--texts MSGFILE]\n"
       "  pelkano-tool edit FILE --script STEPS.json [--out OUT.TTL]\n"
       "                    [--magazine-max N] [--texts MSGFILE]\n"
+      "  pelkano-tool sheet FILE (--pdf OUT.pdf | --svg DIR) [--magazines 1-20,25]\n"
+      "                     [--per-page N] [--paper a4|letter] [--magazine-max N]\n"
+      "                     [--texts MSGFILE]\n"
       "exit status: 0 read, 1 no such file, 2 format error, 64 usage error,\n"
       "             65 magazine number outside the table, 73 output file not written\n"
       "environment: PELKANO_HOME, the program folder to read the settings and texts from\n",
@@ -50,6 +53,7 @@ int main(int argc, char** argv) {
       {"dump", pelkano::cli::RunDump},     {"normalize", pelkano::cli::RunNormalize},
       {"check", pelkano::cli::RunCheck},   {"draw", pelkano::cli::RunDraw},
       {"render", pelkano::cli::RunRender}, {"edit", pelkano::cli::RunEdit},
+      {"sheet", pelkano::cli::RunSheet},
   };
   for (const auto& [name, run] : commands) {
     if (command != name) continue;

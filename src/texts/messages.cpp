@@ -37,6 +37,7 @@ int MessageTables::TableOf(std::string_view sectionName) {
   if (s == "MSG") return 5;
   if (s == "STRING") return 6;
   if (s == "FRMLIMIT") return 8;
+  if (s == "SHEET") return 9;
   return 0;
 }
 
@@ -89,7 +90,7 @@ void MessageTables::Load(const DecodedText& text) {
 }
 
 const MsgEntry* MessageTables::Entry(int table, long number) const {
-  if (table < 1 || table > 8) return nullptr;
+  if (table < 1 || table > kLastTable) return nullptr;
   const auto& t = tables_[static_cast<size_t>(table)];
   auto it = t.find(number);
   return it == t.end() ? nullptr : &it->second;
@@ -102,7 +103,7 @@ const std::string* MessageTables::SubText(long k) const {
 
 long MessageTables::LargestNumber(int table) const {
   if (table == 7) return subTexts_.empty() ? 0 : subTexts_.rbegin()->first;
-  if (table < 1 || table > 8) return 0;
+  if (table < 1 || table > kLastTable) return 0;
   const auto& t = tables_[static_cast<size_t>(table)];
   return t.empty() ? 0 : t.rbegin()->first;
 }
