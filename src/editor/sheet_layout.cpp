@@ -45,7 +45,7 @@ constexpr std::pair<int, std::string_view> kEnglishSheet[] = {
     {10, "R"},
     {11, "L"},
     {12, "Projection"},
-    {13, "Gauge"},
+    {13, "Gauge length"},
     {14, "Name"},
     {15, "Holder"},
     {16, "Batch holder"},

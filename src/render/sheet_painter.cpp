@@ -44,7 +44,20 @@ std::unique_ptr<QGuiApplication> GuiForFonts() {
   static int argc = 1;
   static char name[] = "pelkano-tool";
   static char* argv[] = {name, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
+  // A session without a desktop has no runtime folder; Qt's complaint about it is no news to
+  // the user of a command-line tool.
+  static QtMessageHandler previous = nullptr;
+  previous = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR"))) return;
+        if (previous != nullptr) {
+          previous(type, context, message);
+        } else {
+          std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+        }
+      });
+  auto app = std::make_unique<QGuiApplication>(argc, argv);
+  return app;
 }
 
 void PaintSheetPage(QPainter& painter, const SheetPage& page, double scale) {
