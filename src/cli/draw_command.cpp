@@ -1,5 +1,6 @@
 // pelkano-tool draw: draws a tool view from a snapshot of the editor's fields, for scripts, tests
 // and golden files, and prints the display list or exports it as SVG or PNG.
+#include <QGuiApplication>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -207,14 +208,15 @@ CommandResult Fail(const std::string& message) {
 
 CommandResult RunDraw(const std::vector<std::string>& args) {
   // Any word starting with a dash is an option here, and a value is always the next word.
-  const CommandSyntax syntax{.options = {Flag("--record"), Valued("--svg", nullptr, "a file name"),
-                                         Valued("--png", nullptr, "a file name")},
-                             .positional = {.count = 1,
-                                            .missing = "no snapshot given",
-                                            .surplus = "more than one snapshot given",
-                                            .emptyIsUnset = true},
-                             .optionPrefix = "-",
-                             .valueAfterEquals = false};
+  const CommandSyntax syntax{
+      .options = {Flag("--record"), Flag("--dimensions"), Valued("--svg", nullptr, "a file name"),
+                  Valued("--png", nullptr, "a file name")},
+      .positional = {.count = 1,
+                     .missing = "no snapshot given",
+                     .surplus = "more than one snapshot given",
+                     .emptyIsUnset = true},
+      .optionPrefix = "-",
+      .valueAfterEquals = false};
   const ParsedArgs p = ParseArgs(syntax, args);
   if (p.error) return Fail(*p.error);
   const std::string& snapshotPath = p.positional[0];
@@ -233,7 +235,10 @@ CommandResult RunDraw(const std::vector<std::string>& args) {
   }
 
   RecordingCanvas canvas(snap.width, snap.height);
-  ToolViewResult result = DrawToolView(snap.input, canvas, snap.fromList);
+  ToolViewOptions options;
+  options.redrawFromList = snap.fromList;
+  options.dimensions = p.Has("--dimensions");
+  ToolViewResult result = DrawToolView(snap.input, canvas, options);
   const DisplayList& list = canvas.list();
 
   if (const CommandResult written = WriteDrawingFiles(list, svgPath, pngPath, "draw");
@@ -246,8 +251,34 @@ CommandResult RunDraw(const std::vector<std::string>& args) {
   return ExitStatus(0);
 }
 
+namespace {
+
+// Texts need a font database, which only exists with a GUI application; the tool runs without a
+// display, so it makes one on the offscreen platform the first time a drawing is written.
+QtMessageHandler previousHandler = nullptr;
+
+// The offscreen platform's note about a missing runtime folder is no concern of the tool's user.
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.contains(QLatin1String("XDG_RUNTIME_DIR"))) return;
+  if (previousHandler) previousHandler(type, context, message);
+}
+
+void EnsureFonts() {
+  if (QGuiApplication::instance() != nullptr) return;
+  previousHandler = qInstallMessageHandler(QuietHandler);
+  static int argc = 3;
+  static char name[] = "pelkano-tool";
+  static char option[] = "-platform";
+  static char platform[] = "offscreen";
+  static char* argv[] = {name, option, platform, nullptr};
+  static QGuiApplication app(argc, argv);
+}
+
+}  // namespace
+
 CommandResult WriteDrawingFiles(const DisplayList& list, const std::string& svgPath,
                                 const std::string& pngPath, const std::string& command) {
+  if (!svgPath.empty() || !pngPath.empty()) EnsureFonts();
   const auto fail = [&command](const std::string& message) {
     std::fprintf(stderr, "pelkano-tool %s: %s\n", command.c_str(), message.c_str());
     return ExitStatus(kCannotWrite);

@@ -16,6 +16,16 @@ const char* OpName(PrimitiveOp op) {
     case PrimitiveOp::Arc: return "arc";
     case PrimitiveOp::Circle: return "circle";
     case PrimitiveOp::Point: return "point";
+    case PrimitiveOp::Dimension: return "dimension";
+  }
+  return "";
+}
+
+const char* DimensionKindName(DimensionKind kind) {
+  switch (kind) {
+    case DimensionKind::Horizontal: return "horizontal";
+    case DimensionKind::Vertical: return "vertical";
+    case DimensionKind::Leader: return "leader";
   }
   return "";
 }
@@ -62,6 +72,18 @@ ordered_json RecordJson(const ToolViewResult& result, const DisplayList& list) {
         item["x"] = p.x1;
         item["y"] = p.y1;
         item["color"] = ColourText(p.colour);
+        break;
+      case PrimitiveOp::Dimension:
+        item["kind"] = DimensionKindName(p.dimension);
+        item["x1"] = p.x1;
+        item["y1"] = p.y1;
+        item["x2"] = p.x2;
+        item["y2"] = p.y2;
+        item["offset"] = p.offset;
+        item["text"] = p.text;
+        item["textX"] = p.textX;
+        item["textY"] = p.textY;
+        item["textHeight"] = p.textHeight;
         break;
     }
     primitives.push_back(std::move(item));

@@ -10,6 +10,7 @@
 #include "common/strings.h"
 #include "editor/kind_patterns.h"
 #include "view/derived_fields.h"
+#include "view/dimensions.h"
 #include "view/tool_view.h"
 
 namespace pelkano {
@@ -162,8 +163,7 @@ struct Bounds {
   bool empty() const { return !(left <= right) || !(bottom <= top); }
 };
 
-// The extent of what was drawn; the command position point is left out, as a far shift would
-// otherwise shrink the tool.
+// The extent of what was drawn, dimension texts included.
 Bounds BoundsOf(const DisplayList& list) {
   Bounds b;
   for (const Primitive& p : list.primitives) {
@@ -179,51 +179,79 @@ Bounds BoundsOf(const DisplayList& list) {
         b.Add(p.cx + r, p.cy + r);
         break;
       }
-      case PrimitiveOp::Point: break;
+      case PrimitiveOp::Point: b.Add(p.x1, p.y1); break;
+      case PrimitiveOp::Dimension: {
+        DimensionMark mark;
+        mark.kind = p.dimension;
+        mark.x1 = p.x1;
+        mark.y1 = p.y1;
+        mark.x2 = p.x2;
+        mark.y2 = p.y2;
+        mark.offset = p.offset;
+        mark.textX = p.textX;
+        mark.textY = p.textY;
+        mark.textHeight = p.textHeight;
+        mark.text = p.text;
+        const ViewBox text = DimensionTextBox(mark);
+        b.Add(p.x1, p.y1);
+        b.Add(p.x2, p.y2);
+        b.Add(text.left, text.bottom);
+        b.Add(text.right, text.top);
+        break;
+      }
     }
   }
   return b;
 }
 
-// A tool drawn at one logical unit per length unit, its axis at x = 0.
-struct ToolDrawing {
-  DisplayList list;
-  Bounds bounds;
-  ViewParams params;
-  double fit = 0;  // the largest scale at which it fills the drawing box
-};
+// Base units of a drawing box, and the paper scale (drawing length per tool length) of a
+// mapping's base units per length unit.
+constexpr double kBaseUnitsPerMm = kPointsPerMm / kSheetDrawingUnit;
+// Dimension texts at 5.5 points, whatever the scale of the tool.
+constexpr double kDimensionText = 5.5 / kSheetDrawingUnit;
 
-ToolDrawing DrawAtUnitScale(const ViewInput& input, double boxWidth, double boxHeight) {
-  ToolDrawing d;
-  RecordingCanvas canvas(1000, 1000);
-  d.params = DrawToolView(input, canvas, false).params;
-  d.list = canvas.list();
-  d.bounds = BoundsOf(d.list);
-  if (d.bounds.empty()) return d;
-  const double halfWidth = std::max(std::fabs(d.bounds.left), std::fabs(d.bounds.right));
-  const double height = d.bounds.top - d.bounds.bottom;
-  double fit = kMaxScale;
-  // Five per cent of the box stays free, for the thick pen line at the edges.
-  if (halfWidth > 0) fit = std::min(fit, 0.95 * boxWidth / (2 * halfWidth) / kPointsPerMm);
-  if (height > 0) fit = std::min(fit, 0.95 * boxHeight / height / kPointsPerMm);
-  d.fit = std::isfinite(fit) ? fit : 0;
-  return d;
+ToolViewOptions SheetViewOptions(bool dimensions) {
+  ToolViewOptions options;
+  options.dimensions = dimensions;
+  options.textHeight = kDimensionText;
+  return options;
 }
 
-// Fits the drawing into its box at scale: axis in the middle, tip on the box's bottom margin,
-// so the tools of a page stand on one line.
-void PlaceDrawing(DisplayList& list, const Bounds& bounds, double scale, double boxWidth,
-                  double boxHeight) {
-  const double unitsPerPoint = 1 / (scale * kPointsPerMm);
-  const double w = boxWidth * unitsPerPoint;
-  const double h = boxHeight * unitsPerPoint;
-  const double bottom = bounds.bottom - 0.025 * h;
-  list.left = -w / 2;
-  list.right = w / 2;
-  list.bottom = bottom;
-  list.top = bottom + h;
-  list.width = boxWidth / kSheetDrawingUnit;
-  list.height = boxHeight / kSheetDrawingUnit;
+// The largest paper scale at which the tool, with its dimensions, fills a box of w x h base
+// units; 0 when there is nothing to fit.
+double FitOf(const ViewInput& input, double w, double h, bool dimensions) {
+  ViewInput fitted = input;
+  fitted.viewScale = 0;
+  const ViewParams v = CollectViewParams(fitted);
+  const std::optional<ViewMapping> m = FitDrawing(v, fitted.tool, MagazineNumber(fitted.magNo) > 0,
+                                                  w, h, SheetViewOptions(dimensions));
+  if (!m || !(m->s > 0) || !std::isfinite(m->s)) return 0;
+  return std::min(kMaxScale, m->s / kBaseUnitsPerMm);
+}
+
+struct ToolDrawing {
+  DisplayList list;
+  ViewParams params;
+};
+
+// The tool at scale in a box of w x h base units: the drawing centred across the box, its lowest
+// point (the tip or the D below it) on the bottom margin, so the tools of a page stand on one
+// line.
+ToolDrawing DrawAt(const ViewInput& input, double scale, double w, double h, bool dimensions) {
+  ToolDrawing d;
+  RecordingCanvas canvas(w, h);
+  ToolViewOptions options = SheetViewOptions(dimensions);
+  options.mapping = ViewMapping{static_cast<float>(scale * kBaseUnitsPerMm), 0, 0};
+  d.params = DrawToolView(input, canvas, options).params;
+  d.list = canvas.list();
+  const Bounds b = BoundsOf(d.list);
+  if (b.empty()) return d;
+  const double centre = (b.left + b.right) / 2;
+  d.list.left = centre - w / 2;
+  d.list.right = centre + w / 2;
+  d.list.bottom = b.bottom - 0.025 * h;
+  d.list.top = d.list.bottom + h;
+  return d;
 }
 
 class PageWriter {
@@ -426,23 +454,27 @@ void SheetDocument::ToolPage(SheetPage& page, int index) const {
   const double blockH = (areaH - (rows - 1) * kGap) / rows;
   const double innerW = blockW - 2 * kPad;
   const double innerH = blockH - 2 * kPad;
-  const double drawW = std::min(innerW * (columns == 1 ? 0.3 : 0.36), 160.0);
+  const double drawW = std::min(innerW * (columns == 1 ? 0.4 : 0.45), 220.0);
   const double drawH = innerH - kTitleHeight - kScaleLabelHeight;
 
   const size_t first = static_cast<size_t>(index) * static_cast<size_t>(perPage);
   const size_t last = std::min(tools_.size(), first + static_cast<size_t>(perPage));
-  std::vector<ToolDrawing> drawings;
+  const double baseW = drawW / kSheetDrawingUnit;
+  const double baseH = drawH / kSheetDrawingUnit;
+  std::vector<ViewInput> inputs;
   std::vector<double> fits;
   for (size_t i = first; i < last; ++i) {
     const Tool& t = tools_[i];
-    drawings.push_back(DrawAtUnitScale(
-        RecordInput(t.record, t.slot, batchArborKind_, batchArborD_, batchArborH_, batchArborFlag_),
-        drawW, drawH));
-    if (drawings.back().fit > 0) fits.push_back(drawings.back().fit);
+    inputs.push_back(RecordInput(t.record, t.slot, batchArborKind_, batchArborD_, batchArborH_,
+                                 batchArborFlag_));
+    fits.push_back(FitOf(inputs.back(), baseW, baseH, request_.dimensions));
   }
   double pageScale = 0;
-  if (!fits.empty()) {
-    std::vector<double> sorted = fits;
+  std::vector<double> sorted;
+  for (double f : fits) {
+    if (f > 0) sorted.push_back(f);
+  }
+  if (!sorted.empty()) {
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];
     pageScale = NiceScale(std::max(sorted.front(), median / kPageScaleSpread));
@@ -451,7 +483,7 @@ void SheetDocument::ToolPage(SheetPage& page, int index) const {
   for (size_t i = first; i < last; ++i) {
     const Tool& t = tools_[i];
     const ToolRecord& r = t.record;
-    ToolDrawing& d = drawings[i - first];
+    const double fit = fits[i - first];
     const int cell = static_cast<int>(i - first);
     const double bx = areaX + (cell % columns) * (blockW + kGap);
     const double by = areaY + (cell / columns) * (blockH + kGap);
@@ -467,14 +499,17 @@ void SheetDocument::ToolPage(SheetPage& page, int index) const {
 
     // The drawing and its scale.
     const double dy = iy + kTitleHeight + 1;
-    if (d.fit > 0) {
-      const bool smaller = d.fit < pageScale;
-      const double scale = smaller ? NiceScale(d.fit) : pageScale;
-      PlaceDrawing(d.list, d.bounds, scale, drawW, drawH);
-      page.drawings.push_back({ix, dy, drawW, drawH, std::move(d.list)});
+    const bool smaller = fit > 0 && fit < pageScale;
+    const double scale = smaller ? NiceScale(fit) : pageScale;
+    ToolDrawing d;
+    if (scale > 0) {
+      d = DrawAt(inputs[i - first], scale, baseW, baseH, request_.dimensions);
       std::string label = Replace(SheetText(texts_, 2), "%1", ScaleText(scale));
       if (smaller) label += ", " + SheetText(texts_, 3);
       w.Text(ix, dy + drawH, drawW, kScaleLabelHeight, label, 6, smaller);
+      page.drawings.push_back({ix, dy, drawW, drawH, std::move(d.list)});
+    } else {
+      d.params = CollectViewParams(inputs[i - first]);
     }
 
     // The values, in a monospaced column beside the drawing.
@@ -519,7 +554,7 @@ void SheetDocument::ToolPage(SheetPage& page, int index) const {
     double widest = 0;
     for (const std::string& line : lines) widest = std::max(widest, TextColumns(line));
     // Half an em per column in the monospaced face: the longest line fits the column.
-    const double size = std::clamp(tw / std::max(1.0, widest * 0.5), 4.0, 7.0);
+    const double size = std::clamp(tw / std::max(1.0, widest * 0.5 * 1.05), 4.0, 7.0);
     const double lineH = size * 1.25;
     double y = iy + kTitleHeight + 2;
     const double bottom = iy + innerH - kCheckHeight;

@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +14,7 @@
 #include <cmath>
 
 #include "common/numbers.h"
+#include "view/dimensions.h"
 
 namespace pelkano {
 
@@ -79,7 +82,7 @@ bool ClipLine(const QRectF& rect, double& x1, double& y1, double& x2, double& y2
 
 class Mapper {
  public:
-  Mapper(const DisplayList& list, const QRectF& target) {
+  Mapper(const DisplayList& list, const QRectF& target, const ViewZoom& zoom) {
     double logicalW = list.right - list.left;
     double logicalH = list.bottom - list.top;
     valid_ = logicalW != 0 && logicalH != 0 && list.width > 0 && list.height > 0 &&
@@ -89,12 +92,15 @@ class Mapper {
     ky_ = list.height / logicalH;
     centreX_ = (list.left + list.right) / 2;
     centreY_ = (list.top + list.bottom) / 2;
-    targetX_ = target.center().x();
-    targetY_ = target.center().y();
+    kx_ *= zoom.factor;
+    ky_ *= zoom.factor;
+    targetX_ = target.center().x() + zoom.dx;
+    targetY_ = target.center().y() + zoom.dy;
   }
   bool valid() const { return valid_; }
   double X(double x) const { return targetX_ + (x - centreX_) * kx_; }
   double Y(double y) const { return targetY_ + (y - centreY_) * ky_; }
+  QPointF At(double x, double y) const { return {X(x), Y(y)}; }
   double kx() const { return kx_; }
   double ky() const { return ky_; }
 
@@ -169,10 +175,140 @@ void PaintArc(QPainter& painter, const Mapper& map, const Primitive& p, const QR
   painter.drawPath(path);
 }
 
+// A filled arrow head with its point at tip, pointing away from from.
+void PaintArrow(QPainter& painter, QPointF tip, QPointF from, double size, const QColor& colour) {
+  const QPointF d = tip - from;
+  const double length = std::hypot(d.x(), d.y());
+  if (!(length > 0)) return;
+  const QPointF u = d / length;
+  const QPointF n(-u.y(), u.x());
+  QPainterPath head;
+  head.moveTo(tip);
+  head.lineTo(tip - u * size + n * (size * 0.35));
+  head.lineTo(tip - u * size - n * (size * 0.35));
+  head.closeSubpath();
+  painter.fillPath(head, colour);
+}
+
+// A segment clipped to clip like every other line.
+void PaintSegment(QPainter& painter, const QRectF& clip, QPointF a, QPointF b) {
+  double x1 = a.x(), y1 = a.y(), x2 = b.x(), y2 = b.y();
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
+  if (!ClipLine(clip, x1, y1, x2, y2)) return;
+  painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+// A line from a towards b that stops short of a by gap and runs past b by overshoot.
+void PaintExtension(QPainter& painter, const QRectF& clip, QPointF a, QPointF b, double gap,
+                    double overshoot) {
+  const QPointF d = b - a;
+  const double length = std::hypot(d.x(), d.y());
+  if (!(length > gap)) return;
+  const QPointF u = d / length;
+  PaintSegment(painter, clip, a + u * gap, b + u * overshoot);
+}
+
+// The text in its box: the view's font at the box's height, narrowed when the font's letters
+// run wider than the box allows, so texts laid out apart never meet.
+void PaintDimensionText(QPainter& painter, const Primitive& p, QPointF centre, bool upwards,
+                        const QColor& colour) {
+  const QString text = QString::fromStdString(p.text);
+  QFont font = painter.font();
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(p.textHeight * 0.8))));
+  const QFontMetricsF metrics(font);
+  const QRectF tight = metrics.tightBoundingRect(text);
+  if (tight.isEmpty()) return;
+  const double room = DimensionTextWidth(p.text, p.textHeight);
+  const double squeeze = tight.width() > room ? room / tight.width() : 1.0;
+  painter.save();
+  painter.setFont(font);
+  painter.setPen(colour);
+  painter.translate(centre);
+  if (upwards) painter.rotate(-90);
+  painter.scale(squeeze, 1);
+  painter.drawText(QPointF(-tight.center().x(), -tight.center().y()), text);
+  painter.restore();
+}
+
+void PaintDimension(QPainter& painter, const Mapper& map, const Primitive& p, const QRectF& clip) {
+  const QColor colour = ToQColor(p.colour);
+  const double th = p.textHeight;
+  // A text or an arrow is painted only near the target; a text far larger than any view, never.
+  if (!(th > 0) || th > 1000) return;
+  const QRectF near = clip.adjusted(-4 * th, -4 * th, 4 * th, 4 * th);
+  const double arrow = 0.5 * th;
+  const QPointF p1 = map.At(p.x1, p.y1);
+  const QPointF p2 = map.At(p.x2, p.y2);
+  const QPointF text = map.At(p.textX, p.textY);
+  const double halfWidth = DimensionTextWidth(p.text, th) / 2;
+  QPen pen(colour);
+  pen.setWidthF(1);
+  painter.setPen(pen);
+
+  const auto arrowAt = [&](QPointF tip, QPointF from) {
+    if (near.contains(tip)) PaintArrow(painter, tip, from, arrow, colour);
+  };
+  const auto textAt = [&](bool upwards) {
+    if (near.contains(text)) PaintDimensionText(painter, p, text, upwards, colour);
+  };
+
+  if (p.dimension == DimensionKind::Leader) {
+    PaintSegment(painter, clip, p1, p2);
+    arrowAt(p1, p2);
+    const double edge = text.x() + (text.x() >= p2.x() ? -halfWidth : halfWidth);
+    PaintSegment(painter, clip, p2,
+                 QPointF(edge + (text.x() >= p2.x() ? -0.15 : 0.15) * th, text.y()));
+    textAt(false);
+    return;
+  }
+
+  const bool vertical = p.dimension == DimensionKind::Vertical;
+  const QPointF l1 = vertical ? map.At(p.x1 + p.offset, p.y1) : map.At(p.x1, p.y1 + p.offset);
+  const QPointF l2 = vertical ? map.At(p.x1 + p.offset, p.y2) : map.At(p.x2, p.y1 + p.offset);
+  if (p.offset != 0) {
+    PaintExtension(painter, clip, p1, l1, 2, 0.3 * th);
+    PaintExtension(painter, clip, p2, l2, 2, 0.3 * th);
+  }
+  PaintSegment(painter, clip, l1, l2);
+  arrowAt(l1, l2);
+  arrowAt(l2, l1);
+  if (!vertical) {
+    // A text beside the line, not over it, is joined to its nearer end.
+    const double lo = std::min(l1.x(), l2.x());
+    const double hi = std::max(l1.x(), l2.x());
+    if (text.x() - halfWidth > hi) {
+      PaintSegment(painter, clip, l1.x() > l2.x() ? l1 : l2,
+                   QPointF(text.x() - halfWidth - 0.15 * th, text.y()));
+    } else if (text.x() + halfWidth < lo) {
+      PaintSegment(painter, clip, l1.x() < l2.x() ? l1 : l2,
+                   QPointF(text.x() + halfWidth + 0.15 * th, text.y()));
+    }
+  }
+  textAt(vertical);
+}
+
+// The command position: a cross in a circle of a few pixels whatever the scale, over the solid
+// point the list holds.
+void PaintMarker(QPainter& painter, QPointF at, const Primitive& p) {
+  const QColor colour = ToQColor(p.colour);
+  const double size = std::max(1, p.width);
+  QPen pen(colour);
+  pen.setWidthF(2);
+  pen.setCapStyle(Qt::FlatCap);
+  painter.setPen(pen);
+  painter.drawEllipse(at, 4.5, 4.5);
+  painter.drawLine(at + QPointF(-7, 0), at + QPointF(7, 0));
+  painter.drawLine(at + QPointF(0, -7), at + QPointF(0, 7));
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.fillRect(QRectF(at.x() - size / 2, at.y() - size / 2, size, size), colour);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+}
+
 }  // namespace
 
-void PaintDisplayList(QPainter& painter, const DisplayList& list, const QRectF& target) {
-  Mapper map(list, target);
+void PaintDisplayList(QPainter& painter, const DisplayList& list, const QRectF& target,
+                      const ViewZoom& zoom) {
+  Mapper map(list, target, zoom);
   if (!map.valid()) return;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
@@ -200,16 +336,17 @@ void PaintDisplayList(QPainter& painter, const DisplayList& list, const QRectF& 
         PaintArc(painter, map, p, clip);
         break;
       case PrimitiveOp::Point: {
-        double x = map.X(p.x1);
-        double y = map.Y(p.y1);
-        if (!clip.contains(QPointF(x, y))) break;
-        // A point is a solid square of the line width, never blended into its surroundings.
-        double size = std::max(1, p.width);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.fillRect(QRectF(x - size / 2, y - size / 2, size, size), ToQColor(p.colour));
-        painter.setRenderHint(QPainter::Antialiasing, true);
+        const QPointF at = map.At(p.x1, p.y1);
+        if (!clip.contains(at)) break;
+        PaintMarker(painter, at, p);
+        // The pen was changed behind SetPen's back.
+        width = -1;
         break;
       }
+      case PrimitiveOp::Dimension:
+        PaintDimension(painter, map, p, clip);
+        width = -1;
+        break;
     }
   }
   painter.restore();

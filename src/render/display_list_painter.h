@@ -9,6 +9,7 @@
 #include <string>
 
 #include "view/display_list.h"
+#include "view/view_zoom.h"
 
 class QPainter;
 
@@ -19,7 +20,10 @@ namespace pelkano {
 // target shows more margin rather than a stretched drawing. Line widths are in painter units
 // and so follow the device pixel ratio of a widget or image. Primitives far outside target are
 // skipped, lines are clipped to it first, so coordinates of any size are safe to paint.
-void PaintDisplayList(QPainter& painter, const DisplayList& list, const QRectF& target);
+// zoom: a closer look, from target's centre; line widths, the command position's marker and
+// dimension texts keep their size.
+void PaintDisplayList(QPainter& painter, const DisplayList& list, const QRectF& target,
+                      const ViewZoom& zoom = {});
 
 // The pixel size of an image of list at the given device pixel ratio (its drawable size,
 // rounded up); empty for a list without size.

@@ -4,6 +4,7 @@
 // list, which the Qt painter and the exporters replay. No operation reports failure.
 
 #include <cstdint>
+#include <string>
 
 namespace pelkano {
 
@@ -13,6 +14,24 @@ inline constexpr Colour kBlack = 0x000000;
 inline constexpr Colour kRed = 0xFF0000;
 // The background of the tool view on screen and in every exported picture.
 inline constexpr Colour kViewBackground = 0xE0E0E0;
+
+// How a dimension measures: along x between its points, along y, or as a leader pointing at its
+// first point from its second, the elbow.
+enum class DimensionKind : uint8_t { Horizontal, Vertical, Leader };
+
+// A dimension in the canvas's logical coordinates. The dimension line of a horizontal one runs
+// at y1 + offset, of a vertical one at x1 + offset, with extension lines from the points to it.
+// The text is centred on (textX, textY), textHeight base units high whatever the logical
+// window; a vertical dimension's text reads upwards along its line.
+struct DimensionMark {
+  DimensionKind kind = DimensionKind::Horizontal;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  double offset = 0;
+  double textX = 0, textY = 0;
+  double textHeight = 0;
+  std::string text;  // UTF-8
+  Colour colour = kBlack;
+};
 
 class Canvas {
  public:
@@ -37,6 +56,7 @@ class Canvas {
   // Full circle.
   virtual void Circle(double cx, double cy, double r, Colour colour) = 0;
   virtual void PSet(double x, double y, Colour colour) = 0;
+  virtual void Dimension(const DimensionMark& mark) = 0;
 };
 
 }  // namespace pelkano

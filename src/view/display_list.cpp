@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 namespace pelkano {
 
@@ -105,6 +106,32 @@ void RecordingCanvas::PSet(double x, double y, Colour colour) {
   p.width = width_;
   p.colour = colour;
   list_.primitives.push_back(p);
+}
+
+}  // namespace pelkano
+
+namespace pelkano {
+
+void RecordingCanvas::Dimension(const DimensionMark& mark) {
+  if (!AllFinite({mark.x1, mark.y1, mark.x2, mark.y2, mark.offset, mark.textX, mark.textY,
+                  mark.textHeight})) {
+    return;
+  }
+  Primitive p;
+  p.op = PrimitiveOp::Dimension;
+  p.x1 = mark.x1;
+  p.y1 = mark.y1;
+  p.x2 = mark.x2;
+  p.y2 = mark.y2;
+  p.width = 1;
+  p.colour = mark.colour;
+  p.dimension = mark.kind;
+  p.offset = mark.offset;
+  p.textX = mark.textX;
+  p.textY = mark.textY;
+  p.textHeight = mark.textHeight;
+  p.text = mark.text;
+  list_.primitives.push_back(std::move(p));
 }
 
 }  // namespace pelkano

@@ -4,6 +4,7 @@
 // canvas calls; painters replay it at any later time, so a covered window can always be
 // repainted without running the drawing again.
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,17 +12,22 @@
 
 namespace pelkano {
 
-enum class PrimitiveOp { Line, Arc, Circle, Point };
+enum class PrimitiveOp { Line, Arc, Circle, Point, Dimension };
 
 struct Primitive {
   PrimitiveOp op = PrimitiveOp::Line;
-  // Line: (x1, y1)-(x2, y2). Point: (x1, y1).
+  // Line: (x1, y1)-(x2, y2). Point: (x1, y1). Dimension: its two points, as DimensionMark.
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   // Arc and Circle: centre, radius; Arc also its angles (radians, as passed) and aspect.
   double cx = 0, cy = 0, r = 0;
   double start = 0, end = 0, aspect = 1;
   int width = 1;  // line width in pixels (point size for Point)
   Colour colour = kBlack;
+  // Dimension only.
+  DimensionKind dimension = DimensionKind::Horizontal;
+  double offset = 0;
+  double textX = 0, textY = 0, textHeight = 0;
+  std::string text;
 
   bool operator==(const Primitive&) const = default;
 };
@@ -66,6 +72,7 @@ class RecordingCanvas : public Canvas {
               double aspect) override;
   void Circle(double cx, double cy, double r, Colour colour) override;
   void PSet(double x, double y, Colour colour) override;
+  void Dimension(const DimensionMark& mark) override;
 
  private:
   double drawWidth_;

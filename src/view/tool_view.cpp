@@ -270,7 +270,7 @@ ViewPoint DrawShank(Canvas& c, const ViewParams& v, const ViewMapping& m, ViewPo
   // view instead. A zero tangent of a non-zero angle is treated the same way rather than
   // divided by.
   if ((v.shankNb == 0 || tanB == 0) && gap >= 0.001) {
-    const double runaway = x <= xs ? 1000.0 : -100.0;
+    const double runaway = x <= xs ? kRunawayTop : kRunawayBottom;
     MirroredViewLine(c, m, x, y, x, runaway);
     MirroredViewLine(c, m, xs, runaway, xs, end);
     return {xs, end};
@@ -312,10 +312,210 @@ void DrawHolder(Canvas& c, const ViewParams& v, const ViewMapping& m, double sha
   c.Line(m.MirrorX(xt), yt, xt, yt, kBlack);
 }
 
+namespace {
+
+// The outline of the kind with its shank, and the holder; returns the end of the shank.
+ViewPoint DrawOutline(Canvas& canvas, const ViewParams& v, int tool, bool hasTool,
+                      const ViewMapping& m, bool setWidth) {
+  ViewPoint shankEnd;
+  if (hasTool) {
+    switch (tool) {
+      case kKindVer: shankEnd = DrawVerProfile(canvas, v, m); break;
+      case kKindOva: shankEnd = DrawOvaProfile(canvas, v, m); break;
+      case kKindRad: shankEnd = DrawRadProfile(canvas, v, m); break;
+      case kKindTt: shankEnd = DrawTtProfile(canvas, v, m); break;
+      default:
+        shankEnd =
+            v.R < 0 ? DrawNegativeRadiusProfile(canvas, v, m) : DrawStandardProfile(canvas, v, m);
+        break;
+    }
+  }
+  if (v.drawHolder) {
+    if (setWidth) canvas.DrawWidth(2);
+    DrawHolder(canvas, v, m, shankEnd.x);
+  }
+  return shankEnd;
+}
+
+// Collects the box of what is drawn on it. Drawn with the identity mapping the box is in model
+// units; the lines a second taper without angle runs off the view with are drawn to a fixed
+// view y, which so leaves their far ends out.
+class BoxCanvas : public Canvas {
+ public:
+  bool empty() const { return empty_; }
+  const ViewBox& box() const { return box_; }
+
+  void Cls() override {}
+  double ScaleWidth() const override { return 0; }
+  double ScaleHeight() const override { return 0; }
+  void Scale(double, double, double, double) override {}
+  void DrawWidth(int) override {}
+  void Line(double x1, double y1, double x2, double y2, Colour) override {
+    if (y1 != kRunawayTop && y1 != kRunawayBottom) Add(x1, y1);
+    if (y2 != kRunawayTop && y2 != kRunawayBottom) Add(x2, y2);
+  }
+  void Circle(double cx, double cy, double r, Colour, double start, double end,
+              double aspect) override {
+    double rx = std::fabs(r);
+    double ry = std::fabs(r);
+    if (aspect < 1) {
+      ry = std::fabs(r * aspect);
+    } else {
+      rx = std::fabs(r / aspect);
+    }
+    double span = std::fmod(end - start, kTwoPi);
+    if (span < 0) span += kTwoPi;
+    const auto at = [&](double t) { Add(cx + rx * std::cos(t), cy + ry * std::sin(t)); };
+    at(start);
+    at(start + span);
+    // The extremes of the ellipse that the arc passes.
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      const double t = quarter * kPi / 2;
+      double from = std::fmod(t - start, kTwoPi);
+      if (from < 0) from += kTwoPi;
+      if (from <= span) at(t);
+    }
+  }
+  void Circle(double cx, double cy, double r, Colour) override {
+    Add(cx - r, cy - r);
+    Add(cx + r, cy + r);
+  }
+  void PSet(double x, double y, Colour) override { Add(x, y); }
+  void Dimension(const DimensionMark& mark) override {
+    Add(mark.x1, mark.y1);
+    Add(mark.x2, mark.y2);
+    if (mark.kind == DimensionKind::Horizontal) {
+      Add(mark.x1, mark.y1 + mark.offset);
+    } else if (mark.kind == DimensionKind::Vertical) {
+      Add(mark.x1 + mark.offset, mark.y1);
+    }
+    const ViewBox text = DimensionTextBox(mark);
+    Add(text.left, text.bottom);
+    Add(text.right, text.top);
+  }
+
+  void Add(double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    if (empty_) {
+      box_ = {x, y, x, y};
+      empty_ = false;
+      return;
+    }
+    box_.left = std::min(box_.left, x);
+    box_.right = std::max(box_.right, x);
+    box_.bottom = std::min(box_.bottom, y);
+    box_.top = std::max(box_.top, y);
+  }
+
+ private:
+  bool empty_ = true;
+  ViewBox box_;
+};
+
+// The outline's box in model units; nullopt when nothing is drawn.
+std::optional<ViewBox> OutlineBox(const ViewParams& v, int tool, bool hasTool) {
+  BoxCanvas trace;
+  DrawOutline(trace, v, tool, hasTool, ViewMapping{1, 0, 0}, false);
+  if (trace.empty()) return std::nullopt;
+  return trace.box();
+}
+
+ViewBox MapBox(const ViewBox& b, const ViewMapping& m) {
+  return {m.X(b.left), m.Y(b.bottom), m.X(b.right), m.Y(b.top)};
+}
+
+std::vector<DimensionMark> Dimensions(const ViewParams& v, int tool, bool hasTool,
+                                      const ViewMapping& m, const ToolViewOptions& options) {
+  const std::optional<ViewBox> outline = OutlineBox(v, tool, hasTool);
+  const ViewBox box = outline ? MapBox(*outline, m) : ViewBox{m.x0, m.y0, m.x0, m.y0};
+  return LayoutDimensions(v, tool, hasTool, m, box, options.textHeight);
+}
+
+}  // namespace
+
+std::optional<ViewMapping> FitDrawing(const ViewParams& v, int tool, bool hasTool, double width,
+                                      double height, const ToolViewOptions& options) {
+  const std::optional<ViewMapping> base = FitScale(v, width, height);
+  if (!base) return base;
+  float totalHeight = v.projLength;
+  for (int i = 0; i < kArborStages; ++i) totalHeight += v.stageH[i];
+  float maxWidth = v.D;
+  for (int i = 0; i < kArborStages; ++i) maxWidth = std::max(maxWidth, v.stageD[i]);
+
+  BoxCanvas model;
+  model.Add(-maxWidth / 2.0, std::min(0.0f, totalHeight));
+  model.Add(maxWidth / 2.0, std::max(0.0f, totalHeight));
+  const ViewBox extent = model.box();
+  if (const std::optional<ViewBox> outline = OutlineBox(v, tool, hasTool)) {
+    model.Add(outline->left, outline->bottom);
+    model.Add(outline->right, outline->top);
+  }
+  model.Add(0, v.shift);
+  ViewBox b = model.box();
+  // Rounding in the outline's arithmetic must not move a drawing that lies within its extent.
+  const double slack = 1e-5 * std::max({extent.width(), extent.height(), 1e-30});
+  const bool within = b.left >= extent.left - slack && b.right <= extent.right + slack &&
+                      b.bottom >= extent.bottom - slack && b.top <= extent.top + slack;
+
+  ViewMapping m = *base;
+  if (!within) {
+    const float halfW = static_cast<float>(std::max(std::fabs(b.left), std::fabs(b.right)));
+    const float fullH = static_cast<float>(b.height());
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const bool byHeight = 2 * halfW / w < fullH / h;
+    const float divisor = byHeight ? fullH : 2 * halfW;
+    if (divisor == 0) return base;
+    float scale = (byHeight ? h : w) / divisor;
+    scale = static_cast<float>(scale * 0.95);
+    const float origin = static_cast<float>(-(b.bottom + b.top) / 2 * scale);
+    if (!std::isfinite(scale) || scale == 0 || !std::isfinite(origin)) return base;
+    m = ViewMapping{scale, 0, origin};
+  }
+  if (!options.dimensions) return m;
+
+  // Dimensions keep their size in base units while the tool scales: the room they take beside
+  // the tool is measured at one scale and the scale made to leave it, until it settles.
+  const double usableW = 0.95 * width;
+  const double usableH = 0.95 * height;
+  for (int round = 0; round < 8; ++round) {
+    BoxCanvas all;
+    const ViewBox tool_box = MapBox(b, m);
+    all.Add(tool_box.left, tool_box.bottom);
+    all.Add(tool_box.right, tool_box.top);
+    for (const DimensionMark& d : Dimensions(v, tool, hasTool, m, options)) all.Dimension(d);
+    const ViewBox full = all.box();
+    const double exLeft = tool_box.left - full.left;
+    const double exRight = full.right - tool_box.right;
+    const double exBottom = tool_box.bottom - full.bottom;
+    const double exTop = full.top - tool_box.top;
+    double s = HUGE_VAL;
+    if (b.width() > 0) s = std::min(s, (usableW - exLeft - exRight) / b.width());
+    if (b.height() > 0) s = std::min(s, (usableH - exBottom - exTop) / b.height());
+    if (!std::isfinite(s) || s <= 0) break;
+    const float next = static_cast<float>(std::min(s, static_cast<double>(m.s)));
+    const float x0 = static_cast<float>(-((b.left + b.right) * next + exRight - exLeft) / 2);
+    const float y0 = static_cast<float>(-((b.bottom + b.top) * next + exTop - exBottom) / 2);
+    if (!std::isfinite(x0) || !std::isfinite(y0) || next == 0) break;
+    const bool settled = std::fabs(next - m.s) <= 1e-6f * m.s;
+    m = ViewMapping{next, x0, y0};
+    if (settled) break;
+  }
+  return m;
+}
+
 ToolViewResult DrawToolView(const ViewInput& input, Canvas& canvas, bool redrawFromList) {
+  ToolViewOptions options;
+  options.redrawFromList = redrawFromList;
+  return DrawToolView(input, canvas, options);
+}
+
+ToolViewResult DrawToolView(const ViewInput& input, Canvas& canvas,
+                            const ToolViewOptions& options) {
   ToolViewResult result;
   result.params = CollectViewParams(input);
   ViewParams& v = result.params;
+  const bool redrawFromList = options.redrawFromList;
 
   if (!redrawFromList) canvas.DrawWidth(2);
   const double w = std::fabs(canvas.ScaleWidth());
@@ -324,30 +524,23 @@ ToolViewResult DrawToolView(const ViewInput& input, Canvas& canvas, bool redrawF
 
   result.magNo = MagazineNumber(input.magNo);
   if (result.magNo == 0) v.projLength = 0;
+  const bool hasTool = result.magNo > 0;
 
   if (w == 0 || h == 0) return result;
-  std::optional<ViewMapping> mapping = input.viewScale == 0 ? FitScale(v, w, h) : FixedScale(v);
+  std::optional<ViewMapping> mapping = options.mapping;
+  if (!mapping) {
+    mapping =
+        input.viewScale == 0 ? FitDrawing(v, input.tool, hasTool, w, h, options) : FixedScale(v);
+  }
   if (!mapping) return result;
   result.drawn = true;
   result.mapping = *mapping;
   const ViewMapping& m = result.mapping;
 
-  if (result.magNo > 0) {
-    switch (input.tool) {
-      case kKindVer: result.shankEnd = DrawVerProfile(canvas, v, m); break;
-      case kKindOva: result.shankEnd = DrawOvaProfile(canvas, v, m); break;
-      case kKindRad: result.shankEnd = DrawRadProfile(canvas, v, m); break;
-      case kKindTt: result.shankEnd = DrawTtProfile(canvas, v, m); break;
-      default:
-        result.shankEnd =
-            v.R < 0 ? DrawNegativeRadiusProfile(canvas, v, m) : DrawStandardProfile(canvas, v, m);
-        break;
-    }
-  }
-
-  if (v.drawHolder) {
-    if (!redrawFromList) canvas.DrawWidth(2);
-    DrawHolder(canvas, v, m, result.shankEnd.x);
+  result.shankEnd = DrawOutline(canvas, v, input.tool, hasTool, m, !redrawFromList);
+  if (options.dimensions) {
+    for (const DimensionMark& d : Dimensions(v, input.tool, hasTool, m, options))
+      canvas.Dimension(d);
   }
   canvas.PSet(m.x0, m.Y(v.shift), kRed);
   return result;

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "view/canvas.h"
+#include "view/dimensions.h"
 #include "view/view_mapping.h"
 #include "view/view_params.h"
 
@@ -22,15 +24,34 @@ struct ToolViewResult {
   ViewPoint shankEnd;   // (0, 0) without an outline
 };
 
+// How a drawing is made, beyond the controls it shows.
+struct ToolViewOptions {
+  // The list window's preview, drawn without setting line width 2.
+  bool redrawFromList = false;
+  // The dimension lines, after the holder and before the command position.
+  bool dimensions = false;
+  // Their text height in base units: the view's font, whatever the scale of the tool.
+  double textHeight = kDimensionTextHeight;
+  // The caller's mapping instead of the view scale's, as a sheet draws the tools of a page at
+  // one scale.
+  std::optional<ViewMapping> mapping;
+};
+
 // The whole drawing: CollectViewParams, the logical window, the scale, the outline of the kind
-// with its shank, the holder and the command position, in this order. The caller clears the
-// canvas. redrawFromList: the list window's preview, drawn without setting line width 2.
+// with its shank, the holder, the dimensions when asked for and the command position, in this
+// order. The caller clears the canvas.
+ToolViewResult DrawToolView(const ViewInput& input, Canvas& canvas, const ToolViewOptions& options);
 ToolViewResult DrawToolView(const ViewInput& input, Canvas& canvas, bool redrawFromList);
 
 // Scale list index 0: the tool and its holder fill the view with a 5 % margin, centred
 // vertically. nullopt when the view has no size or the scale would not be a finite, non-zero
 // number (no height and no width to fit).
 std::optional<ViewMapping> FitScale(const ViewParams& v, double width, double height);
+// Scale list index 0 as drawn: FitScale, widened until the box of everything drawn (the outline
+// in model units, the command position, and the dimensions when given) fits with the same
+// margin. A drawing inside the tool's own extent keeps FitScale's mapping exactly.
+std::optional<ViewMapping> FitDrawing(const ViewParams& v, int tool, bool hasTool, double width,
+                                      double height, const ToolViewOptions& options);
 // Scale list index 1: one length unit per base unit, centred on the projection length plus the
 // first four stage heights.
 ViewMapping FixedScale(const ViewParams& v);
@@ -43,6 +64,10 @@ ViewPoint DrawVerProfile(Canvas& c, const ViewParams& v, const ViewMapping& m);
 ViewPoint DrawOvaProfile(Canvas& c, const ViewParams& v, const ViewMapping& m);
 ViewPoint DrawRadProfile(Canvas& c, const ViewParams& v, const ViewMapping& m);
 ViewPoint DrawTtProfile(Canvas& c, const ViewParams& v, const ViewMapping& m);
+
+// The view y (not a model y) the lines of a second taper without angle run off to.
+inline constexpr double kRunawayTop = 1000.0;
+inline constexpr double kRunawayBottom = -100.0;
 
 // Neck, tapers and shank from the top of the cutting part (start, right side) up to the
 // projection length; returns the end of the shank. k: lateral slope of the neck.

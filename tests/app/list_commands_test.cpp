@@ -258,6 +258,7 @@ TEST_F(ListCommandsTest, RowClickLoadsTheEditorAndDrawsThePreview) {
     void Circle(double, double, double, Colour, double, double, double) override {}
     void Circle(double, double, double, Colour) override {}
     void PSet(double, double, Colour) override {}
+    void Dimension(const DimensionMark&) override {}
   } canvas;
   editor.state = &state_;
   const std::string file = dir_.Write("a.TTL", "INI = MAGAZINE02\r\nMAGAZINE02 = BAL/6,20\r\n");

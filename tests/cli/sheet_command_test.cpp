@@ -27,7 +27,8 @@ constexpr const char* kTools =
     "MAGAZINE02 = FLA/10,25,\"Flat 10\"\r\n"
     "             LENGTH/60\r\n"
     "             ARBOR/25,18,32,14\r\n"
-    "MAGAZINE03 = BUL/12,2,30,\"\xE3\x82\xA8\xE3\x83\xB3\xE3\x83\x89\xE3\x83\x9F\xE3\x83\xAB 12\"\r\n"
+    "MAGAZINE03 = BUL/12,2,30,\"\xE3\x82\xA8\xE3\x83\xB3\xE3\x83\x89\xE3\x83\x9F\xE3\x83\xAB "
+    "12\"\r\n"
     "MAGAZINE05 = FLA/4,8,\"Flat 4\"\r\n"
     "MAGAZINE06 = FLA/5,8,\"Flat 5\"\r\n"
     "MAGAZINE07 = FLA/6,8,\"Flat 6\"\r\n"
@@ -55,8 +56,7 @@ class SheetCommand : public ::testing::Test {
     }
     return pages;
   }
-  std::vector<std::string> Sheet(std::vector<std::string> args,
-                                 const std::string& texts = kTexts) {
+  std::vector<std::string> Sheet(std::vector<std::string> args, const std::string& texts = kTexts) {
     const std::string pdf = out_.File("sheet.pdf");
     args.insert(args.begin(), {file_, "--pdf", pdf});
     const test::ToolRun r = Run(args, texts);
@@ -112,7 +112,8 @@ TEST_F(SheetCommand, TheMagazinesChosenAreTheOnesPrinted) {
   const std::string& summary = pages[1];
   EXPECT_EQ(Count(summary, "Flat"), 3u);
   const size_t line = summary.find("Flat 10");
-  const std::string row = summary.substr(summary.rfind('\n', line) + 1, line - summary.rfind('\n', line));
+  const std::string row =
+      summary.substr(summary.rfind('\n', line) + 1, line - summary.rfind('\n', line));
   EXPECT_NE(row.find(" 60 "), std::string::npos) << row;
   EXPECT_NE(row.find(" 92 "), std::string::npos) << row;
 }
@@ -210,8 +211,8 @@ TEST_F(SheetCommand, PaperFollowsTheOptionThenTheLocale) {
                                      {"LANG", c.locale}});
     ASSERT_EQ(r.status, 0) << r.err;
     const test::ToolRun info = RunProgram({"pdfinfo", pdf}, scratch_.path());
-    EXPECT_NE(info.out.find("Page size:       " + c.size), std::string::npos)
-        << c.locale << "\n" << info.out;
+    EXPECT_NE(info.out.find("Page size:       " + c.size), std::string::npos) << c.locale << "\n"
+                                                                              << info.out;
   }
 }
 

@@ -30,7 +30,8 @@ struct ModelDrawing {
   std::vector<ModelLine> lines;
   std::vector<ModelArc> arcs;
   std::vector<ModelCircle> circles;
-  std::vector<Primitive> points;  // as drawn, in view coordinates
+  std::vector<Primitive> points;      // as drawn, in view coordinates
+  std::vector<Primitive> dimensions;  // as drawn, in view coordinates
 };
 
 inline ModelDrawing ToModel(const DisplayList& list, double s, double x0, double y0) {
@@ -48,6 +49,7 @@ inline ModelDrawing ToModel(const DisplayList& list, double s, double x0, double
         m.circles.push_back({(p.cx - x0) / s, (p.cy - y0) / s, p.r / s});
         break;
       case PrimitiveOp::Point: m.points.push_back(p); break;
+      case PrimitiveOp::Dimension: m.dimensions.push_back(p); break;
     }
   }
   return m;

@@ -166,19 +166,43 @@ TEST(RenderWidths, FollowDrawWidthAndPixelRatio) {
   }
 }
 
-TEST(RenderPoints, SolidSquareOfTheLineWidth) {
-  RecordingCanvas canvas = CentredCanvas();
-  canvas.PSet(0, 0, kRed);
-  canvas.DrawWidth(3);
-  canvas.PSet(40, 40, kRed);
-  QImage image = RenderDisplayList(canvas.list());
-  EXPECT_TRUE(HasRedNear(image, 100, 100, 1));
-  EXPECT_TRUE(HasRedNear(image, 140, 60, 1));
-  int red = 0;
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 200; ++x) red += IsRed(image.pixel(x, y)) ? 1 : 0;
+// The command position: a cross in a circle over the point, the same few pixels whatever the
+// scale of the list or the line width.
+TEST(RenderPoints, CommandPositionIsACrossInACircle) {
+  struct Case {
+    double logical;  // logical units across the 200 pixels
+    int width;
+    int x, y;  // the pixel the point falls on
+  };
+  const Case cases[] = {{200, 1, 100, 100}, {2, 3, 140, 60}, {20000, 2, 60, 140}};
+  for (const Case& c : cases) {
+    RecordingCanvas canvas(200, 200);
+    const double half = c.logical / 2;
+    canvas.Scale(-half, half, half, -half);
+    canvas.DrawWidth(c.width);
+    const double k = c.logical / 200;
+    canvas.PSet((c.x - 100) * k, (100 - c.y) * k, kRed);
+    const QImage image = RenderDisplayList(canvas.list());
+    for (int dy = -1; dy <= 0; ++dy) {
+      for (int dx = -1; dx <= 0; ++dx)
+        EXPECT_TRUE(IsRed(image.pixel(c.x + dx, c.y + dy))) << c.logical << " " << dx << dy;
+    }
+    // The circle, 4 pixels out on the diagonals, and the arms of the cross 6 pixels out.
+    EXPECT_TRUE(HasRedNear(image, c.x + 3, c.y + 3, 1)) << c.logical;
+    EXPECT_TRUE(HasRedNear(image, c.x - 3, c.y - 3, 1)) << c.logical;
+    EXPECT_TRUE(HasRedNear(image, c.x + 6, c.y, 0)) << c.logical;
+    EXPECT_TRUE(HasRedNear(image, c.x, c.y - 6, 0)) << c.logical;
+    // Nothing beyond a few pixels.
+    int red = 0;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 200; ++x) {
+        if (!IsRed(image.pixel(x, y))) continue;
+        ++red;
+        EXPECT_LE(std::max(std::abs(x - c.x), std::abs(y - c.y)), 8) << c.logical;
+      }
+    }
+    EXPECT_GT(red, 20) << c.logical;
   }
-  EXPECT_EQ(red, 1 + 9);
 }
 
 // Coordinates far outside the view come from degenerate tools; they are clipped or skipped

@@ -46,6 +46,10 @@ class View::ViewCanvas : public Canvas {
     recorder_.PSet(x, y, colour);
     view_.update();
   }
+  void Dimension(const DimensionMark& mark) override {
+    recorder_.Dimension(mark);
+    view_.update();
+  }
 
   void Replace(DisplayList list) {
     recorder_.ReplaceList(std::move(list));
