@@ -294,7 +294,7 @@ bool HasProjection(int16_t lengthKind) {
 
 }  // namespace
 
-std::string SheetText(const MessageTables& texts, int number) {
+std::string SheetWord(const MessageTables& texts, int number) {
   std::string text = texts.GetMsg("SHEET", "Text" + std::to_string(number));
   if (!text.empty()) return text;
   for (const auto& [n, english] : kEnglishSheet) {
@@ -368,13 +368,13 @@ void SheetDocument::Header(SheetPage& page, int index) const {
   const double width = paper_.width - 2 * kMargin;
   w.Text(x, kMargin, width * 0.7, 13, request_.fileName, 10, true);
   const std::string pageText =
-      Replace(Replace(SheetText(texts_, 0), "%1", std::to_string(index + 1)), "%2",
+      Replace(Replace(SheetWord(texts_, 0), "%1", std::to_string(index + 1)), "%2",
               std::to_string(pageCount()));
   w.Text(x + width * 0.7, kMargin, width * 0.3, 13, pageText, 9, false, SheetAlign::Right);
   w.Text(x, kMargin + 14, width * 0.4, 11, request_.date, 8);
   if (!request_.machine.empty()) {
     w.Text(x + width * 0.4, kMargin + 14, width * 0.6, 11,
-           Replace(SheetText(texts_, 1), "%1", request_.machine), 8, false, SheetAlign::Right);
+           Replace(SheetWord(texts_, 1), "%1", request_.machine), 8, false, SheetAlign::Right);
   }
   w.Line(x, kMargin + kHeaderHeight - 2, x + width, kMargin + kHeaderHeight - 2, 0.8);
 }
@@ -411,7 +411,7 @@ void SheetDocument::SummaryPage(SheetPage& page, int index) const {
   const double x = kMargin;
   const double width = paper_.width - 2 * kMargin;
   double y = kMargin + kHeaderHeight;
-  w.Text(x, y, width, kSummaryLine + 2, SheetText(texts_, 6), 9, true);
+  w.Text(x, y, width, kSummaryLine + 2, SheetWord(texts_, 6), 9, true);
   y += kSummaryLine + 2;
   // Column starts as shares of the width; the name takes what is left.
   static constexpr double kColumns[] = {0, 0.06, 0.14, 0.23, 0.32, 0.41, 0.52, 0.63};
@@ -424,12 +424,12 @@ void SheetDocument::SummaryPage(SheetPage& page, int index) const {
     }
     y += kSummaryLine;
   };
-  row({SheetText(texts_, 7), SheetText(texts_, 8), SheetText(texts_, 9), SheetText(texts_, 10),
-       SheetText(texts_, 11), SheetText(texts_, 12), SheetText(texts_, 13), SheetText(texts_, 14)},
+  row({SheetWord(texts_, 7), SheetWord(texts_, 8), SheetWord(texts_, 9), SheetWord(texts_, 10),
+       SheetWord(texts_, 11), SheetWord(texts_, 12), SheetWord(texts_, 13), SheetWord(texts_, 14)},
       true);
   w.Line(x, y, x + width, y, 0.4);
   if (tools_.empty()) {
-    w.Text(x, y, width, kSummaryLine, SheetText(texts_, 26), 7.5);
+    w.Text(x, y, width, kSummaryLine, SheetWord(texts_, 26), 7.5);
     return;
   }
   const size_t rows = static_cast<size_t>(SummaryRowsPerPage());
@@ -504,10 +504,10 @@ void SheetDocument::ToolPage(SheetPage& page, int index) const {
     ToolDrawing d;
     if (scale > 0) {
       d = DrawAt(inputs[i - first], scale, baseW, baseH, request_.dimensions);
-      std::string label = Replace(SheetText(texts_, 2), "%1", ScaleText(scale));
-      if (smaller) label += ", " + SheetText(texts_, 3);
+      std::string label = Replace(SheetWord(texts_, 2), "%1", ScaleText(scale));
+      if (smaller) label += ", " + SheetWord(texts_, 3);
       w.Text(ix, dy + drawH, drawW, kScaleLabelHeight, label, 6, smaller);
-      page.drawings.push_back({ix, dy, drawW, drawH, std::move(d.list)});
+      page.drawings.push_back({ix, dy, drawW, drawH, std::move(d.list), scale});
     } else {
       d.params = CollectViewParams(inputs[i - first]);
     }
@@ -517,18 +517,18 @@ void SheetDocument::ToolPage(SheetPage& page, int index) const {
     const std::string dText = CellText(r, t.slot, 2, kinds_, {});
     const std::string rText = CellText(r, t.slot, 3, kinds_, {});
     std::string sizes;
-    if (!dText.empty()) sizes += SheetText(texts_, 9) + " " + dText;
-    if (!rText.empty()) sizes += (sizes.empty() ? "" : "   ") + SheetText(texts_, 10) + " " + rText;
+    if (!dText.empty()) sizes += SheetWord(texts_, 9) + " " + dText;
+    if (!rText.empty()) sizes += (sizes.empty() ? "" : "   ") + SheetWord(texts_, 10) + " " + rText;
     if (!sizes.empty()) lines.push_back("  " + sizes);
     SplitLines(MakeParamString(r, texts_), lines);
-    if (r.limitFlags == 0) lines.push_back("  " + SheetText(texts_, 24));
-    std::string penShift = "  " + SheetText(texts_, 20) + " " + std::to_string(r.pen) + "   " +
-                           SheetText(texts_, 21) + " " +
-                           (r.shiftOn != 0 ? FormatSingle(r.shift) : SheetText(texts_, 25));
+    if (r.limitFlags == 0) lines.push_back("  " + SheetWord(texts_, 24));
+    std::string penShift = "  " + SheetWord(texts_, 20) + " " + std::to_string(r.pen) + "   " +
+                           SheetWord(texts_, 21) + " " +
+                           (r.shiftOn != 0 ? FormatSingle(r.shift) : SheetWord(texts_, 25));
     lines.push_back(std::move(penShift));
     const bool feeds =
         std::any_of(r.optFeedOn.begin(), r.optFeedOn.end(), [](int16_t on) { return on != 0; });
-    lines.push_back("  " + SheetText(texts_, feeds ? 22 : 23));
+    lines.push_back("  " + SheetWord(texts_, feeds ? 22 : 23));
 
     // The holder as drawn: its own, or the batch holder for a tool without one.
     const ViewParams& v = d.params;
@@ -536,7 +536,7 @@ void SheetDocument::ToolPage(SheetPage& page, int index) const {
     std::string holderTitle;
     if (v.drawHolder && v.holderKind > 0 && v.holderKind <= CodeOf(HolderKind::PerStage)) {
       const bool own = HolderKindOf(r.arborKind).value_or(HolderKind::None) != HolderKind::None;
-      holderTitle = SheetText(texts_, own ? 15 : 16) + ": " +
+      holderTitle = SheetWord(texts_, own ? 15 : 16) + ": " +
                     kinds_.arborKindText[static_cast<size_t>(v.holderKind)];
       for (int s = 0; s < kArborStages; ++s) {
         const auto u = static_cast<size_t>(s);
@@ -559,7 +559,8 @@ void SheetDocument::ToolPage(SheetPage& page, int index) const {
     double y = iy + kTitleHeight + 2;
     const double bottom = iy + innerH - kCheckHeight;
     bool cut = false;
-    const auto room = [&](double h) { return y + h <= bottom; };
+    // The last line stays free for the mark of a text cut short.
+    const auto room = [&](double h) { return y + h <= bottom - lineH; };
     for (const std::string& line : lines) {
       if (!room(lineH)) {
         cut = true;
@@ -574,7 +575,7 @@ void SheetDocument::ToolPage(SheetPage& page, int index) const {
       y += lineH;
       const double cols[] = {0.12, 0.3, 0.3, 0.28};
       const std::array<std::string, 4> head = {
-          SheetText(texts_, 17), SheetText(texts_, 18), SheetText(texts_, 19), {}};
+          SheetWord(texts_, 17), SheetWord(texts_, 18), SheetWord(texts_, 19), {}};
       const auto stageRow = [&](const std::array<std::string, 4>& cells, bool bold) {
         double cx = tx + size;
         for (size_t c = 0; c < cells.size(); ++c) {
@@ -594,14 +595,14 @@ void SheetDocument::ToolPage(SheetPage& page, int index) const {
         stageRow(s, false);
       }
     }
-    if (cut) w.Text(tx, bottom - lineH, tw, lineH, "  …", size);
+    if (cut) w.Text(tx, y, tw, lineH, "  …", size);
 
     // The box the setter ticks, and a line for the initials.
     const double cy = iy + innerH - kCheckHeight + 3;
     w.Box(tx, cy, 9, 9, 0.6);
-    w.Text(tx + 12, cy - 1, tw * 0.35, 11, SheetText(texts_, 4), 7);
+    w.Text(tx + 12, cy - 1, tw * 0.35, 11, SheetWord(texts_, 4), 7);
     const double lx = tx + 12 + tw * 0.35;
-    w.Text(lx, cy - 1, tw * 0.25, 11, SheetText(texts_, 5), 6);
+    w.Text(lx, cy - 1, tw * 0.25, 11, SheetWord(texts_, 5), 6);
     w.Line(lx + tw * 0.2, cy + 9, tx + tw, cy + 9, 0.4);
   }
 }

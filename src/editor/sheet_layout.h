@@ -17,7 +17,7 @@
 namespace pelkano {
 
 // The sheet's own words from [SHEET], English where the text file has none.
-std::string SheetText(const MessageTables& texts, int number);
+std::string SheetWord(const MessageTables& texts, int number);
 
 // The scale a drawing is printed at, as "1:2", "2:1" or "1:1".
 std::string ScaleText(double scale);

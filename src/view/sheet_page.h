@@ -33,6 +33,7 @@ struct SheetLine {
 struct SheetDrawing {
   double x = 0, y = 0, width = 0, height = 0;
   DisplayList list;
+  double scale = 0;  // drawing length per tool length
 };
 
 struct SheetPage {
