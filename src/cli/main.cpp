@@ -19,7 +19,7 @@ void PrintUsage(std::FILE* to) {
       "  pelkano-tool check FILE [--magazine-max N] [--texts MSGFILE]\n"
       "  pelkano-tool draw SNAPSHOT.json [--record] [--dimensions] [--svg OUT.svg] [--png "
       "OUT.png]\n"
-      "  pelkano-tool render FILE --magazine N [--preview] [--fields] [--record]\n"
+      "  pelkano-tool render FILE --magazine N [--preview] [--fields] [--record] [--dimensions]\n"
       "                      [--svg OUT.svg] [--png OUT.png] [--width W --height H]\n"
       "                      [--magazine-max N] [--texts MSGFILE]\n"
       "  pelkano-tool edit FILE --script STEPS.json [--out OUT.TTL]\n"

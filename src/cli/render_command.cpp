@@ -32,6 +32,7 @@ struct RenderOptions {
   bool preview = false;
   bool fields = false;
   bool record = false;
+  bool dimensions = false;
   std::string svgPath;
   std::string pngPath;
   std::optional<double> width;
@@ -76,7 +77,7 @@ std::optional<RenderOptions> Parse(const std::vector<std::string>& args) {
     return "--magazine needs a whole number, not \"" + value + "\"";
   };
   const CommandSyntax syntax{
-      .options = {Flag("--preview"), Flag("--fields"), Flag("--record"),
+      .options = {Flag("--preview"), Flag("--fields"), Flag("--record"), Flag("--dimensions"),
                   Valued("--magazine", magazine), Valued("--svg"), Valued("--png"),
                   SizeOption("--width"), SizeOption("--height"), MagazineMaxOption(),
                   Valued("--texts")},
@@ -94,6 +95,7 @@ std::optional<RenderOptions> Parse(const std::vector<std::string>& args) {
   o.preview = p.Has("--preview");
   o.fields = p.Has("--fields");
   o.record = p.Has("--record");
+  o.dimensions = p.Has("--dimensions");
   o.svgPath = p.Value("--svg").value_or(std::string());
   o.pngPath = p.Value("--png").value_or(std::string());
   if (const std::optional<std::string> w = p.Value("--width")) o.width = ToNumber(*w);
@@ -153,6 +155,9 @@ CommandResult RunRender(const std::vector<std::string>& args) {
     return ExitStatus(kNoSuchMagazine);
   }
 
+  // Before the row's click, which draws the preview and opens the editor.
+  if (o->dimensions)
+    program.editor().ShowDimensions(o->preview ? RedrawTarget::List : RedrawTarget::Editor, true);
   const int n = static_cast<int>(*o->magazine);
   if (n == 0) {
     list.BatchArborFocus();

@@ -20,6 +20,9 @@ namespace pelkano {
 namespace {
 
 constexpr std::string_view kEditorSection = "frmEditor";
+// Whether the drawing carries its dimensions: "1" or "0", no key until the box is first clicked.
+constexpr std::string_view kSettingsSection = "Config";
+constexpr std::string_view kDimensionsKey = "Dimensions";
 constexpr std::array<const char*, kParaCount> kParaDefaults = {"10", "5", "0",  "0",
                                                                "0",  "0", "20", "0"};
 
@@ -80,6 +83,8 @@ ToolEditerForm::ToolEditerForm(AppState& state, Platform platform)
   MagNo.readOnly = true;
   keepLD.readOnly = true;
   for (const size_t bold : {1, 2, 20, 21, 22, 24}) Label[bold].bold = true;
+  // Read without writing a default: a settings file without the key stays as it was.
+  Dimensions.SetChecked(state_.settings().Peek(kSettingsSection, kDimensionsKey) == "1");
   Wire();
   CaptionDialog();
 }
@@ -103,6 +108,7 @@ void ToolEditerForm::AddControls() {
   Add(&Check2);
   Add(&Pen);
   Add(&ViewScale);
+  Add(&Dimensions);
   txtT_ThrowComment.state.name = "txtT_ThrowComment";
   Add(&txtT_ThrowComment);
   for (auto* button : {&NewB, &keepB, &OKB, &CanB, &Command1, &Command2}) Add(button);
@@ -155,7 +161,18 @@ void ToolEditerForm::Wire() {
   };
   Check1.onClick = [this] { Check1Click(); };
   Check2.onClick = [this] { Check2Click(); };
-  ViewScale.onClick = [this] { RedrawTool(RedrawTarget::Editor); };
+  ViewScale.onClick = [this] {
+    ViewFit();
+    RedrawTool(RedrawTarget::Editor);
+  };
+  Dimensions.onClick = [this] {
+    if (!state_.settingsReadOnly && rememberDimensions_) {
+      // A settings file that cannot be written costs only the memory of the choice.
+      state_.settings().WriteIni(kSettingsSection, kDimensionsKey,
+                                 Dimensions.checked() ? "1" : "0");
+    }
+    RedrawTool(RedrawTarget::Editor);
+  };
   keepB.onClick = [this] { Save(); };
   OKB.onClick = [this] { OKBClick(); };
   CanB.onClick = [this] { CanBClick(); };
@@ -188,6 +205,9 @@ void ToolEditerForm::CaptionDialog() {
   CanB.state.caption = msg("Text31");
   Check1.state.caption = msg("Text32");
   Check2.state.caption = msg("Text33");
+  // A text definition file older than the box has no caption for it.
+  Dimensions.state.caption = msg("Text105");
+  if (Dimensions.state.caption.empty()) Dimensions.state.caption = "Dimensions";
   Command1.state.caption = msg("Text34");
   Command2.state.caption = msg("Text87");
   drawArbLab.state.caption = msg("Text35");
@@ -251,6 +271,32 @@ void ToolEditerForm::DrawPreview(Canvas& preview) {
   listView_ = &preview;
   RedrawTool(RedrawTarget::List);
   listView_ = nullptr;
+}
+
+void ToolEditerForm::ViewWheel(double x, double y, double notches) {
+  viewZoom_.Wheel({x, y}, notches);
+  if (window_) window_->ViewChanged();
+}
+
+void ToolEditerForm::ViewDrag(double dx, double dy) {
+  viewZoom_.Pan(dx, dy);
+  if (window_) window_->ViewChanged();
+}
+
+void ToolEditerForm::ViewFit() {
+  if (viewZoom_.fitted()) return;
+  viewZoom_.Fit();
+  if (window_) window_->ViewChanged();
+}
+
+void ToolEditerForm::ShowDimensions(RedrawTarget target, bool shown) {
+  if (target == RedrawTarget::List) {
+    previewDimensions_ = shown;
+    return;
+  }
+  const ScopedFlag quiet(rememberDimensions_, false);
+  Dimensions.SetChecked(shown);
+  Changed();
 }
 
 void ToolEditerForm::CloseDialogs() {
@@ -392,7 +438,12 @@ void ToolEditerForm::RedrawTool(RedrawTarget target) {
         Para[7].Use(DoubleValue(Para[5].text()) > 0);
     }
     if (canvas) {
-      last = DrawToolView(viewInput(), *canvas, f.redrawFromList);
+      ToolViewOptions options;
+      options.redrawFromList = f.redrawFromList;
+      options.dimensions =
+          target == RedrawTarget::Editor ? Dimensions.checked() : previewDimensions_;
+      options.textHeight = dimensionTextHeight_;
+      last = DrawToolView(viewInput(), *canvas, options);
       if (last.params.arborLabel == ArborLabel::Show) drawArbLab.state.visible = true;
       if (last.params.arborLabel == ArborLabel::Hide) drawArbLab.state.visible = false;
     }
@@ -769,6 +820,7 @@ void ToolEditerForm::DataIniSet() {
 }
 
 void ToolEditerForm::LoadFromMagazineNumber() {
+  ViewFit();
   const int n = MagazineNumber(MagNo.text());
   if (n == 0) {
     ArbEdit(true);

@@ -28,6 +28,7 @@
 #include "view/canvas.h"
 #include "view/tool_view.h"
 #include "view/view_params.h"
+#include "view/view_zoom.h"
 
 namespace pelkano {
 
@@ -104,6 +105,21 @@ class ToolEditerForm : public EditorLink, public FormModel {
   void CloseBox() override;
   void Activated() override;
 
+  // ---- the drawing's zoom ----------------------------------------------------------------
+  // The editor's drawing as the view shows it: a closer look at the list drawn, never a new
+  // drawing. Positions are base units from the view's centre, y down.
+  const ViewZoom& viewZoom() const { return viewZoom_; }
+  void ViewWheel(double x, double y, double notches);
+  void ViewDrag(double dx, double dy);
+  // A double click, a pick in the scale list, another tool: the fitted view again.
+  void ViewFit();
+
+  // Dimension lines on a drawing without the check box's click or its setting: the command
+  // line's --dimensions, and the list's preview, which has no box of its own.
+  void ShowDimensions(RedrawTarget target, bool shown);
+  // Their text height in base units, the view's font.
+  void SetDimensionTextHeight(double height) { dimensionTextHeight_ = height; }
+
   // ---- the dialog's routines -------------------------------------------------------------
   void RedrawTool(RedrawTarget target);
   void DataIniSet();
@@ -160,6 +176,8 @@ class ToolEditerForm : public EditorLink, public FormModel {
   CheckControl Check2{"Check2"};
   TextControl Pen{"Pen"};
   ListControl ViewScale{"ViewScale"};
+  // The dimension lines on the editor's drawing, remembered in the settings.
+  CheckControl Dimensions{"Dimensions"};
   LabelControl txtT_ThrowComment;
   ButtonControl NewB{"NewB"};
   ButtonControl keepB{"keepB"};
@@ -247,6 +265,10 @@ class ToolEditerForm : public EditorLink, public FormModel {
   ToolFSetForm* feed_ = nullptr;
   ToolLimitForm* limit_ = nullptr;
   Canvas* listView_ = nullptr;  // the list window's preview while it is drawn
+  ViewZoom viewZoom_;
+  bool previewDimensions_ = false;
+  bool rememberDimensions_ = true;
+  double dimensionTextHeight_ = kDimensionTextHeight;
   ToolViewResult editorDrawing_;
   ToolViewResult listDrawing_;
   bool visible_ = false;

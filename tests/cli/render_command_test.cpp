@@ -2,6 +2,7 @@
 // of a tool file and prints the editor's controls and its drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -204,6 +205,45 @@ TEST_F(RenderCommand, WritesThePicturesOfTheViewAtItsSize) {
   };
   EXPECT_EQ(word(16), 200);
   EXPECT_EQ(word(20), 120);
+}
+
+// --dimensions puts the dimension lines on the editor's drawing or, with --preview, on the
+// list's; without it neither has them. The SVG carries their texts.
+TEST_F(RenderCommand, DimensionsOnRequest) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> texts;  // of the dimensions in the record
+  };
+  const std::string dia = "\xC3\xB8";  // ø
+  const Case cases[] = {
+      {{"--magazine", "1", "--record"}, {}},
+      {{"--magazine", "1", "--record", "--preview"}, {}},
+      {{"--magazine", "1", "--record", "--dimensions"}, {dia + "6", "R3", "20", "42"}},
+      {{"--magazine", "1", "--record", "--dimensions", "--preview"}, {dia + "6", "R3", "20", "42"}},
+      // The batch arbor alone: its stages and its height, no gauge length without a tool.
+      {{"--magazine", "0", "--record", "--dimensions"}, {"35", dia + "32", dia + "40"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {file_};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const json record = Quiet(args);
+    ASSERT_TRUE(record.contains("primitives")) << record.dump();
+    std::vector<std::string> texts;
+    for (const json& p : record["primitives"]) {
+      if (p["op"] == "dimension") texts.push_back(p["text"].get<std::string>());
+    }
+    std::vector<std::string> want = c.texts;
+    std::sort(texts.begin(), texts.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(texts, want) << c.args.back();
+  }
+#ifdef PELKANO_TOOL_DRAWS
+  const std::string svg = scratch_.File("d.svg");
+  const test::ToolRun r = Run({file_, "--magazine", "1", "--dimensions", "--svg", svg});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(test::ReadAll(svg).find(">R3<"), std::string::npos);
+#endif
 }
 
 TEST_F(RenderCommand, ExitStatus) {

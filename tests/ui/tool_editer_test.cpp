@@ -191,12 +191,13 @@ TEST_F(ToolEditerTest, BackgroundsAndLabelColoursFollowTheForm) {
 TEST_F(ToolEditerTest, TabOrderIsTheDesigns) {
   ToolEditer& e = Edit(2);
   const Strings order = {
-      "MagNo",      "ToolName",   "Tool",       "Para(0)",   "Para(1)",  "Para(2)", "Para(3)",
-      "Para(4)",    "Para(5)",    "Para(6)",    "Para(7)",   "LenDef",   "ShD",     "ShT",
-      "Arbor",      "ArbD(0)",    "ArbH(0)",    "ArbD(1)",   "ArbH(1)",  "ArbD(2)", "ArbH(2)",
-      "ArbD(3)",    "ArbH(3)",    "Check1",     "Shift",     "Check2",   "Pen",     "Command1",
-      "OKB",        "CanB",       "NewB",       "ViewScale", "ShN",      "Length",  "ArbFlgB(0)",
-      "ArbFlgB(1)", "ArbFlgB(2)", "ArbFlgB(3)", "keepB",     "Command2", "ShNb",    "ShTb"};
+      "MagNo",      "ToolName",   "Tool",       "Para(0)",    "Para(1)",    "Para(2)",  "Para(3)",
+      "Para(4)",    "Para(5)",    "Para(6)",    "Para(7)",    "LenDef",     "ShD",      "ShT",
+      "Arbor",      "ArbD(0)",    "ArbH(0)",    "ArbD(1)",    "ArbH(1)",    "ArbD(2)",  "ArbH(2)",
+      "ArbD(3)",    "ArbH(3)",    "Check1",     "Shift",      "Check2",     "Pen",      "Command1",
+      "OKB",        "CanB",       "NewB",       "ViewScale",  "Dimensions", "ShN",      "Length",
+      "ArbFlgB(0)", "ArbFlgB(1)", "ArbFlgB(2)", "ArbFlgB(3)", "keepB",      "Command2", "ShNb",
+      "ShTb"};
   Strings chain;
   QWidget* w = e.control("MagNo");
   do {
@@ -475,6 +476,57 @@ TEST_F(ToolEditerTest, ChecksAndTheHolderScrollBarGoThroughTheForm) {
   EXPECT_EQ(Form().VS1.value(), 2);
   EXPECT_EQ(W<QLabel>("ArbLab(0)")->text().toStdString(), "Stage 3:");
   EXPECT_EQ(Text("ArbD(0)"), "40");
+}
+
+// ---- the drawing -------------------------------------------------------------------------------
+
+TEST_F(ToolEditerTest, WheelDragAndDoubleClickZoomTheDrawingThroughTheForm) {
+  ToolEditer& e = Edit(2);
+  View& view = e.view();
+  const DisplayList drawn = view.displayList();
+  ASSERT_FALSE(drawn.primitives.empty());
+  const QPointF centre = QRectF(view.contentsRect()).center();
+  const QPointF at = centre + QPointF(30, -50);
+  QWheelEvent wheel(at, view.mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&view, &wheel);
+  EXPECT_DOUBLE_EQ(Form().viewZoom().factor, 1.5625);
+  EXPECT_EQ(view.zoom().factor, Form().viewZoom().factor);
+  // The point under the pointer stays there.
+  const ViewPoint kept = view.zoom().Show({30, -50});
+  EXPECT_NEAR(kept.x, 30, 1e-9);
+  EXPECT_NEAR(kept.y, -50, 1e-9);
+
+  const double dx = view.zoom().dx;
+  const QPoint from = at.toPoint();
+  QTest::mousePress(&view, Qt::LeftButton, {}, from);
+  QTest::mouseMove(&view, from + QPoint(12, 7));
+  QTest::mouseRelease(&view, Qt::LeftButton, {}, from + QPoint(12, 7));
+  EXPECT_DOUBLE_EQ(view.zoom().dx, dx + 12);
+  EXPECT_EQ(view.displayList(), drawn) << "zoom and pan draw nothing anew";
+
+  QTest::mouseDClick(&view, Qt::LeftButton, {}, from);
+  EXPECT_TRUE(view.zoom().fitted());
+  EXPECT_TRUE(Form().viewZoom().fitted());
+  EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(ToolEditerTest, TheDimensionsBoxSitsBesideTheScaleAndDraws) {
+  ToolEditer& e = Edit(2);
+  auto* box = W<QCheckBox>("Dimensions");
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_EQ(box->parentWidget(), W("ViewScale")->parentWidget());
+  const auto dimensions = [&] {
+    const auto& p = e.view().displayList().primitives;
+    return std::count_if(p.begin(), p.end(),
+                         [](const Primitive& q) { return q.op == PrimitiveOp::Dimension; });
+  };
+  EXPECT_EQ(dimensions(), 0);
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+  EXPECT_TRUE(Form().Dimensions.checked());
+  EXPECT_GT(dimensions(), 0);
+  EXPECT_TRUE(platform_.messages.shown.empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // pelkano-tool draw, run as a separate program the way scripts use it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -174,6 +175,38 @@ TEST(DrawCommand, WritesSvgAndPng) {
   };
   EXPECT_EQ(be32(16), 120u);
   EXPECT_EQ(be32(20), 90u);
+}
+
+// The new tool's defaults, a ball end mill D 10 with L 20, measured; without a holder the
+// projection drawn (and so measured) is the default one, 7 D.
+TEST(DrawCommand, DimensionsOnRequest) {
+  test::TempDir dir;
+  const std::string path = dir.Write("snapshot.json", R"({"width": 457, "height": 505})");
+  for (const bool dimensions : {false, true}) {
+    std::vector<std::string> args = {"draw", path, "--record", "--png", dir.File("d.png")};
+    if (dimensions) args.push_back("--dimensions");
+    const ToolRun r = RunTool(args, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const json record = json::parse(r.out, nullptr, false);
+    ASSERT_TRUE(record.is_object()) << r.out;
+    std::vector<std::string> texts;
+    for (const json& p : record["primitives"]) {
+      if (p["op"] != "dimension") continue;
+      texts.push_back(p["text"].get<std::string>());
+      for (const char* key : {"kind", "x1", "y1", "x2", "y2", "offset", "textX", "textY"})
+        EXPECT_TRUE(p.contains(key)) << key;
+      EXPECT_EQ(p["textHeight"], 12.0);
+    }
+    std::sort(texts.begin(), texts.end());
+    const std::vector<std::string> want = dimensions ? std::vector<std::string>{"20", "70", "R5",
+                                                                                "\xC3\xB8"
+                                                                                "10"}
+                                                     : std::vector<std::string>{};
+    EXPECT_EQ(texts, want);
+    EXPECT_EQ(record["primitives"].back()["op"], "point");
+    EXPECT_GT(dir.Read("d.png").size(), 24u);
+  }
 }
 
 TEST(DrawCommand, ExportFailureIsNotSuccess) {

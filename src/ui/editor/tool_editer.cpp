@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -191,6 +192,7 @@ void ToolEditer::BuildControls() {
   right->addStretch(1);
   right->addWidget(New("Label19"));
   right->addWidget(New("ViewScale"));
+  right->addWidget(New("Dimensions"));
   grid->addLayout(right, 1, 2);
 
   grid->setColumnStretch(1, 1);
@@ -198,17 +200,21 @@ void ToolEditer::BuildControls() {
 
   // The design's tab order; the scroll bar takes no focus and is left out.
   widgets_.SetTabOrder(
-      {"MagNo",      "ToolName",   "Tool",       "Para(0)",   "Para(1)",  "Para(2)", "Para(3)",
-       "Para(4)",    "Para(5)",    "Para(6)",    "Para(7)",   "LenDef",   "ShD",     "ShT",
-       "Arbor",      "ArbD(0)",    "ArbH(0)",    "ArbD(1)",   "ArbH(1)",  "ArbD(2)", "ArbH(2)",
-       "ArbD(3)",    "ArbH(3)",    "Check1",     "Shift",     "Check2",   "Pen",     "Command1",
-       "OKB",        "CanB",       "NewB",       "ViewScale", "ShN",      "Length",  "ArbFlgB(0)",
-       "ArbFlgB(1)", "ArbFlgB(2)", "ArbFlgB(3)", "keepB",     "Command2", "ShNb",    "ShTb"});
+      {"MagNo",      "ToolName",   "Tool",       "Para(0)",    "Para(1)",    "Para(2)",  "Para(3)",
+       "Para(4)",    "Para(5)",    "Para(6)",    "Para(7)",    "LenDef",     "ShD",      "ShT",
+       "Arbor",      "ArbD(0)",    "ArbH(0)",    "ArbD(1)",    "ArbH(1)",    "ArbD(2)",  "ArbH(2)",
+       "ArbD(3)",    "ArbH(3)",    "Check1",     "Shift",      "Check2",     "Pen",      "Command1",
+       "OKB",        "CanB",       "NewB",       "ViewScale",  "Dimensions", "ShN",      "Length",
+       "ArbFlgB(0)", "ArbFlgB(1)", "ArbFlgB(2)", "ArbFlgB(3)", "keepB",      "Command2", "ShNb",
+       "ShTb"});
   view_->setFocusPolicy(Qt::NoFocus);
+  view_->setZoomable(true);
 }
 
 void ToolEditer::ApplyFonts() {
   const QFont base = font();
+  // Dimension texts are set at 0.8 of their height: the view's own font size.
+  form_.SetDimensionTextHeight(QFontInfo(view_->font()).pixelSize() / 0.8);
   QFont button = base;
   // The settings bound the size; a font without a size of its own keeps the base.
   if (state_.buttonFontSize > 0) button.setPointSize(state_.buttonFontSize);
@@ -245,6 +251,10 @@ void ToolEditer::WireInput() {
     form_.RedrawTool(RedrawTarget::Editor);
     FormChanged();
   });
+  connect(view_, &View::wheelTurned, this,
+          [this](QPointF at, double notches) { form_.ViewWheel(at.x(), at.y(), notches); });
+  connect(view_, &View::dragged, this, [this](double dx, double dy) { form_.ViewDrag(dx, dy); });
+  connect(view_, &View::doubleClicked, this, [this] { form_.ViewFit(); });
 }
 
 QSize ToolEditer::FittedSize() const {
@@ -285,7 +295,8 @@ void ToolEditer::HideDialog() {
 }
 
 void ToolEditer::ViewChanged() {
-  // The View repaints itself on every drawing call; nothing else shows the drawing.
+  // The View repaints itself on every drawing call; a zoom only replays its list.
+  view_->setZoom(form_.viewZoom());
 }
 
 // ---- the user's input --------------------------------------------------------------------------

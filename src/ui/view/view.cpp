@@ -1,8 +1,10 @@
 #include "ui/view/view.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWheelEvent>
 #include <utility>
 
 #include "render/display_list_painter.h"
@@ -84,7 +86,62 @@ QSize View::sizeHint() const { return QSize(300, 330); }
 void View::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), QColor(QRgb(kViewBackground)));
-  PaintDisplayList(painter, canvas_->recorder().list(), QRectF(contentsRect()));
+  PaintDisplayList(painter, canvas_->recorder().list(), QRectF(contentsRect()), zoom_);
+}
+
+void View::setZoom(const ViewZoom& zoom) {
+  if (zoom.factor == zoom_.factor && zoom.dx == zoom_.dx && zoom.dy == zoom_.dy) return;
+  zoom_ = zoom;
+  update();
+}
+
+void View::wheelEvent(QWheelEvent* event) {
+  if (!zoomable_) {
+    QWidget::wheelEvent(event);
+    return;
+  }
+  // 120 to a notch; a touch pad sends fractions.
+  const double notches = event->angleDelta().y() / 120.0;
+  if (notches != 0) {
+    emit wheelTurned(event->position() - QRectF(contentsRect()).center(), notches);
+  }
+  event->accept();
+}
+
+void View::mousePressEvent(QMouseEvent* event) {
+  if (!zoomable_ || event->button() != Qt::LeftButton) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  dragging_ = true;
+  dragFrom_ = event->position();
+  event->accept();
+}
+
+void View::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragging_) {
+    QWidget::mouseMoveEvent(event);
+    return;
+  }
+  const QPointF by = event->position() - dragFrom_;
+  dragFrom_ = event->position();
+  if (!by.isNull()) emit dragged(by.x(), by.y());
+  event->accept();
+}
+
+void View::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) dragging_ = false;
+  QWidget::mouseReleaseEvent(event);
+}
+
+void View::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!zoomable_ || event->button() != Qt::LeftButton) {
+    QWidget::mouseDoubleClickEvent(event);
+    return;
+  }
+  dragging_ = false;
+  emit doubleClicked();
+  event->accept();
 }
 
 void View::resizeEvent(QResizeEvent* event) {

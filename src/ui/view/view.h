@@ -8,14 +8,17 @@
 //   view->canvas().Cls();
 //   DrawToolView(input, view->canvas(), fromList);   // repaints by itself
 //
-// or hand it a finished list with setDisplayList.
+// or hand it a finished list with setDisplayList. A zoomable view reports the wheel, a drag and
+// a double click; whoever owns the zoom answers with setZoom, which only repaints the list.
 
+#include <QPointF>
 #include <QSize>
 #include <QWidget>
 #include <memory>
 
 #include "view/canvas.h"
 #include "view/display_list.h"
+#include "view/view_zoom.h"
 
 namespace pelkano {
 
@@ -39,17 +42,34 @@ class View : public QWidget {
 
   QSize sizeHint() const override;
 
+  void setZoomable(bool zoomable) { zoomable_ = zoomable; }
+  void setZoom(const ViewZoom& zoom);
+  const ViewZoom& zoom() const { return zoom_; }
+
  Q_SIGNALS:
+  // at: the pointer, from the centre of the drawable area, y down; notches > 0 zoom in.
+  void wheelTurned(QPointF at, double notches);
+  void dragged(double dx, double dy);
+  void doubleClicked();
   // The drawable size changed; the drawing shown is kept, centred, until it is redrawn.
   void drawableSizeChanged(QSize size);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   class ViewCanvas;
   std::unique_ptr<ViewCanvas> canvas_;
+  bool zoomable_ = false;
+  ViewZoom zoom_;
+  bool dragging_ = false;
+  QPointF dragFrom_;
 };
 
 }  // namespace pelkano
