@@ -20,18 +20,34 @@ namespace {
 
 // The texts of the window's newer keys, for a text definition file that lacks them.
 constexpr std::pair<std::string_view, std::string_view> kEnglishList[] = {
-    {"Text40", "&File"},          {"Text41", "&Edit"},
-    {"Text42", "&Help"},          {"Text43", "&Open..."},
-    {"Text44", "&Save"},          {"Text45", "Save &as..."},
-    {"Text46", "Save and e&xit"}, {"Text47", "&Cancel and exit"},
-    {"Text48", "&Undo"},          {"Text49", "&Redo"},
-    {"Text50", "Cu&t"},           {"Text51", "&Copy"},
-    {"Text52", "&Paste"},         {"Text53", "&Duplicate"},
-    {"Text54", "De&lete"},        {"Text55", "Select &all"},
-    {"Text56", "&Find"},          {"Text57", "&Help"},
-    {"Text58", "&Information"},   {"Text59", "Find"},
-    {"Text60", "%1 of %2"},       {"Text61", "Undo %1"},
+    {"Text40", "&File"},
+    {"Text41", "&Edit"},
+    {"Text42", "&Help"},
+    {"Text43", "&Open..."},
+    {"Text44", "&Save"},
+    {"Text45", "Save &as..."},
+    {"Text46", "Save and e&xit"},
+    {"Text47", "&Cancel and exit"},
+    {"Text48", "&Undo"},
+    {"Text49", "&Redo"},
+    {"Text50", "Cu&t"},
+    {"Text51", "&Copy"},
+    {"Text52", "&Paste"},
+    {"Text53", "&Duplicate"},
+    {"Text54", "De&lete"},
+    {"Text55", "Select &all"},
+    {"Text56", "&Find"},
+    {"Text57", "&Help"},
+    {"Text58", "&Information"},
+    {"Text59", "Find"},
+    {"Text60", "%1 of %2"},
+    {"Text61", "Undo %1"},
     {"Text62", "Redo %1"},
+    {"Text80", "&Print..."},
+    {"Text81", "Export &PDF..."},
+    {"Text82", "Tool sheet (*.pdf)"},
+    {"Text83", "Export the tool sheets as PDF"},
+    {"Text84", "Print preview"},
 };
 
 }  // namespace
@@ -39,9 +55,9 @@ constexpr std::pair<std::string_view, std::string_view> kEnglishList[] = {
 const std::vector<ListMenu>& ListMenus() {
   static const std::vector<ListMenu> menus = {
       {"mnuFile",
-       {"mnuOpen", "mnuSave", "mnuSaveAs", "", "mnuRecent(0)", "mnuRecent(1)", "mnuRecent(2)",
-        "mnuRecent(3)", "mnuRecent(4)", "mnuRecent(5)", "mnuRecent(6)", "mnuRecent(7)", "",
-        "mnuSaveExit", "mnuCancelExit"}},
+       {"mnuOpen", "mnuSave", "mnuSaveAs", "", "mnuPrint", "mnuExportPdf", "", "mnuRecent(0)",
+        "mnuRecent(1)", "mnuRecent(2)", "mnuRecent(3)", "mnuRecent(4)", "mnuRecent(5)",
+        "mnuRecent(6)", "mnuRecent(7)", "", "mnuSaveExit", "mnuCancelExit"}},
       {"mnuEdit",
        {"mnuUndo", "mnuRedo", "", "mnuCut", "mnuCopy", "mnuPaste", "mnuDuplicate", "mnuDelete", "",
         "mnuSelectAll", "mnuFind"}},
@@ -99,6 +115,7 @@ void ListCommands::AddMenuControls() {
   item(mnuInfo, 58, [this] {
     if (openInfo_) openInfo_();
   });
+  AddSheetMenuControls();
   FindBox.state.caption = ListText("Text59");
   Add(&FindBox);
   FindCount.state.name = "FindCount";
@@ -177,6 +194,7 @@ void ListCommands::UpdateMenus() {
   mnuSelectAll.state.enabled = rows;
   mnuFind.state.enabled = rows;
   FindBox.state.enabled = rows;
+  UpdateSheetMenus();
   const std::vector<std::string> undo = state_.history.UndoLabels();
   const std::vector<std::string> redo = state_.history.RedoLabels();
   mnuUndo.state.enabled = !undo.empty();
@@ -592,7 +610,9 @@ bool ListCommands::RunCommand(std::string_view name) {
       {"selectall", "mnuSelectAll"},
       {"find", "mnuFind"},
       {"help", "mnuHelpItem"},
-      {"info", "mnuInfo"}};
+      {"info", "mnuInfo"},
+      {"print", "mnuPrint"},
+      {"exportpdf", "mnuExportPdf"}};
   for (const auto& [command, control] : kNames) {
     if (command != name) continue;
     ButtonControl* b = FindButton(control);

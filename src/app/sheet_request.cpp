@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
+#include <ctime>
 
 #include "common/strings.h"
 
@@ -21,6 +23,23 @@ Paper PaperForLocale(std::string_view locale) {
   return std::find(std::begin(kLetter), std::end(kLetter), country) != std::end(kLetter)
              ? Paper::Letter
              : Paper::A4;
+}
+
+std::string TodayText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+Paper LocalePaper() {
+  for (const char* name : {"LC_ALL", "LC_PAPER", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return PaperForLocale(value);
+  }
+  return Paper::A4;
 }
 
 std::optional<Paper> PaperNamed(std::string_view name) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "table/tool_table.h"
@@ -40,7 +41,14 @@ struct SheetRequest {
   int perPage = kSheetPerPageDefault;
   // The view's dimension lines on the drawings.
   bool dimensions = true;
+  // Tools as the editor holds them, printed in place of their slots' records.
+  std::vector<std::pair<int, ToolRecord>> edited;
 };
+
+// Today in the local time zone, as a sheet's header dates it ("2026-01-31").
+std::string TodayText();
+// The paper of the user's locale: LC_ALL, LC_PAPER, LANG, the first one set.
+Paper LocalePaper();
 
 // Every used slot of the table, in magazine order.
 std::vector<int> UsedSlots(const ToolTable& table);

@@ -3,8 +3,6 @@
 #include <QGuiApplication>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,24 +32,6 @@ std::optional<int> PerPage(const std::string& text) {
   if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
   if (n < kSheetPerPageMin || n > kSheetPerPageMax) return std::nullopt;
   return n;
-}
-
-// The paper of the user's locale, as the C library reads the environment.
-Paper LocalePaper() {
-  for (const char* name : {"LC_ALL", "LC_PAPER", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return PaperForLocale(value);
-  }
-  return Paper::A4;
-}
-
-std::string Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-  return text;
 }
 
 }  // namespace
@@ -104,7 +84,7 @@ CommandResult RunSheet(const std::vector<std::string>& args) {
     request.slots = UsedSlots(state.table);
   }
   request.fileName = FileNameOf(file).empty() ? file : FileNameOf(file);
-  request.date = Today();
+  request.date = TodayText();
   request.machine = SheetMachine(state.settings());
   request.paper = p.Value("--paper") ? *PaperNamed(*p.Value("--paper")) : LocalePaper();
   if (const std::optional<std::string> n = p.Value("--per-page")) request.perPage = *PerPage(*n);

@@ -333,10 +333,14 @@ SheetDocument::SheetDocument(const ToolTable& table, const MessageTables& texts,
   request_.perPage = std::clamp(request_.perPage, kSheetPerPageMin, kSheetPerPageMax);
   for (int slot : request_.slots) {
     if (!table.IsSlot(slot)) continue;
-    const ToolRecord& r = table.records[static_cast<size_t>(slot)];
-    if (r.kind < 0) continue;
-    tools_.push_back({slot, r});
+    const ToolRecord* r = &table.records[static_cast<size_t>(slot)];
+    for (const auto& [at, record] : request_.edited) {
+      if (at == slot) r = &record;
+    }
+    if (r->kind < 0) continue;
+    tools_.push_back({slot, *r});
   }
+  request_.edited.clear();
   const int n = toolCount();
   toolPages_ = (n + request_.perPage - 1) / request_.perPage;
   const int rows = SummaryRowsPerPage();

@@ -109,6 +109,7 @@ void ToolEditerForm::AddControls() {
   Add(&Pen);
   Add(&ViewScale);
   Add(&Dimensions);
+  Add(&mnuPrintTool);
   txtT_ThrowComment.state.name = "txtT_ThrowComment";
   Add(&txtT_ThrowComment);
   for (auto* button : {&NewB, &keepB, &OKB, &CanB, &Command1, &Command2}) Add(button);
@@ -175,6 +176,7 @@ void ToolEditerForm::Wire() {
   };
   keepB.onClick = [this] { Save(); };
   OKB.onClick = [this] { OKBClick(); };
+  mnuPrintTool.onClick = [this] { PrintCurrentTool(); };
   CanB.onClick = [this] { CanBClick(); };
   NewB.onClick = [this] { NewBClick(); };
   Command1.onClick = [this] {
@@ -208,6 +210,8 @@ void ToolEditerForm::CaptionDialog() {
   // A text definition file older than the box has no caption for it.
   Dimensions.state.caption = msg("Text105");
   if (Dimensions.state.caption.empty()) Dimensions.state.caption = "Dimensions";
+  mnuPrintTool.state.caption = msg("Text100");
+  if (mnuPrintTool.state.caption.empty()) mnuPrintTool.state.caption = "Print current tool";
   Command1.state.caption = msg("Text34");
   Command2.state.caption = msg("Text87");
   drawArbLab.state.caption = msg("Text35");
@@ -308,6 +312,7 @@ void ToolEditerForm::CloseDialogs() {
 // ---- helpers -------------------------------------------------------------------------------
 
 void ToolEditerForm::Changed() {
+  mnuPrintTool.state.enabled = sheetPrinter_ != nullptr && StoreMagazine().value_or(0) > 0;
   if (window_) window_->FormChanged();
 }
 

@@ -33,7 +33,7 @@ TEST(SheetRequest, MagazineSelection) {
   const Case cases[] = {
       {"1-20,25", std::vector<int>{0, 1, 2, 4, 5, 6, 8, 9}},
       {"3", std::vector<int>{2}},
-      {"4", std::vector<int>{}},  // an empty slot prints nothing
+      {"4", std::vector<int>{}},        // an empty slot prints nothing
       {"9,2", std::vector<int>{1, 8}},  // magazine order, whatever the order named
       {"2-3, 2", std::vector<int>{1, 2}},
       {" 5 - 7 ", std::vector<int>{4, 5, 6}},
@@ -56,10 +56,17 @@ TEST(SheetRequest, PaperOfTheLocale) {
     Paper paper;
   };
   const Case cases[] = {
-      {"en_US.UTF-8", Paper::Letter}, {"en_CA", Paper::Letter},     {"es_MX.UTF-8", Paper::Letter},
-      {"en_GB.UTF-8", Paper::A4},     {"de_DE.UTF-8", Paper::A4},   {"ja_JP.UTF-8", Paper::A4},
-      {"C", Paper::A4},               {"POSIX", Paper::A4},         {"", Paper::A4},
-      {"fil_PH", Paper::Letter},      {"en_US@euro", Paper::Letter},
+      {"en_US.UTF-8", Paper::Letter},
+      {"en_CA", Paper::Letter},
+      {"es_MX.UTF-8", Paper::Letter},
+      {"en_GB.UTF-8", Paper::A4},
+      {"de_DE.UTF-8", Paper::A4},
+      {"ja_JP.UTF-8", Paper::A4},
+      {"C", Paper::A4},
+      {"POSIX", Paper::A4},
+      {"", Paper::A4},
+      {"fil_PH", Paper::Letter},
+      {"en_US@euro", Paper::Letter},
   };
   for (const Case& c : cases) EXPECT_EQ(PaperForLocale(c.locale), c.paper) << c.locale;
   EXPECT_EQ(PaperNamed("a4"), Paper::A4);

@@ -74,10 +74,16 @@ TEST_F(SheetLayout, PageCounts) {
     int pages;
   };
   const Case cases[] = {
-      {0, 6, 0, 1},     {1, 6, 1, 2},      {6, 6, 1, 2},     {7, 6, 2, 3},  {12, 12, 1, 2},
-      {13, 12, 2, 3},   {5, 1, 5, 6},      {5, 0, 5, 6},  // below 1: one per page
-      {5, 40, 1, 2},                                       // above 12: twelve
-      {1000, 6, 167, 167 + 15},                            // the summary runs over pages too
+      {0, 6, 0, 1},
+      {1, 6, 1, 2},
+      {6, 6, 1, 2},
+      {7, 6, 2, 3},
+      {12, 12, 1, 2},
+      {13, 12, 2, 3},
+      {5, 1, 5, 6},
+      {5, 0, 5, 6},              // below 1: one per page
+      {5, 40, 1, 2},             // above 12: twelve
+      {1000, 6, 167, 167 + 15},  // the summary runs over pages too
   };
   for (const Case& c : cases) {
     const SheetDocument doc = Document(Flats(c.tools), c.perPage);
@@ -300,10 +306,10 @@ TEST_F(SheetLayout, SummaryRows) {
   };
   for (const Case& c : cases) {
     const SheetSummaryRow row = doc.SummaryRow(c.tool);
-    const std::vector<std::string> got = {row.number, row.kind, row.d, row.r,
-                                          row.l, row.projection, row.gauge, row.name};
-    const std::vector<std::string> want = {c.row.number, c.row.kind, c.row.d, c.row.r,
-                                           c.row.l, c.row.projection, c.row.gauge, c.row.name};
+    const std::vector<std::string> got = {row.number, row.kind,       row.d,     row.r,
+                                          row.l,      row.projection, row.gauge, row.name};
+    const std::vector<std::string> want = {c.row.number, c.row.kind,       c.row.d,     c.row.r,
+                                           c.row.l,      c.row.projection, c.row.gauge, c.row.name};
     EXPECT_EQ(got, want) << c.tool;
   }
   const SheetPage summary = doc.Page(doc.pageCount() - 1);
@@ -327,10 +333,9 @@ TEST(SheetScale, NiceScalesAndTheirTexts) {
     const char* text;
   };
   const Case cases[] = {
-      {1, 1, "1:1"},           {0.99, 0.5, "1:2"},     {0.5, 0.5, "1:2"},
-      {0.4999999999, 0.5, "1:2"}, {0.45, 0.2, "1:5"},   {0.2, 0.2, "1:5"},
-      {0.15, 0.1, "1:10"},     {0.03, 0.02, "1:50"},   {2.5, 2, "2:1"},
-      {7, 5, "5:1"},           {12, 10, "10:1"},
+      {1, 1, "1:1"},      {0.99, 0.5, "1:2"}, {0.5, 0.5, "1:2"},   {0.4999999999, 0.5, "1:2"},
+      {0.45, 0.2, "1:5"}, {0.2, 0.2, "1:5"},  {0.15, 0.1, "1:10"}, {0.03, 0.02, "1:50"},
+      {2.5, 2, "2:1"},    {7, 5, "5:1"},      {12, 10, "10:1"},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(NiceScale(c.scale), c.nice) << c.scale;

@@ -13,10 +13,9 @@ namespace pelkano::test {
 namespace {
 
 size_t DimensionsIn(const DisplayList& list) {
-  return static_cast<size_t>(std::count_if(list.primitives.begin(), list.primitives.end(), [](
-                                                                   const Primitive& p) {
-    return p.op == PrimitiveOp::Dimension;
-  }));
+  return static_cast<size_t>(
+      std::count_if(list.primitives.begin(), list.primitives.end(),
+                    [](const Primitive& p) { return p.op == PrimitiveOp::Dimension; }));
 }
 
 // The editor form over a settings file of its own.

@@ -13,6 +13,8 @@
 #include "editor/tool_editer_form.h"
 #include "ui/form_widgets.h"
 
+class QMenu;
+
 class QScrollArea;
 class QScrollBar;
 
@@ -71,6 +73,7 @@ class ToolEditer : public QDialog, public EditorWindow {
   QScrollArea* scroll_ = nullptr;
   View* view_ = nullptr;
   QScrollBar* vs1_ = nullptr;
+  QMenu* viewMenu_ = nullptr;  // the drawing's right-click menu
 
   bool lostToModal_ = false;  // the last deactivation opened a modal window
   bool sized_ = false;

@@ -70,6 +70,7 @@ constexpr Shortcut kShortcuts[] = {
     {"mnuSave", QKeySequence::Save, false},
     {"mnuSaveAs", QKeySequence::SaveAs, false},
     {"mnuFind", QKeySequence::Find, false},
+    {"mnuPrint", QKeySequence::Print, false},
 };
 
 QFont SizedFont(QFont font, int16_t pointSize) {
@@ -89,7 +90,8 @@ ToolList::ToolList(AppState& state, Platform platform, ToolListOptions options, 
       options_(std::move(options)),
       ownCommands_(std::make_unique<ListCommands>(state, platform)),
       commands_(*ownCommands_),
-      widgets_(commands_, *this, false) {
+      widgets_(commands_, *this, false),
+      sheetPrinter_(state, this) {
   Build();
 }
 
@@ -100,7 +102,8 @@ ToolList::ToolList(ListCommands& commands, AppState& state, Platform platform,
       platform_(platform),
       options_(std::move(options)),
       commands_(commands),
-      widgets_(commands_, *this, false) {
+      widgets_(commands_, *this, false),
+      sheetPrinter_(state, this) {
   Build();
 }
 
@@ -112,6 +115,7 @@ void ToolList::Build() {
   BuildMenus();
   commands_.SetPreview(&view_->canvas());
   commands_.SetClipboard(&clipboard_);
+  commands_.SetSheetPrinter(&sheetPrinter_);
 }
 
 ToolList::~ToolList() {
@@ -121,6 +125,7 @@ ToolList::~ToolList() {
   commands_.SetWindow(nullptr);
   commands_.SetPreview(nullptr);
   commands_.SetClipboard(nullptr);
+  commands_.SetSheetPrinter(nullptr);
   // The model and the view outlive this part of the window: they must not call back into it.
   model_->SetRows({});
   listView_->SetDrops({});
