@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "common/strings.h"
@@ -26,9 +27,18 @@ Paper PaperForLocale(std::string_view locale) {
 }
 
 std::string TodayText() {
-  const std::time_t now = std::time(nullptr);
+  std::time_t now = std::time(nullptr);
   std::tm local{};
-  localtime_r(&now, &local);
+  // A reproducible build's fixed moment, as its tools agree to name it.
+  const char* fixed = std::getenv("SOURCE_DATE_EPOCH");
+  long long seconds = 0;
+  if (fixed != nullptr && *fixed != '\0' &&
+      std::from_chars(fixed, fixed + std::strlen(fixed), seconds).ec == std::errc()) {
+    now = static_cast<std::time_t>(seconds);
+    gmtime_r(&now, &local);
+  } else {
+    localtime_r(&now, &local);
+  }
   char text[16];
   std::strftime(text, sizeof text, "%Y-%m-%d", &local);
   return text;

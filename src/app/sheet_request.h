@@ -45,7 +45,8 @@ struct SheetRequest {
   std::vector<std::pair<int, ToolRecord>> edited;
 };
 
-// Today in the local time zone, as a sheet's header dates it ("2026-01-31").
+// Today in the local time zone, as a sheet's header dates it ("2026-01-31"); the UTC day of
+// SOURCE_DATE_EPOCH when that is set, so a sample sheet can be made again byte for byte.
 std::string TodayText();
 // The paper of the user's locale: LC_ALL, LC_PAPER, LANG, the first one set.
 Paper LocalePaper();

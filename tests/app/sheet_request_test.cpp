@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,6 +77,14 @@ TEST(SheetRequest, PaperOfTheLocale) {
   EXPECT_NEAR(PaperPoints(Paper::A4).width, 595.28, 0.01);
   EXPECT_NEAR(PaperPoints(Paper::A4).height, 841.89, 0.01);
   EXPECT_EQ(PaperPoints(Paper::Letter).width, 612);
+}
+
+TEST(SheetRequest, AFixedMomentDatesTheSheet) {
+  ::setenv("SOURCE_DATE_EPOCH", "1769817600", 1);  // 2026-01-31 00:00 UTC
+  EXPECT_EQ(TodayText(), "2026-01-31");
+  ::setenv("SOURCE_DATE_EPOCH", "later", 1);  // no number: today
+  EXPECT_EQ(TodayText().size(), 10u);
+  ::unsetenv("SOURCE_DATE_EPOCH");
 }
 
 }  // namespace
