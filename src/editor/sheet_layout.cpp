@@ -30,7 +30,7 @@ constexpr double kSummaryLine = 10;
 constexpr double kMaxScale = 10;
 // One very long tool must not shrink every other tool on its page to nothing: the page's scale
 // stays within this factor of its typical tool's, and what is longer is drawn smaller.
-constexpr double kPageScaleSpread = 4;
+constexpr double kPageScaleSpread = 2;
 
 constexpr std::pair<int, std::string_view> kEnglishSheet[] = {
     {0, "Page %1 of %2"},
@@ -448,7 +448,8 @@ void SheetDocument::SummaryPage(SheetPage& page, int index) const {
 void SheetDocument::ToolPage(SheetPage& page, int index) const {
   PageWriter w(page);
   const int perPage = request_.perPage;
-  const int columns = perPage <= 3 ? 1 : perPage <= 8 ? 2 : 3;
+  // Two columns at most: a third would leave the values too narrow to read.
+  const int columns = perPage <= 3 ? 1 : 2;
   const int rows = (perPage + columns - 1) / columns;
   const double areaX = kMargin;
   const double areaY = kMargin + kHeaderHeight + 2;
