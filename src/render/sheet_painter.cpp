@@ -83,10 +83,14 @@ void PaintSheetPage(QPainter& painter, const SheetPage& page, double scale) {
   painter.setPen(Qt::black);
   QFont current;
   double currentSize = -1;
+  // Point sizes follow the device's resolution, the page's points the scale: a screen shows the
+  // text as large as the geometry around it, whatever its dots per inch.
+  const int dpi = painter.device() != nullptr ? painter.device()->logicalDpiY() : 72;
+  const double fontScale = scale * 72.0 / (dpi > 0 ? dpi : 72);
   bool currentBold = false;
   for (const SheetText& t : page.texts) {
     if (t.size != currentSize || t.bold != currentBold) {
-      current = SheetFont(t.size, t.bold);
+      current = SheetFont(t.size * fontScale, t.bold);
       painter.setFont(current);
       currentSize = t.size;
       currentBold = t.bold;
