@@ -71,13 +71,13 @@ std::string Replace(std::string text, std::string_view mark, std::string_view va
 // The columns a monospaced font gives the text: two for a character of the wide scripts.
 double TextColumns(std::string_view text) {
   double columns = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      columns += 1;
-    } else if (c >= 0xE0) {
-      columns += 2;  // three- and four-byte sequences: CJK and beyond
-    } else if (c >= 0xC0) {
+  for (const char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
+    // Counted at the first byte of each character; three- and four-byte sequences are CJK and
+    // beyond.
+    if (c >= 0xE0) {
+      columns += 2;
+    } else if (c < 0x80 || c >= 0xC0) {
       columns += 1;
     }
   }
@@ -320,14 +320,14 @@ std::string ScaleText(double scale) {
   return "1:" + FormatDouble(std::round(1000 / scale) / 1000);
 }
 
-SheetDocument::SheetDocument(const ToolTable& table, const MessageTables& texts,
-                             const KindTexts& kinds, SheetRequest request)
+SheetDocument::SheetDocument(const ToolTable& table, MessageTables texts, KindTexts kinds,
+                             SheetRequest request)
     : batchArborKind_(table.batchArborKind),
       batchArborD_(table.batchArborD),
       batchArborH_(table.batchArborH),
       batchArborFlag_(table.batchArborFlag),
-      texts_(texts),
-      kinds_(kinds),
+      texts_(std::move(texts)),
+      kinds_(std::move(kinds)),
       request_(std::move(request)),
       paper_(PaperPoints(request_.paper)) {
   request_.perPage = std::clamp(request_.perPage, kSheetPerPageMin, kSheetPerPageMax);
@@ -490,8 +490,10 @@ void SheetDocument::ToolPage(SheetPage& page, int index) const {
     const ToolRecord& r = t.record;
     const double fit = fits[i - first];
     const int cell = static_cast<int>(i - first);
-    const double bx = areaX + (cell % columns) * (blockW + kGap);
-    const double by = areaY + (cell / columns) * (blockH + kGap);
+    const int column = cell % columns;
+    const int row = cell / columns;
+    const double bx = areaX + column * (blockW + kGap);
+    const double by = areaY + row * (blockH + kGap);
     const double ix = bx + kPad;
     const double iy = by + kPad;
     w.Box(bx, by, blockW, blockH, 0.6);

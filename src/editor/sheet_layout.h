@@ -32,8 +32,7 @@ struct SheetSummaryRow {
 class SheetDocument {
  public:
   // Copies what it prints, so the table may change while a preview is open.
-  SheetDocument(const ToolTable& table, const MessageTables& texts, const KindTexts& kinds,
-                SheetRequest request);
+  SheetDocument(const ToolTable& table, MessageTables texts, KindTexts kinds, SheetRequest request);
 
   int pageCount() const { return toolPages_ + summaryPages_; }
   int toolCount() const { return static_cast<int>(tools_.size()); }

@@ -12,6 +12,7 @@
 #include <QPen>
 #include <QSaveFile>
 #include <QSvgGenerator>
+#include <cmath>
 #include <cstdio>
 
 namespace pelkano {
@@ -172,8 +173,8 @@ ExportResult ExportSheetSvgs(int pageCount, const SheetPageSource& source,
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
     generator.setResolution(72);
-    generator.setSize(
-        QSize(static_cast<int>(page.width + 0.5), static_cast<int>(page.height + 0.5)));
+    generator.setSize(QSize(static_cast<int>(std::lround(page.width)),
+                            static_cast<int>(std::lround(page.height))));
     generator.setViewBox(QRectF(0, 0, page.width, page.height));
     QPainter painter(&generator);
     painter.fillRect(QRectF(0, 0, page.width, page.height), Qt::white);
