@@ -110,6 +110,27 @@ TEST_F(SheetLayout, EverySlotOnceInMagazineOrder) {
   EXPECT_FALSE(Has(page, "4  Flat 4"));
 }
 
+TEST_F(SheetLayout, ToolsAsTheEditorHoldsThemReplaceTheirRecords) {
+  ToolTable table = Flats(3);
+  ToolRecord edited = table.records[1];
+  edited.name = "edited";
+  edited.diameter = 16;
+  ToolRecord fresh;  // a new tool in the empty slot 5 of a larger table
+  fresh.kind = kKindBal;
+  fresh.diameter = 8;
+  table.records.resize(6);
+  table.records[4].kind = kKindEmpty;
+  SheetRequest request;
+  request.slots = {1, 4};
+  request.edited = {{1, edited}, {4, fresh}};
+  const SheetDocument doc(table, texts_, kinds_, request);
+  ASSERT_EQ(doc.toolCount(), 2);
+  EXPECT_EQ(doc.SummaryRow(0).name, "edited");
+  EXPECT_EQ(doc.SummaryRow(0).d, "16");
+  EXPECT_EQ(doc.SummaryRow(1).kind, "BAL");
+  EXPECT_EQ(table.records[1].name, "Flat 2");
+}
+
 TEST_F(SheetLayout, HeaderOnEveryPage) {
   ToolTable table = Flats(7);
   SheetRequest request;
