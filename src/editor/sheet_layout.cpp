@@ -241,7 +241,7 @@ ToolDrawing DrawAt(const ViewInput& input, double scale, double w, double h, boo
   ToolDrawing d;
   RecordingCanvas canvas(w, h);
   ToolViewOptions options = SheetViewOptions(dimensions);
-  options.mapping = ViewMapping{static_cast<float>(scale * kBaseUnitsPerMm), 0, 0};
+  options.scale = static_cast<float>(scale * kBaseUnitsPerMm);
   d.params = DrawToolView(input, canvas, options).params;
   d.list = canvas.list();
   const Bounds b = BoundsOf(d.list);

@@ -186,10 +186,8 @@ std::vector<DimensionMark> LayoutDimensions(const ViewParams& v, int tool, bool 
     Vec3 centre;
     double angle = -kPi / 4;
     switch (tool) {
+      // The corner circles of the one, the lower corners of the other's head.
       case kKindRad:
-        centre = {halfD - v.R, v.R, 0};
-        found = v.W >= 0;
-        break;
       case kKindTt:
         centre = {halfD - v.R, v.R, 0};
         found = v.W >= 0;
@@ -211,6 +209,14 @@ std::vector<DimensionMark> LayoutDimensions(const ViewParams& v, int tool, bool 
       right.push_back({DimensionKind::Leader, m.X(centre.x + v.R * std::cos(angle)),
                        m.Y(centre.y + v.R * std::sin(angle)), "R" + DimensionNumber(v.R)});
     }
+  } else if (hasTool && v.R < 0 && tool != kKindVer && tool != kKindOva && tool != kKindRad &&
+             tool != kKindTt) {
+    // A concave corner, hollowed out of the flank above the widened bottom: its radius as a
+    // setter measures it.
+    const double r = std::fabs(v.R);
+    const double angle = 3 * kPi / 4;
+    right.push_back({DimensionKind::Leader, m.X(halfD + r * std::cos(angle)),
+                     m.Y(v.F + v.R + r * std::sin(angle)), "R" + DimensionNumber(std::fabs(v.R))});
   }
   if (hasTool && v.shankDiameter > 0 && v.lengthKind >= 2) {
     const float start = v.lengthKind == 2 ? v.shankN + v.shankT : v.shankT + v.shankTb;

@@ -424,9 +424,10 @@ ViewBox MapBox(const ViewBox& b, const ViewMapping& m) {
   return {m.X(b.left), m.Y(b.bottom), m.X(b.right), m.Y(b.top)};
 }
 
+// outline: OutlineBox's, in model units.
 std::vector<DimensionMark> Dimensions(const ViewParams& v, int tool, bool hasTool,
-                                      const ViewMapping& m, const ToolViewOptions& options) {
-  const std::optional<ViewBox> outline = OutlineBox(v, tool, hasTool);
+                                      const ViewMapping& m, const ToolViewOptions& options,
+                                      const std::optional<ViewBox>& outline) {
   const ViewBox box = outline ? MapBox(*outline, m) : ViewBox{m.x0, m.y0, m.x0, m.y0};
   return LayoutDimensions(v, tool, hasTool, m, box, options.textHeight);
 }
@@ -446,7 +447,8 @@ std::optional<ViewMapping> FitDrawing(const ViewParams& v, int tool, bool hasToo
   model.Add(-maxWidth / 2.0, std::min(0.0f, totalHeight));
   model.Add(maxWidth / 2.0, std::max(0.0f, totalHeight));
   const ViewBox extent = model.box();
-  if (const std::optional<ViewBox> outline = OutlineBox(v, tool, hasTool)) {
+  const std::optional<ViewBox> outline = OutlineBox(v, tool, hasTool);
+  if (outline) {
     model.Add(outline->left, outline->bottom);
     model.Add(outline->right, outline->top);
   }
@@ -472,6 +474,12 @@ std::optional<ViewMapping> FitDrawing(const ViewParams& v, int tool, bool hasToo
     if (!std::isfinite(scale) || scale == 0 || !std::isfinite(origin)) return base;
     m = ViewMapping{scale, 0, origin};
   }
+  if (options.scale) {
+    const float scale = *options.scale;
+    const float origin = static_cast<float>(-(b.bottom + b.top) / 2 * scale);
+    if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(origin)) return std::nullopt;
+    m = ViewMapping{scale, 0, origin};
+  }
   if (!options.dimensions) return m;
 
   // Dimensions keep their size in base units while the tool scales: the room they take beside
@@ -483,7 +491,8 @@ std::optional<ViewMapping> FitDrawing(const ViewParams& v, int tool, bool hasToo
     const ViewBox tool_box = MapBox(b, m);
     all.Add(tool_box.left, tool_box.bottom);
     all.Add(tool_box.right, tool_box.top);
-    for (const DimensionMark& d : Dimensions(v, tool, hasTool, m, options)) all.Dimension(d);
+    for (const DimensionMark& d : Dimensions(v, tool, hasTool, m, options, outline))
+      all.Dimension(d);
     const ViewBox full = all.box();
     const double exLeft = tool_box.left - full.left;
     const double exRight = full.right - tool_box.right;
@@ -493,11 +502,15 @@ std::optional<ViewMapping> FitDrawing(const ViewParams& v, int tool, bool hasToo
     if (b.width() > 0) s = std::min(s, (usableW - exLeft - exRight) / b.width());
     if (b.height() > 0) s = std::min(s, (usableH - exBottom - exTop) / b.height());
     if (!std::isfinite(s) || s <= 0) break;
-    const float next = static_cast<float>(std::min(s, static_cast<double>(m.s)));
+    // A scale given stays; only the drawing is centred with its dimensions.
+    const float next =
+        options.scale ? m.s : static_cast<float>(std::min(s, static_cast<double>(m.s)));
     const float x0 = static_cast<float>(-((b.left + b.right) * next + exRight - exLeft) / 2);
     const float y0 = static_cast<float>(-((b.bottom + b.top) * next + exTop - exBottom) / 2);
     if (!std::isfinite(x0) || !std::isfinite(y0) || next == 0) break;
-    const bool settled = std::fabs(next - m.s) <= 1e-6f * m.s;
+    // A thousandth of the scale is under a pixel of any view, well inside the margin.
+    const bool settled =
+        std::fabs(next - m.s) <= 1e-3f * m.s && (!options.scale || (x0 == m.x0 && y0 == m.y0));
     m = ViewMapping{next, x0, y0};
     if (settled) break;
   }
@@ -527,11 +540,9 @@ ToolViewResult DrawToolView(const ViewInput& input, Canvas& canvas,
   const bool hasTool = result.magNo > 0;
 
   if (w == 0 || h == 0) return result;
-  std::optional<ViewMapping> mapping = options.mapping;
-  if (!mapping) {
-    mapping =
-        input.viewScale == 0 ? FitDrawing(v, input.tool, hasTool, w, h, options) : FixedScale(v);
-  }
+  std::optional<ViewMapping> mapping = input.viewScale == 0 || options.scale
+                                           ? FitDrawing(v, input.tool, hasTool, w, h, options)
+                                           : FixedScale(v);
   if (!mapping) return result;
   result.drawn = true;
   result.mapping = *mapping;
@@ -539,7 +550,8 @@ ToolViewResult DrawToolView(const ViewInput& input, Canvas& canvas,
 
   result.shankEnd = DrawOutline(canvas, v, input.tool, hasTool, m, !redrawFromList);
   if (options.dimensions) {
-    for (const DimensionMark& d : Dimensions(v, input.tool, hasTool, m, options))
+    const std::optional<ViewBox> outline = OutlineBox(v, input.tool, hasTool);
+    for (const DimensionMark& d : Dimensions(v, input.tool, hasTool, m, options, outline))
       canvas.Dimension(d);
   }
   canvas.PSet(m.x0, m.Y(v.shift), kRed);

@@ -32,9 +32,10 @@ struct ToolViewOptions {
   bool dimensions = false;
   // Their text height in base units: the view's font, whatever the scale of the tool.
   double textHeight = kDimensionTextHeight;
-  // The caller's mapping instead of the view scale's, as a sheet draws the tools of a page at
-  // one scale.
-  std::optional<ViewMapping> mapping;
+  // Base units per length unit instead of the scale list's choice, the drawing centred as the
+  // fitted one is: several tools drawn alike to be compared. FitDrawing's scale of each tells
+  // the largest that fits.
+  std::optional<float> scale;
 };
 
 // The whole drawing: CollectViewParams, the logical window, the scale, the outline of the kind
@@ -49,7 +50,8 @@ ToolViewResult DrawToolView(const ViewInput& input, Canvas& canvas, bool redrawF
 std::optional<ViewMapping> FitScale(const ViewParams& v, double width, double height);
 // Scale list index 0 as drawn: FitScale, widened until the box of everything drawn (the outline
 // in model units, the command position, and the dimensions when given) fits with the same
-// margin. A drawing inside the tool's own extent keeps FitScale's mapping exactly.
+// margin. A drawing inside the tool's own extent keeps FitScale's mapping exactly. With
+// options.scale the scale is that one and only the drawing's place is fitted.
 std::optional<ViewMapping> FitDrawing(const ViewParams& v, int tool, bool hasTool, double width,
                                       double height, const ToolViewOptions& options);
 // Scale list index 1: one length unit per base unit, centred on the projection length plus the

@@ -37,6 +37,11 @@ const std::vector<KindCase>& Kinds() {
       {"tap", kKindTap, {"12", "0.5", "0", "0", "10", "3", "25", "0"}, {"ø12", "R0.5", "25"}},
       {"fla", kKindFla, {"16", "0", "0", "0", "0", "0", "35", "0"}, {"ø16", "35"}},
       {"bul", kKindBul, {"12", "2", "4", "2", "0", "0", "30", "0"}, {"ø12", "R2", "30"}},
+      // A concave corner: the radius as measured, not as the file signs it.
+      {"bul_concave",
+       kKindBul,
+       {"12", "-1.5", "0", "2", "0", "0", "30", "0"},
+       {"ø12", "R1.5", "30"}},
       {"ver", kKindVer, {"20", "0", "0", "0", "0", "0", "15", "3"}, {"ø20", "15"}},
       {"keg", kKindKeg, {"6", "0.8", "0", "0", "0", "0", "18", "0"}, {"ø6", "R0.8", "18"}},
       {"ova", kKindOva, {"10", "2", "0", "0", "0", "0", "22", "5"}, {"ø10", "22"}},
@@ -322,6 +327,45 @@ TEST(FitDrawing, DimensionTextsFollowTheFontNotTheTool) {
     if (c.textHeight == 20) EXPECT_LT(r.mapping.s, previousScale) << "a larger font, more room";
     previousScale = r.mapping.s;
   }
+}
+
+// Tools drawn to be compared: each one's fitted scale, the smallest of them given to all, and
+// every drawing at that scale inside its view, dimensions and all.
+TEST(FitDrawing, AGivenScaleDrawsToolsAlike) {
+  std::vector<ViewInput> tools;
+  for (const Case& c : Cases()) {
+    if (c.name == "fla_lendef2" || c.name == "crowded" || c.name == "cut_lendef3")
+      tools.push_back(c.input);
+  }
+  ASSERT_EQ(tools.size(), 3u);
+  const double w = 300;
+  const double h = 200;
+  ToolViewOptions options;
+  options.dimensions = true;
+  float smallest = HUGE_VALF;
+  for (const ViewInput& in : tools) {
+    const ViewParams v = CollectViewParams(in);
+    const std::optional<ViewMapping> m = FitDrawing(v, in.tool, true, w, h, options);
+    ASSERT_TRUE(m.has_value());
+    smallest = std::min(smallest, m->s);
+  }
+  options.scale = smallest;
+  for (const ViewInput& in : tools) {
+    RecordingCanvas canvas(w, h);
+    const ToolViewResult r = DrawToolView(in, canvas, options);
+    ASSERT_TRUE(r.drawn);
+    EXPECT_EQ(r.mapping.s, smallest);
+    const ViewBox b = DrawnBox(canvas.list(), true);
+    EXPECT_GE(b.left, -w / 2);
+    EXPECT_LE(b.right, w / 2);
+    EXPECT_GE(b.bottom, -h / 2);
+    EXPECT_LE(b.top, h / 2);
+  }
+  // Without dimensions too, and whatever the scale list says.
+  options.dimensions = false;
+  tools[0].viewScale = 1;
+  RecordingCanvas canvas(w, h);
+  EXPECT_EQ(DrawToolView(tools[0], canvas, options).mapping.s, smallest);
 }
 
 TEST(DimensionText, ShortestNumberAndWidth) {

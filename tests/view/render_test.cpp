@@ -11,6 +11,7 @@
 #include "model_view.h"
 #include "render/display_list_painter.h"
 #include "support/temp_dir.h"
+#include "view/dimensions.h"
 #include "view/display_list.h"
 #include "view/tool_view.h"
 
@@ -202,6 +203,58 @@ TEST(RenderPoints, CommandPositionIsACrossInACircle) {
       }
     }
     EXPECT_GT(red, 20) << c.logical;
+  }
+}
+
+// A dimension's text keeps to the box the layout gave it, however wide the font sets it, so
+// texts laid out apart never meet on the picture. Points and lines lie off the picture here, so
+// all the ink is the text's.
+TEST(RenderDimensions, TextsStayInTheirBoxes) {
+  struct Case {
+    DimensionKind kind;
+    const char* text;
+    double height;
+  };
+  const Case cases[] = {
+      {DimensionKind::Horizontal,
+       "\xC3\xB8"
+       "1234.567",
+       12},
+      {DimensionKind::Horizontal, "WWWW", 20},
+      {DimensionKind::Vertical, "88.88", 16},
+      {DimensionKind::Vertical, "R0.8", 9},
+  };
+  for (const Case& c : cases) {
+    RecordingCanvas canvas = CentredCanvas();
+    DimensionMark d;
+    d.kind = c.kind;
+    // A horizontal line spans the text, so nothing joins it to the text.
+    d.x1 = -5000;
+    d.x2 = c.kind == DimensionKind::Vertical ? -5000 : 5000;
+    d.y1 = -5000;
+    d.y2 = c.kind == DimensionKind::Vertical ? -4900 : -5000;
+    d.offset = c.kind == DimensionKind::Vertical ? 0 : -10;
+    d.text = c.text;
+    d.textHeight = c.height;
+    d.textX = 10;
+    d.textY = -20;
+    canvas.Dimension(d);
+    const QImage image = RenderDisplayList(canvas.list());
+    const ViewBox box = DimensionTextBox(d);
+    // The box in pixels: the list is y up about the centre.
+    const double left = 100 + box.left - 1, right = 100 + box.right + 1;
+    const double top = 100 - box.top - 1, bottom = 100 - box.bottom + 1;
+    int inside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) == kBackground) continue;
+        const bool in = x + 0.5 >= left && x + 0.5 <= right && y + 0.5 >= top && y + 0.5 <= bottom;
+        EXPECT_TRUE(in) << c.text << " ink at " << x << ", " << y;
+        if (!in) break;
+        ++inside;
+      }
+    }
+    EXPECT_GT(inside, 10) << c.text;
   }
 }
 

@@ -574,17 +574,21 @@ TEST(DrawToolView, DegenerateInputStaysFinite) {
     in.arbor = 2;
     in.editArborD[0] = 20;
     in.editArborH[0] = 10;
-    for (int scale = 0; scale < 2; ++scale) {
-      in.viewScale = scale;
+    for (int run = 0; run < 4; ++run) {
+      in.viewScale = run % 2;
+      ToolViewOptions options;
+      options.dimensions = run >= 2;
       RecordingCanvas canvas(400, 440);
-      ToolViewResult r = DrawToolView(in, canvas, false);
-      EXPECT_TRUE(std::isfinite(r.mapping.s) && std::isfinite(r.mapping.y0) &&
-                  std::isfinite(r.shankEnd.x) && std::isfinite(r.shankEnd.y));
+      ToolViewResult r = DrawToolView(in, canvas, options);
+      EXPECT_TRUE(std::isfinite(r.mapping.s) && std::isfinite(r.mapping.x0) &&
+                  std::isfinite(r.mapping.y0) && std::isfinite(r.shankEnd.x) &&
+                  std::isfinite(r.shankEnd.y));
       const auto& prims = canvas.list().primitives;
       ASSERT_FALSE(prims.empty());
       EXPECT_EQ(prims.back().op, PrimitiveOp::Point);
       for (const Primitive& p : prims) {
-        for (double value : {p.x1, p.y1, p.x2, p.y2, p.cx, p.cy, p.r, p.start, p.end, p.aspect}) {
+        for (double value : {p.x1, p.y1, p.x2, p.y2, p.cx, p.cy, p.r, p.start, p.end, p.aspect,
+                             p.offset, p.textX, p.textY, p.textHeight}) {
           EXPECT_TRUE(std::isfinite(value));
         }
       }
