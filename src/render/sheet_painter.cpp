@@ -127,6 +127,7 @@ ExportResult ExportSheetPdf(int pageCount, const SheetPageSource& source, const 
   const auto failed = [&path](const QString& why) {
     return ExportResult{false, "cannot write " + path + ": " + why.toStdString()};
   };
+  if (pageCount <= 0) return failed(QStringLiteral("the sheet has no page"));
   QSaveFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());
   {
