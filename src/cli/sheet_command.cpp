@@ -97,7 +97,8 @@ CommandResult RunSheet(const std::vector<std::string>& args) {
     return ExitStatus(kCannotWrite);
   };
   if (!pdfPath.empty()) {
-    const ExportResult written = ExportSheetPdf(sheet.pageCount(), source, pdfPath);
+    const ExportResult written =
+        ExportSheetPdf(sheet.pageCount(), source, pdfPath, sheet.fileName());
     if (!written.ok) return fail(written.error);
   }
   if (!svgFolder.empty()) {

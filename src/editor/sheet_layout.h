@@ -38,6 +38,7 @@ class SheetDocument {
   int toolCount() const { return static_cast<int>(tools_.size()); }
   int toolPages() const { return toolPages_; }
   const PaperSize& paper() const { return paper_; }
+  const std::string& fileName() const { return request_.fileName; }
   // Page index (0-based); an index outside the document gives an empty page of the paper size.
   SheetPage Page(int index) const;
   SheetSummaryRow SummaryRow(size_t tool) const;

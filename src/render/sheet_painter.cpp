@@ -123,7 +123,8 @@ bool PrintSheetPages(QPagedPaintDevice& device, int pageCount, const SheetPageSo
   return painter.end();
 }
 
-ExportResult ExportSheetPdf(int pageCount, const SheetPageSource& source, const std::string& path) {
+ExportResult ExportSheetPdf(int pageCount, const SheetPageSource& source, const std::string& path,
+                            const std::string& title) {
   const auto failed = [&path](const QString& why) {
     return ExportResult{false, "cannot write " + path + ": " + why.toStdString()};
   };
@@ -134,6 +135,7 @@ ExportResult ExportSheetPdf(int pageCount, const SheetPageSource& source, const 
     QPdfWriter writer(&file);
     writer.setResolution(kPdfResolution);
     writer.setCreator(QStringLiteral("Pelkano"));
+    writer.setTitle(QString::fromStdString(title));
     const SheetPage first = source(0);
     writer.setPageLayout(PortraitLayout(first));
     QPainter painter;

@@ -34,8 +34,9 @@ using SheetPageSource = std::function<SheetPage(int index)>;
 // painter's first page is the device's current one. False when the device cannot be painted on.
 bool PrintSheetPages(QPagedPaintDevice& device, int pageCount, const SheetPageSource& page);
 
-// The PDF of the pages, replacing path atomically.
-ExportResult ExportSheetPdf(int pageCount, const SheetPageSource& page, const std::string& path);
+// The PDF of the pages, replacing path atomically; title goes into its document information.
+ExportResult ExportSheetPdf(int pageCount, const SheetPageSource& page, const std::string& path,
+                            const std::string& title = {});
 // One SVG per page into folder (which must exist), named sheet_001.svg, sheet_002.svg ...
 ExportResult ExportSheetSvgs(int pageCount, const SheetPageSource& page, const std::string& folder);
 // The name of page index's SVG file.

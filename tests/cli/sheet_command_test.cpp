@@ -213,6 +213,7 @@ TEST_F(SheetCommand, PaperFollowsTheOptionThenTheLocale) {
     const test::ToolRun info = RunProgram({"pdfinfo", pdf}, scratch_.path());
     EXPECT_NE(info.out.find("Page size:       " + c.size), std::string::npos) << c.locale << "\n"
                                                                               << info.out;
+    EXPECT_NE(info.out.find("Title:           tools.TTL"), std::string::npos) << info.out;
   }
 }
 

@@ -141,7 +141,7 @@ std::optional<std::string> QtSheetPrinter::ExportPdf(const SheetRequest& request
                                                      const std::string& path) {
   const SheetDocument doc(state_.table, state_.texts, state_.kindTexts, request);
   const ExportResult written = ExportSheetPdf(
-      doc.pageCount(), [&doc](int index) { return doc.Page(index); }, path);
+      doc.pageCount(), [&doc](int index) { return doc.Page(index); }, path, request.fileName);
   if (written.ok) return std::nullopt;
   return written.error;
 }
