@@ -4,7 +4,9 @@
 // preview drawing.
 
 #include <string>
+#include <vector>
 
+#include "app/sheet_request.h"
 #include "view/canvas.h"
 
 namespace pelkano {
@@ -34,6 +36,12 @@ class EditorListLink {
   virtual void ToolStored(int slot) = 0;
   // The editor closed: the list window is shown again.
   virtual void ShowListWindow() = 0;
+  // What a tool sheet of slots prints, the header of the file the list shows.
+  virtual SheetRequest SheetRequestFor(std::vector<int> slots) const {
+    SheetRequest request;
+    request.slots = std::move(slots);
+    return request;
+  }
 };
 
 }  // namespace pelkano

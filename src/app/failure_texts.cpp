@@ -15,6 +15,9 @@ constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
      "This file names magazine numbers up to %1, but \"Magazine Max\" in Pelkano.INI gives only "
      "%2 slots: %3 tools beyond them were not read. Saving keeps the old file as a backup."},
     {"MSG41", "The tool definition file \"%1\" cannot be read: %2"},
+    {"MSG140", "The tool sheets could not be written: %1"},
+    {"MSG141", "There is no tool to print."},
+    {"MSG142", "The tool sheets could not be printed."},
     {"MSG42", "The file has been saved, with these notes:"},
     {"MSG43", "The kind text \"%1\" cannot be read back from the file; %2 was written instead."},
     {"MSG44", "Magazine %1 has the kind code %2, which the file cannot hold; it was left out."},

@@ -20,6 +20,7 @@
 #include "app/file_lock.h"
 #include "app/form_model.h"
 #include "app/platform.h"
+#include "app/sheet_request.h"
 #include "common/text_file.h"
 #include "toolfile/reader.h"
 #include "toolfile/writer.h"
@@ -215,6 +216,15 @@ class ListCommands : public EditorListLink, public FormModel {
   // The tools text of the selected used rows, as Copy puts it on the clipboard; empty for none.
   std::string SelectedToolsText() const;
 
+  // Tool sheets of the selected rows when several are selected, else of every used slot,
+  // through the sheet printer; without one (SetSheetPrinter) their menu items stay disabled.
+  void PrintSheets();
+  void ExportSheetsPdf();
+  void SetSheetPrinter(SheetPrinter* printer);
+  // What a sheet of slots prints: the file's name, today's date, the machine of the settings,
+  // the locale's paper.
+  SheetRequest SheetRequestFor(std::vector<int> slots) const override;
+
   // The clipboard the commands use; unset, one of the process alone.
   void SetClipboard(ClipboardService* clipboard);
   ClipboardService& clipboard() { return *clipboard_; }
@@ -257,6 +267,7 @@ class ListCommands : public EditorListLink, public FormModel {
       mnuPaste{"mnuPaste"}, mnuDuplicate{"mnuDuplicate"}, mnuDelete{"mnuDelete"},
       mnuSelectAll{"mnuSelectAll"}, mnuFind{"mnuFind"};
   ButtonControl mnuHelpItem{"mnuHelpItem"}, mnuInfo{"mnuInfo"};
+  ButtonControl mnuPrint{"mnuPrint"}, mnuExportPdf{"mnuExportPdf"};
   TextControl FindBox{"FindBox"};  // red with a tool tip while a term is invalid
   LabelControl FindCount;          // "k of n"
 
@@ -271,6 +282,9 @@ class ListCommands : public EditorListLink, public FormModel {
  private:
   void AddControls();
   void AddMenuControls();
+  void AddSheetMenuControls();
+  void UpdateSheetMenus();
+  std::vector<int> SheetSlots() const;
   // The menus follow the table, the selection and the history; then the window shows the form.
   void ShowForm();
   void UpdateMenus();
@@ -368,6 +382,7 @@ class ListCommands : public EditorListLink, public FormModel {
   std::unique_ptr<CompareForm> compare_;
   std::array<bool, 3> exchangeShown_{};  // by ExchangeDialog
   std::vector<uint8_t> differs_;         // per row, after a compare; empty: none marked
+  SheetPrinter* sheetPrinter_ = nullptr;
 };
 
 }  // namespace pelkano

@@ -33,6 +33,9 @@ constexpr std::pair<std::string_view, std::string_view> kEnglishList[] = {
     {"Text60", "%1 of %2"},       {"Text61", "Undo %1"},
     {"Text62", "Redo %1"},        {"Text70", "&Import..."},
     {"Text71", "&Export..."},     {"Text72", "Co&mpare with..."},
+    {"Text80", "&Print..."},      {"Text81", "Export &PDF..."},
+    {"Text82", "Tool sheet (*.pdf)"}, {"Text83", "Export the tool sheets as PDF"},
+    {"Text84", "Print preview"},
 };
 
 }  // namespace
@@ -41,8 +44,9 @@ const std::vector<ListMenu>& ListMenus() {
   static const std::vector<ListMenu> menus = {
       {"mnuFile",
        {"mnuOpen", "mnuSave", "mnuSaveAs", "", "mnuImport", "mnuExport", "mnuCompare", "",
-        "mnuRecent(0)", "mnuRecent(1)", "mnuRecent(2)", "mnuRecent(3)", "mnuRecent(4)",
-        "mnuRecent(5)", "mnuRecent(6)", "mnuRecent(7)", "", "mnuSaveExit", "mnuCancelExit"}},
+        "mnuPrint", "mnuExportPdf", "", "mnuRecent(0)", "mnuRecent(1)", "mnuRecent(2)",
+        "mnuRecent(3)", "mnuRecent(4)", "mnuRecent(5)", "mnuRecent(6)", "mnuRecent(7)", "",
+        "mnuSaveExit", "mnuCancelExit"}},
       {"mnuEdit",
        {"mnuUndo", "mnuRedo", "", "mnuCut", "mnuCopy", "mnuPaste", "mnuDuplicate", "mnuDelete", "",
         "mnuSelectAll", "mnuFind"}},
@@ -101,6 +105,7 @@ void ListCommands::AddMenuControls() {
   item(mnuInfo, 58, [this] {
     if (openInfo_) openInfo_();
   });
+  AddSheetMenuControls();
   FindBox.state.caption = ListText("Text59");
   Add(&FindBox);
   FindCount.state.name = "FindCount";
@@ -182,6 +187,7 @@ void ListCommands::UpdateMenus() {
   mnuSelectAll.state.enabled = rows;
   mnuFind.state.enabled = rows;
   FindBox.state.enabled = rows;
+  UpdateSheetMenus();
   const std::vector<std::string> undo = state_.history.UndoLabels();
   const std::vector<std::string> redo = state_.history.RedoLabels();
   mnuUndo.state.enabled = !undo.empty();
@@ -600,7 +606,9 @@ bool ListCommands::RunCommand(std::string_view name) {
       {"info", "mnuInfo"},
       {"import", "mnuImport"},
       {"export", "mnuExport"},
-      {"compare", "mnuCompare"}};
+      {"compare", "mnuCompare"},
+      {"print", "mnuPrint"},
+      {"exportpdf", "mnuExportPdf"}};
   for (const auto& [command, control] : kNames) {
     if (command != name) continue;
     ButtonControl* b = FindButton(control);

@@ -102,6 +102,22 @@ class Beeper {
   virtual void Beep() = 0;
 };
 
+struct SheetRequest;  // app/sheet_request.h
+
+enum class PrintOutcome { Printed, Cancelled, Failed };
+
+// Tool sheets on paper and in PDF. The core says what to print; the window side lays the pages
+// out, shows the preview and the print dialog, and paints.
+class SheetPrinter {
+ public:
+  virtual ~SheetPrinter() = default;
+  // The preview of the sheets, the print dialog from it; Failed when the printer refused them.
+  virtual PrintOutcome Print(const SheetRequest& request) = 0;
+  // The sheets as a PDF at path; the reason when it was not written.
+  virtual std::optional<std::string> ExportPdf(const SheetRequest& request,
+                                               const std::string& path) = 0;
+};
+
 struct Platform {
   MessageService& messages;
   FileDialogService& files;

@@ -30,6 +30,7 @@ CommandResult RunEdit(const std::vector<std::string>& args);
 CommandResult RunImport(const std::vector<std::string>& args);
 CommandResult RunExport(const std::vector<std::string>& args);
 CommandResult RunDiff(const std::vector<std::string>& args);
+CommandResult RunSheet(const std::vector<std::string>& args);
 
 // The program's folder when there is one; before the program's first start in a per-user
 // folder, the installed texts, since the tool never creates that folder itself.

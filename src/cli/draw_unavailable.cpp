@@ -11,6 +11,11 @@ CommandResult RunDraw(const std::vector<std::string>&) {
   return UsageError();
 }
 
+CommandResult RunSheet(const std::vector<std::string>&) {
+  std::fputs("pelkano-tool: this build cannot print tool sheets\n", stderr);
+  return UsageError();
+}
+
 CommandResult WriteDrawingFiles(const DisplayList&, const std::string& svgPath,
                                 const std::string& pngPath, const std::string& command) {
   if (svgPath.empty() && pngPath.empty()) return ExitStatus(0);

@@ -31,6 +31,9 @@ void PrintUsage(std::FILE* to) {
       "  pelkano-tool export FILE.TTL --format json|csv|linuxcnc|freecad|fusion --out PATH\n"
       "                      [--no-z] [--units mm|inch] [--magazine-max M] [--texts MSGFILE]\n"
       "  pelkano-tool diff A.TTL B.TTL [--json] [--magazine-max M] [--texts MSGFILE]\n"
+      "  pelkano-tool sheet FILE (--pdf OUT.pdf | --svg DIR) [--magazines 1-20,25]\n"
+      "                     [--per-page N] [--paper a4|letter] [--magazine-max N]\n"
+      "                     [--texts MSGFILE]\n"
       "exit status: 0 read, 1 no such file, 2 format error, 64 usage error,\n"
       "             65 magazine number outside the table, 73 output file not written;\n"
       "             import: 1 no source, 2 source unreadable, 3 conflicts without --replace;\n"
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
       {"render", pelkano::cli::RunRender}, {"edit", pelkano::cli::RunEdit},
       {"import", pelkano::cli::RunImport}, {"export", pelkano::cli::RunExport},
       {"diff", pelkano::cli::RunDiff},
+      {"sheet", pelkano::cli::RunSheet},
   };
   for (const auto& [name, run] : commands) {
     if (command != name) continue;

@@ -122,6 +122,7 @@ void ToolEditerForm::AddControls() {
   Add(&Pen);
   Add(&ViewScale);
   Add(&Dimensions);
+  Add(&mnuPrintTool);
   txtT_ThrowComment.state.name = "txtT_ThrowComment";
   Add(&txtT_ThrowComment);
   for (auto* button : {&NewB, &keepB, &OKB, &CanB, &Command1, &Command2}) Add(button);
@@ -188,6 +189,7 @@ void ToolEditerForm::Wire() {
   };
   keepB.onClick = [this] { Save(); };
   OKB.onClick = [this] { OKBClick(); };
+  mnuPrintTool.onClick = [this] { PrintCurrentTool(); };
   CanB.onClick = [this] { CanBClick(); };
   NewB.onClick = [this] { NewBClick(); };
   Command1.onClick = [this] {
@@ -221,6 +223,8 @@ void ToolEditerForm::CaptionDialog() {
   // A text definition file older than the box has no caption for it.
   Dimensions.state.caption = msg("Text105");
   if (Dimensions.state.caption.empty()) Dimensions.state.caption = "Dimensions";
+  mnuPrintTool.state.caption = msg("Text100");
+  if (mnuPrintTool.state.caption.empty()) mnuPrintTool.state.caption = "Print current tool";
   Command1.state.caption = msg("Text34");
   Command2.state.caption = msg("Text87");
   drawArbLab.state.caption = msg("Text35");
@@ -329,6 +333,7 @@ void ToolEditerForm::CloseDialogs() {
 
 void ToolEditerForm::Changed() {
   MarkDoubts();
+  mnuPrintTool.state.enabled = sheetPrinter_ != nullptr && StoreMagazine().value_or(0) > 0;
   if (window_) window_->FormChanged();
 }
 

@@ -135,6 +135,12 @@ class ToolEditerForm : public EditorLink, public FormModel {
   // Dimension lines on a drawing without the check box's click or its setting: the command
   // line's --dimensions, and the list's preview, which has no box of its own.
   void ShowDimensions(RedrawTarget target, bool shown);
+  // The sheet printer of "Print current tool" on the drawing's menu; without one the item stays
+  // disabled.
+  void SetSheetPrinter(SheetPrinter* printer);
+  // The tool as the boxes hold it, stored or not, on a sheet of its own.
+  void PrintCurrentTool();
+
   // Their text height in base units, the view's font.
   void SetDimensionTextHeight(double height) { dimensionTextHeight_ = height; }
 
@@ -196,6 +202,8 @@ class ToolEditerForm : public EditorLink, public FormModel {
   ListControl ViewScale{"ViewScale"};
   // The dimension lines on the editor's drawing, remembered in the settings.
   CheckControl Dimensions{"Dimensions"};
+  // The drawing's right-click menu.
+  ButtonControl mnuPrintTool{"mnuPrintTool"};
   LabelControl txtT_ThrowComment;
   ButtonControl NewB{"NewB"};
   ButtonControl keepB{"keepB"};
@@ -299,6 +307,7 @@ class ToolEditerForm : public EditorLink, public FormModel {
   ToolLimitForm* limit_ = nullptr;
   Canvas* listView_ = nullptr;  // the list window's preview while it is drawn
   ViewZoom viewZoom_;
+  SheetPrinter* sheetPrinter_ = nullptr;
   bool previewDimensions_ = false;
   bool rememberDimensions_ = true;
   double dimensionTextHeight_ = kDimensionTextHeight;

@@ -137,4 +137,6 @@ std::string FileNameOf(std::string_view path) {
   return i == std::string_view::npos ? std::string() : std::string(path.substr(i + 1));
 }
 
+std::string SheetMachine(const Settings& settings) { return settings.Peek("Sheet", "Machine"); }
+
 }  // namespace pelkano

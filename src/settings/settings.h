@@ -44,6 +44,10 @@ class Settings {
   bool readOnly_ = false;
 };
 
+// The machine a tool sheet names in its header ([Sheet] Machine, free text); empty by default,
+// and never written back, so a settings file without it stays as it is.
+std::string SheetMachine(const Settings& settings);
+
 // Reads key of section from any file of the profile layout; empty when missing. No write-back.
 std::string ReadMsgIni(std::string_view section, std::string_view key, const std::string& file);
 

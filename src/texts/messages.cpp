@@ -39,6 +39,7 @@ int MessageTables::TableOf(std::string_view sectionName) {
   if (s == "FRMLIMIT") return 8;
   if (s == "FRMIMPORT") return 9;
   if (s == "FRMCOMPARE") return 10;
+  if (s == "SHEET") return 11;
   return 0;
 }
 
@@ -91,7 +92,7 @@ void MessageTables::Load(const DecodedText& text) {
 }
 
 const MsgEntry* MessageTables::Entry(int table, long number) const {
-  if (table < 1 || table >= static_cast<int>(tables_.size())) return nullptr;
+  if (table < 1 || table > kLastTable) return nullptr;
   const auto& t = tables_[static_cast<size_t>(table)];
   auto it = t.find(number);
   return it == t.end() ? nullptr : &it->second;
@@ -111,7 +112,7 @@ bool MessageTables::empty() const {
 
 long MessageTables::LargestNumber(int table) const {
   if (table == 7) return subTexts_.empty() ? 0 : subTexts_.rbegin()->first;
-  if (table < 1 || table >= static_cast<int>(tables_.size())) return 0;
+  if (table < 1 || table > kLastTable) return 0;
   const auto& t = tables_[static_cast<size_t>(table)];
   return t.empty() ? 0 : t.rbegin()->first;
 }

@@ -24,8 +24,9 @@ struct MsgEntry {
 class MessageTables {
  public:
   // Table numbers: FRMLIST 1, FRMFSET 2, FRMEDITOR 3, FRMINFO 4, MSG 5, STRING 6, sub-texts 7,
-  // FRMLIMIT 8, FRMIMPORT 9, FRMCOMPARE 10; 0 for any other name.
+  // FRMLIMIT 8, FRMIMPORT 9, FRMCOMPARE 10, SHEET 11; 0 for any other name.
   static int TableOf(std::string_view sectionName);
+  static constexpr int kLastTable = 11;
 
   void Load(const DecodedText& text);
   std::string GetMsg(std::string_view section, std::string_view key) const;
@@ -39,7 +40,7 @@ class MessageTables {
 
  private:
   // Sparse, so that a large entry number in a small file costs one entry, not a huge table.
-  std::array<std::map<long, MsgEntry>, 11> tables_;
+  std::array<std::map<long, MsgEntry>, kLastTable + 1> tables_;
   std::map<long, std::string> subTexts_;
 };
 

@@ -22,6 +22,7 @@ QtWindowHost::QtWindowHost(AppState& state, Platform platform, std::string comma
 QtWindowHost::~QtWindowHost() {
   // No form calls a window while the windows go.
   forms_.DetachWindows();
+  if (ToolEditerForm* editor = forms_.editor()) editor->SetSheetPrinter(nullptr);
 }
 
 void QtWindowHost::ShowListWindow() {
@@ -51,6 +52,7 @@ void QtWindowHost::CreateHiddenDialogs() {
   forms_.feed()->SetWindow(feedWindow_.get());
   limitWindow_ = std::make_unique<ToolLimit>(*forms_.limit(), state_, editorWindow_.get());
   forms_.limit()->SetWindow(limitWindow_.get());
+  if (list_) forms_.editor()->SetSheetPrinter(&list_->sheetPrinter());
 }
 
 void QtWindowHost::SetEditorMagazineNumber(const std::string& text) {

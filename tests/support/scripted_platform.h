@@ -6,9 +6,11 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/platform.h"
+#include "app/sheet_request.h"
 
 namespace pelkano::test {
 
@@ -73,6 +75,24 @@ class CountingBeeper : public Beeper {
  public:
   void Beep() override { ++beeps; }
   int beeps = 0;
+};
+
+// Takes every sheet asked for; printing ends as outcome says, a PDF fails with pdfError when set.
+class ScriptedSheetPrinter : public SheetPrinter {
+ public:
+  PrintOutcome Print(const SheetRequest& request) override {
+    printed.push_back(request);
+    return outcome;
+  }
+  std::optional<std::string> ExportPdf(const SheetRequest& request,
+                                       const std::string& path) override {
+    exported.emplace_back(request, path);
+    return pdfError;
+  }
+  PrintOutcome outcome = PrintOutcome::Printed;
+  std::optional<std::string> pdfError;
+  std::vector<SheetRequest> printed;
+  std::vector<std::pair<SheetRequest, std::string>> exported;
 };
 
 struct ScriptedPlatform {

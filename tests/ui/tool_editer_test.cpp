@@ -793,5 +793,28 @@ TEST_F(ToolEditerTest, TheFocusFollowsItsStageWhenTheHolderRowsScroll) {
   EXPECT_TRUE(platform_.messages.shown.empty());
 }
 
+TEST_F(ToolEditerTest, TheDrawingsMenuPrintsTheCurrentTool) {
+  ToolEditer& e = Edit(2);
+  test::ScriptedSheetPrinter printer;
+  Form().SetSheetPrinter(&printer);
+  View& view = e.view();
+  EXPECT_EQ(view.contextMenuPolicy(), Qt::CustomContextMenu);
+  view.customContextMenuRequested(QRectF(view.contentsRect()).center().toPoint());
+  auto* menu = e.findChild<QMenu*>("ViewMenu");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 1000));
+  ASSERT_EQ(menu->actions().size(), 1);
+  QAction* print = menu->actions()[0];
+  EXPECT_EQ(print->objectName(), "mnuPrintTool");
+  EXPECT_EQ(print->text().toStdString(), Form().mnuPrintTool.state.caption);
+  EXPECT_TRUE(print->isEnabled());
+  menu->close();
+  print->trigger();
+  ASSERT_EQ(printer.printed.size(), 1u);
+  EXPECT_EQ(printer.printed[0].slots, std::vector<int>{1});
+  EXPECT_EQ(printer.printed[0].fileName, "tools.ttl");
+  Form().SetSheetPrinter(&List().sheetPrinter());
+}
+
 }  // namespace
 }  // namespace pelkano

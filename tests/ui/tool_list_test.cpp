@@ -1543,3 +1543,21 @@ TEST_F(ToolListEditingTest, CloseBoxWithChangesAsks) {
 
 }  // namespace
 }  // namespace pelkano
+
+namespace pelkano {
+namespace {
+
+TEST_F(ToolListEditingTest, ExportPdfWritesTheSheetsOfTheFile) {
+  OpenTwoTools();
+  EXPECT_TRUE(Action("mnuPrint")->isEnabled());
+  EXPECT_EQ(Action("mnuPrint")->shortcut(), QKeySequence(QKeySequence::Print));
+  const std::string pdf = dir_.File("sheets.pdf");
+  platform_.files.Answer(pdf);
+  Action("mnuExportPdf")->trigger();
+  ASSERT_EQ(platform_.files.requests.size(), 1u);
+  EXPECT_EQ(platform_.files.requests[0].initialFile, "a.pdf");
+  EXPECT_EQ(test::ReadAll(pdf).substr(0, 5), "%PDF-");
+}
+
+}  // namespace
+}  // namespace pelkano

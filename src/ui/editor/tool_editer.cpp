@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -291,6 +292,22 @@ void ToolEditer::WireInput() {
           [this](QPointF at, double notches) { form_.ViewWheel(at.x(), at.y(), notches); });
   connect(view_, &View::dragged, this, [this](double dx, double dy) { form_.ViewDrag(dx, dy); });
   connect(view_, &View::doubleClicked, this, [this] { form_.ViewFit(); });
+  // The drawing's right-click menu holds the form's items, shown as the form has them.
+  const ButtonControl& printTool = form_.mnuPrintTool;
+  auto* print = new QAction(this);
+  print->setObjectName(QString::fromStdString(printTool.state.name));
+  connect(print, &QAction::triggered, this,
+          [this, &printTool] { form_.UserClick(printTool.state.name); });
+  viewMenu_ = new QMenu(this);
+  viewMenu_->setObjectName("ViewMenu");
+  viewMenu_->addAction(print);
+  view_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(view_, &QWidget::customContextMenuRequested, this,
+          [this, print, &printTool](const QPoint& at) {
+            print->setText(QString::fromStdString(printTool.state.caption));
+            print->setEnabled(printTool.state.enabled);
+            viewMenu_->popup(view_->mapToGlobal(at));
+          });
 }
 
 QSize ToolEditer::FittedSize() const {

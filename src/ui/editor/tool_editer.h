@@ -14,6 +14,8 @@
 #include "ui/form_widgets.h"
 
 class QLayout;
+class QMenu;
+
 class QScrollArea;
 class QScrollBar;
 
@@ -78,6 +80,7 @@ class ToolEditer : public QDialog, public EditorWindow {
   QLayout* left_ = nullptr;   // the fields
   QLayout* right_ = nullptr;  // the buttons
   int nameWidth_ = 0;
+  QMenu* viewMenu_ = nullptr;  // the drawing's right-click menu
 
   bool lostToModal_ = false;  // the last deactivation opened a modal window
   bool sized_ = false;

@@ -71,6 +71,7 @@ constexpr Shortcut kShortcuts[] = {
     {"mnuSave", QKeySequence::Save, false},
     {"mnuSaveAs", QKeySequence::SaveAs, false},
     {"mnuFind", QKeySequence::Find, false},
+    {"mnuPrint", QKeySequence::Print, false},
 };
 
 }  // namespace
@@ -103,7 +104,8 @@ ToolList::ToolList(AppState& state, Platform platform, ToolListOptions options, 
       options_(std::move(options)),
       ownCommands_(std::make_unique<ListCommands>(state, platform)),
       commands_(*ownCommands_),
-      widgets_(commands_, *this, false) {
+      widgets_(commands_, *this, false),
+      sheetPrinter_(state, this) {
   Build();
 }
 
@@ -114,7 +116,8 @@ ToolList::ToolList(ListCommands& commands, AppState& state, Platform platform,
       platform_(platform),
       options_(std::move(options)),
       commands_(commands),
-      widgets_(commands_, *this, false) {
+      widgets_(commands_, *this, false),
+      sheetPrinter_(state, this) {
   Build();
 }
 
@@ -126,6 +129,7 @@ void ToolList::Build() {
   BuildMenus();
   commands_.SetPreview(&view_->canvas());
   commands_.SetClipboard(&clipboard_);
+  commands_.SetSheetPrinter(&sheetPrinter_);
 }
 
 ToolList::~ToolList() {
@@ -139,6 +143,7 @@ ToolList::~ToolList() {
   commands_.SetWindow(nullptr);
   commands_.SetPreview(nullptr);
   commands_.SetClipboard(nullptr);
+  commands_.SetSheetPrinter(nullptr);
   // The model and the view outlive this part of the window: they must not call back into it.
   model_->SetRows({});
   listView_->SetDrops({});

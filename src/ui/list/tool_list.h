@@ -31,6 +31,7 @@
 #include "ui/form_widgets.h"
 #include "ui/list/tool_list_view.h"
 #include "ui/platform/qt_platform.h"
+#include "ui/platform/qt_sheet_printer.h"
 
 class QAction;
 class QDialog;
@@ -76,6 +77,9 @@ class ToolList : public QMainWindow, private ListWindow {
   // The load handler: fonts, captions, the tool file from the command line or the settings, and
   // the automatic read. Runs once, before the window is first shown.
   void Load();
+
+  // The tool sheets' preview, print dialog and PDF export of this window.
+  SheetPrinter& sheetPrinter() { return sheetPrinter_; }
 
   // The editor that row clicks drive; none until the editor exists.
   void SetEditor(EditorLink* editor) { commands_.SetEditor(editor); }
@@ -199,6 +203,7 @@ class ToolList : public QMainWindow, private ListWindow {
   QMenu* rowMenu_ = nullptr;
   QtClipboardService clipboard_;
   FormWidgets widgets_;
+  QtSheetPrinter sheetPrinter_;
 };
 
 // The window caption.
