@@ -64,8 +64,7 @@ int main(int argc, char** argv) {
       {"check", pelkano::cli::RunCheck},   {"draw", pelkano::cli::RunDraw},
       {"render", pelkano::cli::RunRender}, {"edit", pelkano::cli::RunEdit},
       {"import", pelkano::cli::RunImport}, {"export", pelkano::cli::RunExport},
-      {"diff", pelkano::cli::RunDiff},
-      {"sheet", pelkano::cli::RunSheet},
+      {"diff", pelkano::cli::RunDiff},     {"sheet", pelkano::cli::RunSheet},
   };
   for (const auto& [name, run] : commands) {
     if (command != name) continue;
