@@ -191,4 +191,14 @@ void NewDataSet(ToolTable& table, int slot) {
   r.shankN = 50;
 }
 
+const ToolRecord& NewToolRecord() {
+  static const ToolRecord kRecord = [] {
+    ToolTable table;
+    table.AllocToolTable(1);
+    NewDataSet(table, 0);
+    return table.records[0];
+  }();
+  return kRecord;
+}
+
 }  // namespace pelkano

@@ -52,5 +52,7 @@ std::string MakeParamString(const ToolRecord& record, const MessageTables& texts
 
 // Makes slot a new ball end mill with the default values; everything else is cleared.
 void NewDataSet(ToolTable& table, int slot);
+// The record NewDataSet makes, for what is compared with or filled from a new tool.
+const ToolRecord& NewToolRecord();
 
 }  // namespace pelkano

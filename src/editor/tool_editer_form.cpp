@@ -43,17 +43,6 @@ std::optional<double> BoxValue(const TextControl& box) {
 // count as 0, as the drawing reads them.
 double DoubleValue(std::string_view text) { return ToNumber(NumText(text)).value_or(0); }
 
-// The tool the list's Add tool puts into a slot before the editor shows it.
-const ToolRecord& ListNewTool() {
-  static const ToolRecord kRecord = [] {
-    ToolTable table;
-    table.AllocToolTable(1);
-    NewDataSet(table, 0);
-    return table.records[0];
-  }();
-  return kRecord;
-}
-
 }  // namespace
 
 // Marks the handlers run inside as the user's; nesting keeps the outer mark.
@@ -1098,7 +1087,7 @@ void ToolEditerForm::LoadFromMagazineNumber() {
   const ToolRecord* rec = CurrentRecord();
   loadedSlot_ = rec ? state_.table.curSlot : -1;
   loadedFrom_ = rec ? *rec : ToolRecord{};
-  loadedNew_ = loadedFrom_.kind < 0 || loadedFrom_ == ListNewTool();
+  loadedNew_ = loadedFrom_.kind < 0 || loadedFrom_ == NewToolRecord();
   loaded_ = StoredRecord(loadedFrom_);
   // What the load's own kind switches cleared is no edit to give back.
   cleared_ = {};

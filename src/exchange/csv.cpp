@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "app/list_rows.h"
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "exchange/exchange.h"

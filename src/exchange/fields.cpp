@@ -303,14 +303,4 @@ void CopyFields(const ToolRecord& from, ToolRecord& to, std::span<const std::str
   }
 }
 
-const ToolRecord& NewToolRecord() {
-  static const ToolRecord kRecord = [] {
-    ToolTable table;
-    table.AllocToolTable(1);
-    NewDataSet(table, 0);
-    return table.records[0];
-  }();
-  return kRecord;
-}
-
 }  // namespace pelkano::exchange

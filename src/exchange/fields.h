@@ -101,9 +101,6 @@ ToolRecord UsedFields(const ToolRecord& r);
 // another; names of no field are passed over.
 void CopyFields(const ToolRecord& from, ToolRecord& to, std::span<const std::string> names);
 
-// The tool the list's Add tool makes: what missing fields of a source take.
-const ToolRecord& NewToolRecord();
-
 // An integer of a text or JSON number, nullopt when it is not whole or out of [lo, hi].
 std::optional<long> WholeNumber(double v, long lo, long hi);
 

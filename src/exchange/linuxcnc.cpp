@@ -2,6 +2,7 @@
 // The table carries no unit: it is in the machine's, which the caller says.
 #include <charconv>
 
+#include "app/list_rows.h"
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "common/text_file.h"

@@ -3,6 +3,7 @@
 #include <set>
 #include <string_view>
 
+#include "app/list_rows.h"
 #include "exchange/exchange.h"
 #include "exchange/fields.h"
 
