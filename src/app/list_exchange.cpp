@@ -247,6 +247,10 @@ void ListCommands::CompareWith() {
     return;
   }
   std::vector<exchange::DiffLine> lines = exchange::DiffTables(state_.table, other);
+  // Tools beyond this table's slots were not read: the compare must not pass them over in silence.
+  if (std::string skipped = SkippedSlotsText(report, state_.magazineMax(), &state_.texts);
+      !skipped.empty())
+    lines.insert(lines.begin(), exchange::DiffLine{0, std::move(skipped)});
   differs_.assign(static_cast<size_t>(RowCount()), 0);
   for (const exchange::DiffLine& line : lines) {
     if (line.magazine >= 1 && line.magazine <= RowCount())

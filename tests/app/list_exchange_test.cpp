@@ -313,6 +313,25 @@ TEST_F(ListExchangeTest, CompareMarksTheRowsThatDifferUntilTheNextRead) {
   EXPECT_EQ(window_.events.back(), "marked");
 }
 
+TEST_F(ListExchangeTest, CompareSaysWhatLiesBeyondTheTablesSlots) {
+  // The table has ten slots; magazine 12 of the other file is not read, and the compare says so.
+  const std::string other = dir_.Write("c.TTL",
+                                       "INI = MAGAZINE01\r\n"
+                                       "MAGAZINE01 = FLA/10,25,\"ten\"\r\n"
+                                       "MAGAZINE02 = BAL/6,20,\"six\"\r\n"
+                                       "MAGAZINE03 = BUL/8,1,30\r\n"
+                                       "MAGAZINE05 = FLA/12,30,\"twelve\"\r\n"
+                                       "MAGAZINE12 = FLA/4,10,\"far\"\r\n");
+  platform_.files.Answer(other);
+  c_->CompareWith();
+  CompareForm* f = c_->compareForm();
+  ASSERT_NE(f, nullptr);
+  ASSERT_FALSE(f->lines().empty());
+  EXPECT_EQ(f->lines()[0].magazine, 0);
+  EXPECT_NE(f->lines()[0].text.find("12"), std::string::npos) << f->lines()[0].text;
+  for (int n = 1; n <= c_->RowCount(); ++n) EXPECT_FALSE(c_->RowDiffers(n)) << n;
+}
+
 TEST_F(ListExchangeTest, CompareWithAFileThatCannotBeReadIsAMessage) {
   const struct {
     const char* what;
