@@ -222,7 +222,7 @@ std::vector<Stage> HolderStages(const ToolRecord& record) {
 
 std::optional<std::string> CheckJsonSource(std::string_view bytes) {
   if (bytes.size() > kMaxSourceBytes)
-    return "larger than " + std::to_string(kMaxSourceBytes / (1024 * 1024)) +
+    return "larger than " + std::to_string(kMaxSourceBytes / (size_t{1024} * 1024)) +
            " MB: not read as a tool library";
   int depth = 0;
   bool inString = false;
@@ -276,7 +276,7 @@ void StoreShank(double neckBase, const std::vector<Stage>& shaft, SourceTool& to
   ToolRecord& r = tool.record;
   if (r.lengthKind == CodeOf(LengthForm::None)) {
     if (r.shankDiameter > 0 || !shaft.empty())
-      tool.approximated.push_back("shank: no projection length, left out");
+      tool.approximated.emplace_back("shank: no projection length, left out");
     r.shankDiameter = 0;
     return;
   }

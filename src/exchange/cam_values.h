@@ -15,7 +15,7 @@ namespace pelkano::exchange::cam {
 
 // The most a CAM source may hold, as a file or unpacked from a zip; beyond it the source is
 // refused rather than read.
-inline constexpr size_t kMaxSourceBytes = 64u * 1024u * 1024u;
+inline constexpr size_t kMaxSourceBytes = size_t{64} * 1024 * 1024;
 // JSON nested deeper than this is not a tool library.
 inline constexpr int kMaxJsonDepth = 64;
 

@@ -131,7 +131,7 @@ Bit BitFromJson(const json& j, std::string_view fallbackName) {
         r.radius = cam::StoreMillimetres(cam::ToMillimetres(*d) / 2 - cam::ToMillimetres(*fr),
                                          "R (D/2 - FlatRadius)", t);
       } else {
-        t.approximated.push_back("R: no CornerRadius or FlatRadius, 0 stored");
+        t.approximated.emplace_back("R: no CornerRadius or FlatRadius, 0 stored");
       }
       break;
     case Shape::Drill:
@@ -139,14 +139,14 @@ Bit BitFromJson(const json& j, std::string_view fallbackName) {
       if (const auto a = p.Get("TipAngle", true, t))
         r.bottomAngle = BottomAngle(*a, "alpha (90 - TipAngle/2)", t);
       else
-        t.approximated.push_back("alpha: no TipAngle, 0 stored");
+        t.approximated.emplace_back("alpha: no TipAngle, 0 stored");
       break;
     case Shape::Chamfer:
       r.kind = kKindCut;
       if (const auto a = p.Get("CuttingEdgeAngle", true, t))
         r.bottomAngle = BottomAngle(*a, "alpha (90 - CuttingEdgeAngle/2)", t);
       else
-        t.approximated.push_back("alpha: no CuttingEdgeAngle, 0 stored");
+        t.approximated.emplace_back("alpha: no CuttingEdgeAngle, 0 stored");
       break;
     case Shape::Other: break;
   }
@@ -206,7 +206,7 @@ std::optional<std::string> ReadFile(const fs::path& path, std::string& error) {
   }
   if (size > cam::kMaxSourceBytes) {
     error = path.filename().string() + " is larger than " +
-            std::to_string(cam::kMaxSourceBytes / (1024 * 1024)) + " MB";
+            std::to_string(cam::kMaxSourceBytes / (size_t{1024} * 1024)) + " MB";
     return std::nullopt;
   }
   std::ifstream in(path, std::ios::binary);

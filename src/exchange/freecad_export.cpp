@@ -69,7 +69,7 @@ Exported ExportFreeCad(const ToolTable& table, std::span<const int> slots,
         {"Bit/" + file, bit.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n"});
     tools.push_back({{"nr", m}, {"path", file}});
   }
-  if (table.batchArborKind != 0) out.lost.push_back("batch arbor");
+  if (table.batchArborKind != 0) out.lost.emplace_back("batch arbor");
   const ordered_json library = {{"version", 1}, {"tools", std::move(tools)}};
   out.files.push_back({"Library/Pelkano.fctl",
                        library.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n"});

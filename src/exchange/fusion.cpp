@@ -18,7 +18,7 @@ using nlohmann::json;
 
 // A .tools entry that unpacks to more than this many times its packed size is refused.
 constexpr double kMaxZipRatio = 200;
-constexpr uint64_t kRatioCheckedAbove = 1024 * 1024;
+constexpr uint64_t kRatioCheckedAbove = uint64_t{1024} * 1024;
 
 enum class Type { Flat, Ball, BullNose, Drill, Chamfer, Other };
 
@@ -190,21 +190,21 @@ SourceTool EntryTool(const json& e) {
       if (re)
         r.radius = g.Length(*re, "R", t);
       else
-        t.approximated.push_back("R: no RE, 0 stored");
+        t.approximated.emplace_back("R: no RE, 0 stored");
       break;
     case Type::Drill:
       r.kind = kKindCut;
       if (const auto sig = g.Get("SIG", t))
         r.bottomAngle = cam::Store(90 - *sig / 2, Unit::Degree, "alpha (90 - SIG/2)", t);
       else
-        t.approximated.push_back("alpha: no SIG, 0 stored");
+        t.approximated.emplace_back("alpha: no SIG, 0 stored");
       break;
     case Type::Chamfer:
       r.kind = kKindCut;
       if (const auto ta = g.Get("TA", t))
         r.bottomAngle = cam::Store(90 - *ta, Unit::Degree, "alpha (90 - TA)", t);
       else
-        t.approximated.push_back("alpha: no TA, 0 stored");
+        t.approximated.emplace_back("alpha: no TA, 0 stored");
       break;
     case Type::Other: break;
   }
@@ -231,9 +231,9 @@ SourceTool EntryTool(const json& e) {
     const auto holderUnit = UnitOf(*holder);
     const auto stages = holderUnit ? Segments(holder, *holderUnit) : std::nullopt;
     if (!stages) {
-      t.approximated.push_back("holder segments: unreadable, left out");
+      t.approximated.emplace_back("holder segments: unreadable, left out");
     } else if (!stages->empty() && r.lengthKind == CodeOf(LengthForm::None)) {
-      t.approximated.push_back("holder: no projection length (LB), left out");
+      t.approximated.emplace_back("holder: no projection length (LB), left out");
     } else {
       cam::StoreHolder(*stages, t);
     }
@@ -314,7 +314,7 @@ SourceTools ReadFusionTools(std::string_view zipBytes) {
   if (zip_stat_index(za.get(), static_cast<zip_uint64_t>(index), 0, &st) != 0)
     return fail("its entry cannot be read");
   const std::string tooLarge = "unpacks to more than " +
-                               std::to_string(cam::kMaxSourceBytes / (1024 * 1024)) +
+                               std::to_string(cam::kMaxSourceBytes / (size_t{1024} * 1024)) +
                                " MB, not read";
   if ((st.valid & ZIP_STAT_SIZE) != 0) {
     if (st.size > cam::kMaxSourceBytes) return fail(tooLarge);
@@ -328,7 +328,7 @@ SourceTools ReadFusionTools(std::string_view zipBytes) {
   if (!f) return fail("its entry cannot be unpacked");
   // The sizes in the archive may lie: the cap holds for what is actually unpacked.
   std::string bytes;
-  std::string chunk(64 * 1024, '\0');
+  std::string chunk(size_t{64} * 1024, '\0');
   for (;;) {
     const zip_int64_t n = zip_fread(f.get(), chunk.data(), chunk.size());
     if (n < 0) return fail("its entry cannot be unpacked");
@@ -429,7 +429,7 @@ Exported ExportFusion(const ToolTable& table, std::span<const int> slots,
     e["geometry"] = std::move(g);
     data.push_back(std::move(e));
   }
-  if (table.batchArborKind != 0) out.lost.push_back("batch arbor");
+  if (table.batchArborKind != 0) out.lost.emplace_back("batch arbor");
   json root = {{"data", std::move(data)}, {"version", 2}};
   out.files.push_back({"", root.dump(2, ' ', false, json::error_handler_t::replace) + "\n"});
   return out;

@@ -206,7 +206,9 @@ TEST_F(SheetLayout, OneScalePerPageAndALongToolDrawnSmaller) {
     }
     EXPECT_EQ(smaller, 1u) << dimensions;
     // The scale is the one printed: 60 of projection drawn as 60 times the scale.
-    if (!dimensions) EXPECT_NEAR(LineHeightOnPaper(page.drawings[0]), 60 * scale, 0.01);
+    if (!dimensions) {
+      EXPECT_NEAR(LineHeightOnPaper(page.drawings[0]), 60 * scale, 0.01);
+    }
   }
 }
 

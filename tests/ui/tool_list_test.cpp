@@ -173,7 +173,9 @@ TEST_F(ToolListTest, TheNameColumnTakesWhatTheOthersLeave) {
       sum += header->sectionSize(c);
     }
     EXPECT_EQ(sum, viewport->width()) << size.width();
-    if (!before.empty()) EXPECT_EQ(widths, before);
+    if (!before.empty()) {
+      EXPECT_EQ(widths, before);
+    }
     before = widths;
   }
   // In a wide window the name column is far wider than its twenty characters.

@@ -139,7 +139,7 @@ ToolList::~ToolList() {
   // Before the commands' forms can go, which they may with this window's own commands.
   for (const ExchangeDialog d :
        {ExchangeDialog::Import, ExchangeDialog::Export, ExchangeDialog::Compare})
-    ForgetExchange(d);
+    ToolList::ForgetExchange(d);
   commands_.SetWindow(nullptr);
   commands_.SetPreview(nullptr);
   commands_.SetClipboard(nullptr);
