@@ -1,6 +1,5 @@
 // pelkano-tool sheet: the tool sheets of a tool file as a PDF or one SVG per page, as the list
 // window's Export PDF writes them.
-#include <QGuiApplication>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -89,7 +88,7 @@ CommandResult RunSheet(const std::vector<std::string>& args) {
   request.paper = p.Value("--paper") ? *PaperNamed(*p.Value("--paper")) : LocalePaper();
   if (const std::optional<std::string> n = p.Value("--per-page")) request.perPage = *PerPage(*n);
 
-  const auto gui = GuiForFonts();
+  const FontSession fonts;
   const SheetDocument sheet(state.table, state.texts, state.kindTexts, std::move(request));
   const SheetPageSource source = [&sheet](int index) { return sheet.Page(index); };
   const auto fail = [](const std::string& why) {

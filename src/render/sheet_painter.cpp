@@ -61,6 +61,9 @@ std::unique_ptr<QGuiApplication> GuiForFonts() {
   return app;
 }
 
+FontSession::FontSession() : app_(GuiForFonts()) {}
+FontSession::~FontSession() = default;
+
 void PaintSheetPage(QPainter& painter, const SheetPage& page, double scale) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);

@@ -20,9 +20,19 @@ namespace pelkano {
 // The family the sheet's texts are set in.
 inline constexpr const char* kSheetFontFamily = "Noto Sans Mono CJK JP";
 
-// Texts need the fonts of a GUI application. A program without one (pelkano-tool) holds the
-// returned one, on the offscreen platform unless QT_QPA_PLATFORM names another, while it paints;
-// null when the process has one already.
+// Texts need the fonts of a GUI application. A program without one (pelkano-tool) holds a
+// session while it paints: an application on the offscreen platform unless QT_QPA_PLATFORM names
+// another, none when the process has one already. Its callers need no Qt header of their own.
+class FontSession {
+ public:
+  FontSession();
+  ~FontSession();
+  FontSession(const FontSession&) = delete;
+  FontSession& operator=(const FontSession&) = delete;
+
+ private:
+  std::unique_ptr<QGuiApplication> app_;
+};
 std::unique_ptr<QGuiApplication> GuiForFonts();
 
 // Paints page with its top left corner at the painter's origin, scale device units per point.
